@@ -75,20 +75,18 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type",
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 15,
-    ("Map", "Unit"): 23, ("Map", "City"): 8, ("Map", "Condition"): 12, ("Map", "Effect"): 2,
-    ("Map", "Action"): 5, ("Map", "Message"): 1, ("Map", "(top)"): 24,
-    ("Unit", "City"): 15, ("Unit", "Condition"): 23, ("Unit", "Action"): 25,
-    ("Unit", "Message"): 2, ("Unit", "(top)"): 38,
-    ("City", "Condition"): 6, ("City", "Action"): 4, ("City", "Message"): 2,
-    ("City", "(top)"): 20,
-    ("Condition", "Effect"): 2, ("Condition", "Action"): 7,
-    ("Condition", "(top)"): 27,
-    ("Effect", "Action"): 5, ("Effect", "(top)"): 19,
-    ("Action", "(top)"): 56,
-    ("Notification", "(top)"): 14,
-    ("Message", "(top)"): 7,
+    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3, ("Type", "Condition"): 17,
+    ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 3,
+    ("Map", "Unit"): 23, ("Map", "City"): 8, ("Map", "Condition"): 6, ("Map", "Effect"): 2, ("Map", "Action"): 5,
+    ("Map", "Message"): 1, ("Map", "(top)"): 12,
+    ("Unit", "City"): 15, ("Unit", "Condition"): 12, ("Unit", "Action"): 25, ("Unit", "Message"): 2,
+    ("Unit", "(top)"): 17,
+    ("City", "Action"): 4, ("City", "Message"): 2, ("City", "(top)"): 9,
+    ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "(top)"): 14,
+    ("Effect", "Action"): 5, ("Effect", "(top)"): 8,
+    ("Action", "(top)"): 24,
+    ("Notification", "(top)"): 9,
+    ("Message", "(top)"): 4,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

@@ -1,6 +1,6 @@
 #include "Brennix/World/PlayerManager.h"
 
-#include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/World.h"

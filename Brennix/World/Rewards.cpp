@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/GenericNotification.h"

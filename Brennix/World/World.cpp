@@ -1,6 +1,6 @@
 #include "Brennix/World/World.h"
 
-#include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/MapGeneration.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
@@ -41,7 +41,7 @@
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/TraitManager.h"

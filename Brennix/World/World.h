@@ -4,6 +4,7 @@
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/TurnEndWatch.h"
 #include "Brennix/World/UpdateEntry.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
@@ -276,20 +277,9 @@ public:
     bool isAuthoritative() const { return authoritative; }
     void setAuthoritative(bool next) { authoritative = next; }
 
-    // While at least one scope is open, entities made are previews: they never join the update
-    // list and announce nothing.
-    // Objects parked while a scope is open (traits made for a preview) are destroyed when the
-    // outermost scope ends.
-    class TemporaryScope {
-    public:
-        explicit TemporaryScope(World& world) : world(world) { ++world.temporaryScopes; }
-        TemporaryScope(const TemporaryScope&) = delete;
-        TemporaryScope& operator=(const TemporaryScope&) = delete;
-        ~TemporaryScope() { world.closeTemporaryScope(); }
-
-    private:
-        World& world;
-    };
+    // While at least one scope is open, entities made are previews (the scope's class stands
+    // with the entities, whose folders open it).
+    using TemporaryScope = ::brennix::world::TemporaryScope;
     bool isTemporary() const { return temporaryScopes.load() != 0; }
     // Keeps a preview's object until the outermost scope ends (any thread).
     void parkTemporary(std::unique_ptr<ferun::core::Updatable> object);
@@ -342,6 +332,8 @@ public:
     void setAIWorkers(std::size_t workers);
 
 private:
+    friend class ::brennix::world::TemporaryScope;
+
     // The outcome of the last save's writer, sent to the listeners once it is known (main thread).
     // Polling, only once the writer is done; otherwise after joining it.
     void reportSaveOutcome(bool poll);

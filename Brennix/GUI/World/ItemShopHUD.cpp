@@ -13,7 +13,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SellItemMessage.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Notification/Notification.h"
 #include "Brennix/World/Player.h"

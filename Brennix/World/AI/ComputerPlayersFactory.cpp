@@ -1,7 +1,7 @@
 // The factories the world's lower folders declare in ComputerPlayers.h: only here are the
 // computer players' types known, so the world, its players and its cities own them without
 // including them.
-#include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/AI/PlayerStrategy.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

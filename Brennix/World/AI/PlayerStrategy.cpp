@@ -15,7 +15,7 @@
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Type/GenericAttribute.h"

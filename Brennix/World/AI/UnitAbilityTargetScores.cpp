@@ -10,7 +10,7 @@
 #include "Brennix/World/Action/Unit/VorlenGaze.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

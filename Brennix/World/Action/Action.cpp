@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
@@ -33,7 +33,7 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/LanguageText.h"
@@ -139,7 +139,7 @@ std::string withoutTrailingBreaks(std::string text)
     return text;
 }
 
-double getPaceModifier(const World& world) { return world.getWorldParameters().getPaceModifier(); }
+double getPaceModifier(const World& world) { return worldParametersOf(world).getPaceModifier(); }
 
 // Truncates toward zero into the 32-bit range; far ranks of hostile data cannot overflow it.
 std::int32_t toCount(double value)
@@ -181,7 +181,7 @@ Action::Action(const Action& other)
 Action::~Action()
 {
     World& world = getWorld();
-    if (!world.isAuthoritative() || world.isTemporary() || !world.isLive()) {
+    if (!isWorldAuthoritative(world) || isWorldTemporary(world) || !isWorldLive(world)) {
         return;
     }
     // The traits it made lose their source; those meant to die with it leave their holders.
@@ -289,7 +289,7 @@ void Action::deserializeNode(const Node& node)
     } else if (key == "rankMax") {
         d.rankMax = readValue<std::int32_t>(value);
     } else if (key == "requiredUpgrade") {
-        d.requiredUpgrade = value.data().empty() ? nullptr : &d.world.getUpgradeManager().get(value.data(), true);
+        d.requiredUpgrade = value.data().empty() ? nullptr : &upgradeManagerOf(d.world).get(value.data(), true);
     } else if (key == "scaleInfluenceCost") {
         d.scaleInfluenceCost = readValue<bool>(value);
     } else if (key == "selectableActor") {
@@ -331,7 +331,7 @@ void Action::updateTypeName()
 
 void Action::serialize(ferun::core::Packet& packet) const
 {
-    const int pass = getWorld().getSerializerPass();
+    const int pass = serializerPassOf(getWorld());
     if (pass == 1) {
         packet.encode(static_cast<std::int32_t>(getID()));
         packet.encode(cooldownRemaining);
@@ -348,7 +348,7 @@ void Action::serialize(ferun::core::Packet& packet) const
 void Action::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     if (pass == 1) {
         std::int32_t id = 0;
         double nextCooldown = 0.0;
@@ -379,13 +379,13 @@ void Action::deserialize(ferun::core::Packet& packet)
             for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
                 if (set == 0) {
                     Trait* trait = nullptr;
-                    packet.decodeEntity(trait, world.getTraitManager());
+                    packet.decodeEntity(trait, traitManagerOf(world));
                     if (trait != nullptr && std::find(traits.begin(), traits.end(), trait) == traits.end()) {
                         traits.push_back(trait);
                     }
                 } else {
                     Tile* tile = nullptr;
-                    packet.decodeEntity(tile, world.getTileManager());
+                    packet.decodeEntity(tile, tileManagerOf(world));
                     if (tile != nullptr && std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) {
                         tiles.push_back(tile);
                     }
@@ -394,7 +394,7 @@ void Action::deserialize(ferun::core::Packet& packet)
         }
         Item* nextItem = nullptr;
         if (packet.isValid()) {
-            packet.decodeEntity(nextItem, world.getItemManager());
+            packet.decodeEntity(nextItem, itemManagerOf(world));
         }
         if (!packet.isValid()) {
             return;
@@ -564,7 +564,7 @@ double Action::computeCost(const ModifierParameters& parameters) const
 {
     double value = getAttributeValue<A>(0.0, parameters);
     if (data->costScalesWithPace) {
-        const parameter::WorldParameters& options = data->world.getWorldParameters();
+        const parameter::WorldParameters& options = worldParametersOf(data->world);
         value *= options.getPaceModifier() * options.getResourceCostModifier();
     }
     if (data->costScalesWithCities) {
@@ -781,7 +781,7 @@ std::string Action::getUnusableReason() const
     } else {
         return {};
     }
-    return getWorld().getLanguage().get(key, true);
+    return languageOf(getWorld()).get(key, true);
 }
 
 bool Action::usesUpgrade(const Upgrade& upgrade) const
@@ -859,7 +859,7 @@ void Action::setRank(std::int32_t next)
     if (next == rank) {
         return;
     }
-    if (getWorld().isTemporary()) {
+    if (isWorldTemporary(getWorld())) {
         rank = next;
         return;
     }
@@ -879,8 +879,8 @@ void Action::restoreCharges() { setCharges(getChargesMax()); }
 void Action::onUpdated()
 {
     World& world = getWorld();
-    ActionManager& manager = world.getActionManager();
-    if (getID() == ferun::core::Entity::noID || manager.find(getID()) != this || world.isTemporary()) {
+    ActionManager& manager = actionManagerOf(world);
+    if (getID() == ferun::core::Entity::noID || manager.find(getID()) != this || isWorldTemporary(world)) {
         return;
     }
     manager.getListeners().send(ActionUpdatedMessage(*this, world));
@@ -891,7 +891,7 @@ void Action::onUpdated()
 
 std::string Action::formatText(const std::string& key, const std::string& argument) const
 {
-    const std::string& text = getWorld().getLanguage().get(key, true);
+    const std::string& text = languageOf(getWorld()).get(key, true);
     try {
         boost::format format(text);
         format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
@@ -916,18 +916,18 @@ std::string Action::decorateName(std::string text) const
 
 std::string Action::getName() const
 {
-    return decorateName(getWorld().getLanguage().get("Actions/" + data->baseName, true));
+    return decorateName(languageOf(getWorld()).get("Actions/" + data->baseName, true));
 }
 
 std::string Action::getFlavor() const
 {
-    const std::string* text = getWorld().getLanguage().find("Actions/" + data->baseName + "Flavor");
+    const std::string* text = languageOf(getWorld()).find("Actions/" + data->baseName + "Flavor");
     return text != nullptr ? *text : std::string();
 }
 
 std::string Action::getDescription() const
 {
-    const std::string* text = getWorld().getLanguage().find("Actions/" + data->baseName + "Description");
+    const std::string* text = languageOf(getWorld()).find("Actions/" + data->baseName + "Description");
     return text != nullptr ? *text : std::string();
 }
 
@@ -941,7 +941,7 @@ std::string Action::getProperties() const
             text += paragraph + "<br/>";
         }
     };
-    if (const std::string* own = getWorld().getLanguage().find("Actions/" + data->baseName + "Properties")) {
+    if (const std::string* own = languageOf(getWorld()).find("Actions/" + data->baseName + "Properties")) {
         append(*own);
     }
     append(data->modifiers->getProperties(parameters, PropertiesFilter()));
@@ -953,7 +953,7 @@ std::string Action::getProperties() const
 std::string Action::getUpkeep() const
 {
     const ModifierParameters parameters = getModifierParameters();
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), false);
     builder.addUpkeep("Biomass", -getAttributeValue<attribute::BiomassUpkeep>(0.0, parameters));
     builder.addUpkeep("Food", -getAttributeValue<attribute::FoodUpkeep>(0.0, parameters));
     builder.addUpkeep("Ore", -getAttributeValue<attribute::OreUpkeep>(0.0, parameters));
@@ -992,7 +992,7 @@ std::vector<std::unique_ptr<Weapon>> Action::createAreaWeapons() const
 
 std::string Action::getSummary() const
 {
-    const ferun::core::Language& language = getWorld().getLanguage();
+    const ferun::core::Language& language = languageOf(getWorld());
     std::string text;
     const double cooldown = getCooldown();
     if (cooldown != 0.0 || cooldownRemaining != 0.0) {
@@ -1033,7 +1033,7 @@ std::string Action::getSummary() const
 std::string Action::getCost() const
 {
     const ModifierParameters parameters = getModifierParameters();
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), false);
     const double production = getProductionCost(parameters);
     const double perTurn = getProductionPerTurn();
     // Whole turns at the current rate; nothing produced per turn counts as one turn.

@@ -6,7 +6,7 @@
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -16,7 +16,7 @@ namespace brennix::world::action {
 
 Actions::~Actions()
 {
-    if (world.isLive() && !world.isTemporary()) {
+    if (isWorldLive(world) && !isWorldTemporary(world)) {
         clear();
     }
 }
@@ -26,11 +26,11 @@ void Actions::add(std::unique_ptr<Action> action)
     Action& added = *action;
     added.registerWith(*this);
     actions.push_back(&added);
-    if (world.isTemporary()) {
-        world.parkTemporary(std::move(action));
+    if (isWorldTemporary(world)) {
+        parkTemporary(world, std::move(action));
         return;
     }
-    ActionManager& manager = world.getActionManager();
+    ActionManager& manager = actionManagerOf(world);
     manager.add(std::move(action));
     manager.getListeners().send(ActionAddedMessage(added, world));
 }
@@ -42,7 +42,7 @@ void Actions::add(std::unique_ptr<Action> action, const std::string& name)
     Action& added = *action;
     // One look-up and insert under the manager's lock: two loaders can never both register a
     // name.
-    if (!world.getActionTypeManager().insertIfAbsent(registeredName, action)) {
+    if (!actionTypeManagerOf(world).insertIfAbsent(registeredName, action)) {
         FERUN_THROW(ferun::core::Exception::makeAssertionText("!world.getActionTypeManager().contains(name)",
                                                               registeredName));
     }
@@ -53,7 +53,7 @@ void Actions::add(std::unique_ptr<Action> action, const std::string& name)
 void Actions::loadFromNode(const Node& node, const std::string& name)
 {
     for (const Node& child : node.second) {
-        add(world.getActionFactory().create(child), name);
+        add(actionFactoryOf(world).create(child), name);
     }
 }
 
@@ -74,10 +74,10 @@ std::vector<Action*> Actions::release()
 void Actions::clear()
 {
     const std::vector<Action*> released = release();
-    if (world.isTemporary() || !world.isAuthoritative()) {
+    if (isWorldTemporary(world) || !isWorldAuthoritative(world)) {
         return;
     }
-    ActionManager& manager = world.getActionManager();
+    ActionManager& manager = actionManagerOf(world);
     for (Action* action : released) {
         if (action->getID() != ferun::core::Entity::noID && manager.find(action->getID()) == action) {
             manager.remove(*action);
@@ -171,7 +171,7 @@ bool Actions::hasUsableAction() const
     return false;
 }
 
-bool Actions::mayChangeModifiers() const { return world.isAuthoritative() && !world.isTemporary(); }
+bool Actions::mayChangeModifiers() const { return isWorldAuthoritative(world) && !isWorldTemporary(world); }
 
 void Actions::applyTileModifiers()
 {
@@ -240,17 +240,17 @@ void Actions::setActor(Actor* actor) const
 
 void Actions::serialize(ferun::core::Packet& packet) const
 {
-    if (world.getSerializerPass() == 2) {
+    if (serializerPassOf(world) == 2) {
         serializeEntityPointers(packet, actions);
     }
 }
 
 void Actions::deserialize(ferun::core::Packet& packet)
 {
-    if (world.getSerializerPass() != 2) {
+    if (serializerPassOf(world) != 2) {
         return;
     }
-    const ActionManager& manager = world.getActionManager();
+    const ActionManager& manager = actionManagerOf(world);
     const std::uint32_t count = packet.readCount(sizeof(std::int32_t));
     std::vector<Action*> read;
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {

@@ -29,7 +29,7 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <memory>
 
@@ -79,13 +79,13 @@ void addFactionActions(Actions& actions, World& world, const std::string& prefix
     actions.add(std::make_unique<GenericAction<RemoveFeature>>(world), prefix);
     // The registries' lists do not change while the data loads: every type exists as an object
     // from the directory scan on, loaded or not.
-    for (const BuildingType* type : world.getBuildingTypeManager().getAll()) {
+    for (const BuildingType* type : buildingTypeManagerOf(world).getAll()) {
         actions.add(std::make_unique<GenericAction<AddBuilding>>(*type), prefix);
     }
-    for (const FeatureType* type : world.getFeatureTypeManager().getAll()) {
+    for (const FeatureType* type : featureTypeManagerOf(world).getAll()) {
         actions.add(std::make_unique<GenericAction<AddFeature>>(*type), prefix);
     }
-    for (const UnitType* type : world.getUnitTypeManager().getAll()) {
+    for (const UnitType* type : unitTypeManagerOf(world).getAll()) {
         actions.add(std::make_unique<GenericAction<AddUnit>>(*type), prefix);
     }
 }

@@ -12,7 +12,7 @@
 #include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -20,7 +20,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
@@ -48,11 +48,11 @@ Building::Building(World& world, Player* player)
 Building::~Building()
 {
     World& world = getWorld();
-    if (!world.isLive() || world.isTemporary()) {
+    if (!isWorldLive(world) || isWorldTemporary(world)) {
         return;
     }
     if (constructingGroup != nullptr) {
-        if (world.isAuthoritative() && constructingGroup->getBuildingUnderConstruction() == this) {
+        if (isWorldAuthoritative(world) && constructingGroup->getBuildingUnderConstruction() == this) {
             constructingGroup->setBuildingUnderConstruction(nullptr);
             if (!constructingGroup->getOrders().empty()) {
                 constructingGroup->cancelFirstQueuedOrder();
@@ -123,8 +123,8 @@ std::uint32_t Building::getSlotsRequired() const
 void Building::onUpdated()
 {
     World& world = getWorld();
-    if (world.isLive() && world.getBuildingManager().find(getID()) == this) {
-        world.getBuildingManager().getListeners().send(BuildingUpdatedMessage(*this, world));
+    if (isWorldLive(world) && buildingManagerOf(world).find(getID()) == this) {
+        buildingManagerOf(world).getListeners().send(BuildingUpdatedMessage(*this, world));
     }
     updated = false;
 }
@@ -195,7 +195,7 @@ std::string Building::getCost() const
 {
     ValueFormat format;
     format.hideZero = true;
-    HintBuilder builder(getWorld().getLanguage(), format, false);
+    HintBuilder builder(languageOf(getWorld()), format, false);
     const ModifierParameters parameters(*this);
     const double production = getProductionCost(parameters);
     const double perTurn = getAttributeValue<attribute::Production>();
@@ -215,7 +215,7 @@ const Attributable& Building::getAttributable(const ModifierParameters&) const {
 
 std::string Building::getUpkeep() const
 {
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), false);
     const ModifierParameters parameters(*this);
     builder.addUpkeep("Biomass", -getBiomassUpkeep(parameters));
     builder.addUpkeep("Food", -getFoodUpkeep(parameters));
@@ -230,8 +230,8 @@ std::string Building::getUpkeep() const
 std::string Building::getAttributesHint() const
 {
     ValueFormat format(true, false, false, false, false);
-    HintBuilder builder(getWorld().getLanguage(), format, true);
-    builder.addLine("<style name='Heading'/>" + getWorld().getLanguage().get("GUI/Attributes") +
+    HintBuilder builder(languageOf(getWorld()), format, true);
+    builder.addLine("<style name='Heading'/>" + languageOf(getWorld()).get("GUI/Attributes") +
                     "<style name='Default'/>");
     builder.addPositiveValue("Production", getAttributeValue<attribute::Production>());
     builder.addPositiveValue("PopulationLimit", getAttributeValue<attribute::PopulationLimit>());
@@ -251,13 +251,13 @@ std::string Building::getTraitsHint(const Traitable& holder, const ModifierParam
 {
     const Traits& traits = holder.getTraits();
     std::vector<Trait*> candidates;
-    if (getWorld().isTemporary()) {
+    if (isWorldTemporary(getWorld())) {
         traits.forEach([&candidates](Trait& trait) { candidates.push_back(&trait); });
     } else {
         candidates = traits.getActiveTraits(parameters.getSourcePlayer());
     }
     const bool groupTraits = group != nullptr && &group->getTraits() == &traits;
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), true);
     for (const Trait* trait : candidates) {
         const TraitType& traitType = trait->getType();
         if (!(groupTraits || traitType.getVisibilityCategory() == TraitVisibilityCategory::Building) ||
@@ -274,14 +274,14 @@ std::string Building::getTraitsHint(const Traitable& holder, const ModifierParam
 
 std::string Building::getProperties() const
 {
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), true);
     builder.addLine(getAttributesHint());
     return builder.getText();
 }
 
 void Building::serialize(ferun::core::Packet& packet) const
 {
-    switch (getWorld().getSerializerPass()) {
+    switch (serializerPassOf(getWorld())) {
     case 1:
         packet.encode(type != nullptr ? type->getName() : std::string());
         packet.encode(static_cast<std::uint8_t>(enabled ? 1 : 0));
@@ -302,7 +302,7 @@ void Building::serialize(ferun::core::Packet& packet) const
 void Building::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    switch (world.getSerializerPass()) {
+    switch (serializerPassOf(world)) {
     case 1: {
         std::string name;
         std::uint8_t readEnabled = 0;
@@ -313,7 +313,7 @@ void Building::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        type = name.empty() ? nullptr : world.getBuildingTypeManager().find(name);
+        type = name.empty() ? nullptr : buildingTypeManagerOf(world).find(name);
         enabled = readEnabled != 0;
         constructed = readConstructed != 0;
         break;
@@ -324,11 +324,11 @@ void Building::deserialize(ferun::core::Packet& packet)
         BuildingGroup* readConstructingGroup = nullptr;
         Player* readPlayer = nullptr;
         Tile* readTile = nullptr;
-        if (!decodeReference(packet, readGroup, world.getBuildingGroupManager(), "building group") ||
-            !decodeReference(packet, readCity, world.getCityManager(), "city") ||
-            !decodeReference(packet, readConstructingGroup, world.getBuildingGroupManager(), "building group") ||
-            !decodeReference(packet, readPlayer, world.getPlayerManager(), "player") ||
-            !decodeReference(packet, readTile, world.getTileManager(), "tile")) {
+        if (!decodeReference(packet, readGroup, buildingGroupManagerOf(world), "building group") ||
+            !decodeReference(packet, readCity, cityManagerOf(world), "city") ||
+            !decodeReference(packet, readConstructingGroup, buildingGroupManagerOf(world), "building group") ||
+            !decodeReference(packet, readPlayer, playerManagerOf(world), "player") ||
+            !decodeReference(packet, readTile, tileManagerOf(world), "tile")) {
             return;
         }
         // The tile that lists the building has set it already; another would list it too.

@@ -16,7 +16,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
@@ -53,13 +53,13 @@ BuildingGroup::BuildingGroup(World& world, Player* player)
 BuildingGroup::~BuildingGroup()
 {
     World& world = getWorld();
-    if (!world.isLive()) {
+    if (!isWorldLive(world)) {
         return;
     }
     if (buildingUnderConstruction != nullptr) {
         Building* building = buildingUnderConstruction;
         buildingUnderConstruction = nullptr;
-        if (world.isAuthoritative() && !getOrders().empty()) {
+        if (isWorldAuthoritative(world) && !getOrders().empty()) {
             cancelFirstQueuedOrder();
         } else {
             // A replica lets go; the building no longer follows the link.
@@ -152,12 +152,12 @@ bool BuildingGroup::isListedBefore(const BuildingGroup& a, const BuildingGroup& 
     return a.getName() < b.getName();
 }
 
-bool BuildingGroup::isRegistered() const { return getWorld().getBuildingGroupManager().find(getID()) == this; }
+bool BuildingGroup::isRegistered() const { return buildingGroupManagerOf(getWorld()).find(getID()) == this; }
 
 void BuildingGroup::onUpdated()
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupUpdatedMessage(*this, getWorld()));
+        buildingGroupManagerOf(getWorld()).getListeners().send(BuildingGroupUpdatedMessage(*this, getWorld()));
     }
     updated = false;
 }
@@ -182,7 +182,7 @@ bool BuildingGroup::needsOrders() const
 void BuildingGroup::onExecuteOrder(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(
+        buildingGroupManagerOf(getWorld()).getListeners().send(
             BuildingGroupExecuteOrderMessage(*this, order, getWorld()));
     }
 }
@@ -190,21 +190,21 @@ void BuildingGroup::onExecuteOrder(const Order& order)
 void BuildingGroup::onOrderBegun()
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupOrderBegunMessage(*this, getWorld()));
+        buildingGroupManagerOf(getWorld()).getListeners().send(BuildingGroupOrderBegunMessage(*this, getWorld()));
     }
 }
 
 void BuildingGroup::onOrderEnded()
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupOrderEndedMessage(*this, getWorld()));
+        buildingGroupManagerOf(getWorld()).getListeners().send(BuildingGroupOrderEndedMessage(*this, getWorld()));
     }
 }
 
 void BuildingGroup::onOrderCanceled(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(
+        buildingGroupManagerOf(getWorld()).getListeners().send(
             BuildingGroupOrderCanceledMessage(*this, order.id, getWorld()));
     }
 }
@@ -212,7 +212,7 @@ void BuildingGroup::onOrderCanceled(const Order& order)
 void BuildingGroup::onOrderEnqueued(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(
+        buildingGroupManagerOf(getWorld()).getListeners().send(
             BuildingGroupOrderEnqueuedMessage(*this, order, getWorld()));
     }
 }
@@ -220,7 +220,7 @@ void BuildingGroup::onOrderEnqueued(const Order& order)
 void BuildingGroup::onOrderExecuted(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getBuildingGroupManager().getListeners().send(
+        buildingGroupManagerOf(getWorld()).getListeners().send(
             BuildingGroupOrderExecutedMessage(*this, order, getWorld()));
     }
 }
@@ -240,7 +240,7 @@ std::string BuildingGroup::getUpkeep() const
 std::string BuildingGroup::getDetailedProperties() const
 {
     FERUN_ASSERT(!buildings.empty());
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), false);
     builder.addLine(buildings.front()->getAttributesHint());
     // The traits as a row of icons, each with its own hint.
     std::string row;
@@ -249,14 +249,14 @@ std::string BuildingGroup::getDetailedProperties() const
     });
     if (!row.empty()) {
         row.resize(row.size() - 2);
-        builder.addLine("<br/><br/><style name='Heading'/>" + getWorld().getLanguage().get("GUI/Traits", true) +
+        builder.addLine("<br/><br/><style name='Heading'/>" + languageOf(getWorld()).get("GUI/Traits", true) +
                         "<style name='Default'/><br/>");
         builder.addLine(row);
     }
     // The orders the group offers, as a row of icons with their hints.
     const std::string actions = getActions().getIconsHint();
     if (!actions.empty()) {
-        builder.addLine("<br/><br/><style name='Heading'/>" + getWorld().getLanguage().get("GUI/Actions", true) +
+        builder.addLine("<br/><br/><style name='Heading'/>" + languageOf(getWorld()).get("GUI/Actions", true) +
                         "<style name='Default'/><br/>");
         builder.addLine(actions);
     }
@@ -268,7 +268,7 @@ std::string BuildingGroup::getResourcesHint() const { return resources->getSumma
 void BuildingGroup::serialize(ferun::core::Packet& packet) const
 {
     Actor::serialize(packet);
-    switch (getWorld().getSerializerPass()) {
+    switch (serializerPassOf(getWorld())) {
     case 1:
         packet.encode(findActorType() != nullptr ? findActorType()->getName() : std::string());
         break;
@@ -289,12 +289,12 @@ void BuildingGroup::deserialize(ferun::core::Packet& packet)
         return;
     }
     World& world = getWorld();
-    switch (world.getSerializerPass()) {
+    switch (serializerPassOf(world)) {
     case 1: {
         std::string name;
         packet.decode(name);
         if (packet.isValid()) {
-            setType(name.empty() ? nullptr : world.getBuildingTypeManager().find(name));
+            setType(name.empty() ? nullptr : buildingTypeManagerOf(world).find(name));
         }
         break;
     }
@@ -302,9 +302,9 @@ void BuildingGroup::deserialize(ferun::core::Packet& packet)
         std::vector<Building*> readBuildings;
         Building* readUnderConstruction = nullptr;
         City* readCity = nullptr;
-        if (!decodeReferences(packet, readBuildings, world.getBuildingManager(), "building") ||
-            !decodeReference(packet, readUnderConstruction, world.getBuildingManager(), "building") ||
-            !decodeReference(packet, readCity, world.getCityManager(), "city")) {
+        if (!decodeReferences(packet, readBuildings, buildingManagerOf(world), "building") ||
+            !decodeReference(packet, readUnderConstruction, buildingManagerOf(world), "building") ||
+            !decodeReference(packet, readCity, cityManagerOf(world), "city")) {
             return;
         }
         buildings.clear();

@@ -8,10 +8,10 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -115,7 +115,7 @@ std::string BuildingGroupResources::getEntry(const std::string& name, const char
         return {};
     }
     World& world = group.getWorld();
-    const ferun::core::StringManager& strings = world.getLanguage();
+    const ferun::core::StringManager& strings = languageOf(world);
     HintBuilder builder(strings, ValueFormat(true, true, false, true, true), true);
     const Faction& faction = group.getPlayer().getFaction();
     builder.addLine(faction.getAttributeHint(name) + "<br/>");
@@ -143,7 +143,7 @@ std::string BuildingGroupResources::getEntryWithShortage(const std::string& name
                                                          std::string& shortageLines) const
 {
     if (get<Q>(block<Resources>(*this)) < 0.0 && factor < 1.0) {
-        const ferun::core::StringManager& strings = group.getWorld().getLanguage();
+        const ferun::core::StringManager& strings = languageOf(group.getWorld());
         const std::string resource = boost::locale::to_lower(strings.get("Attributes/" + name), std::locale());
         shortageLines += formatTwo("GUI/ResourceShortage", strings.get("GUI/ResourceShortage"), (1.0 - factor) * 100.0,
                                    resource) +
@@ -192,7 +192,7 @@ std::string BuildingGroupResources::getSummary() const
         while (shortage.size() >= 5 && shortage.compare(shortage.size() - 5, 5, "<br/>") == 0) {
             shortage.erase(shortage.size() - 5);
         }
-        const ferun::core::StringManager& strings = group.getWorld().getLanguage();
+        const ferun::core::StringManager& strings = languageOf(group.getWorld());
         row = "<hint><style name='Title'/>" + strings.get("GUI/ResourceShortageTitle") + "<br/><style name='Default'/>" +
               shortage + "</hint><icon texture='Icons/ResourceShortage' color='GUI/Red' height='20'/>  " + row;
     }

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/Payable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

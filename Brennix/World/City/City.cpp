@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/Payable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
@@ -25,7 +25,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -65,11 +65,11 @@ City::City(World& world, Player* player)
 City::~City()
 {
     World& world = getWorld();
-    if (!world.isLive() || world.isTemporary()) {
+    if (!isWorldLive(world) || isWorldTemporary(world)) {
         return;
     }
-    const bool authoritative = world.isAuthoritative();
-    BuildingManager& buildingManager = world.getBuildingManager();
+    const bool authoritative = isWorldAuthoritative(world);
+    BuildingManager& buildingManager = buildingManagerOf(world);
     // A building still under construction names the city without being one of its buildings
     // yet: it goes too, or it would keep the freed city, and first, while the group that
     // constructs it still stands (a group goes with its last building). Then a copy of the
@@ -96,7 +96,7 @@ City::~City()
         owned->setUpdated();
     }
     tiles.clear();
-    for (Unit* unit : world.getUnitManager().getEntities()) {
+    for (Unit* unit : unitManagerOf(world).getEntities()) {
         if (unit != nullptr && unit->getCity() == this) {
             unit->setCity(nullptr);
             unit->setUpdated();
@@ -107,7 +107,7 @@ City::~City()
         owner->setResourcesChanged();
         if (authoritative && !owner->isNeutral()) {
             bool hasOther = false;
-            for (const City* other : world.getCityManager().getEntities()) {
+            for (const City* other : cityManagerOf(world).getEntities()) {
                 hasOther = hasOther || (other != nullptr && other != this && other->findPlayer() == owner);
             }
             if (!hasOther) {
@@ -123,7 +123,7 @@ City::~City()
         }
     }
     if (authoritative) {
-        world.getCityManager().getListeners().send(CityRemovedMessage(*this, world));
+        cityManagerOf(world).getListeners().send(CityRemovedMessage(*this, world));
     }
 }
 
@@ -151,15 +151,15 @@ Unit& City::getHeadquartersUnit() const
     return *headquartersUnit;
 }
 
-bool City::isRegistered() const { return getWorld().getCityManager().find(getID()) == this; }
+bool City::isRegistered() const { return cityManagerOf(getWorld()).find(getID()) == this; }
 
 Building& City::addFoundingBuilding(const std::string& typeName)
 {
     World& world = getWorld();
-    const BuildingType& type = world.getBuildingTypeManager().get(typeName, true);
-    BuildingManager& manager = world.getBuildingManager();
+    const BuildingType& type = buildingTypeManagerOf(world).get(typeName, true);
+    BuildingManager& manager = buildingManagerOf(world);
     Building& building = *manager.add(std::make_unique<Building>(type, getTile(), *this, true));
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         manager.getListeners().send(BuildingAddedMessage(building, world));
     }
     addBuilding(building);
@@ -169,17 +169,17 @@ Building& City::addFoundingBuilding(const std::string& typeName)
 void City::found()
 {
     World& world = getWorld();
-    if (world.isLive()) {
-        world.getCityManager().getListeners().send(CityAddedMessage(*this, world));
+    if (isWorldLive(world)) {
+        cityManagerOf(world).getListeners().send(CityAddedMessage(*this, world));
     }
     acquireTile(getTile());
     const Faction& ownFaction = getFaction();
     const std::string& factionName = ownFaction.getName();
     std::string headquarters = factionName + "/Headquarters";
     if (!ownFaction.getSecondaryHeadquarters().empty()) {
-        const UnitType* primary = world.getUnitTypeManager().find(headquarters);
+        const UnitType* primary = unitTypeManagerOf(world).find(headquarters);
         bool ownsPrimary = false;
-        for (const Unit* unit : world.getUnitManager().getEntities()) {
+        for (const Unit* unit : unitManagerOf(world).getEntities()) {
             ownsPrimary = ownsPrimary || (unit != nullptr && primary != nullptr && unit->findPlayer() == &getPlayer() &&
                                           unit->findType() == primary);
         }
@@ -190,17 +190,17 @@ void City::found()
     headquartersBuilding = &addFoundingBuilding(headquarters);
     addFoundingBuilding(factionName + "/Construction");
 
-    const UnitType& unitType = world.getUnitTypeManager().get(headquarters, true);
-    UnitManager& units = world.getUnitManager();
+    const UnitType& unitType = unitTypeManagerOf(world).get(headquarters, true);
+    UnitManager& units = unitManagerOf(world);
     // Made as every unit is made, with its type's weapons, actions and traits: the headquarters
     // is known as one by its trait.
     Unit& unit = *units.add(std::make_unique<Unit>(unitType, getPlayer(), getTile(), this));
     headquartersUnit = &unit;
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         units.getListeners().send(UnitAddedMessage(unit, world));
     }
     // The difficulty the player plays at may start the unit at a higher level, whole.
-    const auto& difficulties = world.getWorldParameters().getDifficulties().getOptions();
+    const auto& difficulties = worldParametersOf(world).getDifficulties().getOptions();
     const double level =
         difficulties.empty()
             ? 0.0
@@ -218,10 +218,10 @@ void City::found()
     generateName();
     onUpdated();
     getTile().onUpdated();
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         getPlayer().setResourcesChanged();
         getPlayer().onUpdated();
-        world.getCityManager().getListeners().send(CityFoundedMessage(*this, world));
+        cityManagerOf(world).getListeners().send(CityFoundedMessage(*this, world));
     }
 }
 
@@ -242,7 +242,7 @@ void City::addBuilding(Building& building)
     }
     building.setCity(this);
     buildings.push_back(&building);
-    if (getWorld().isAuthoritative()) {
+    if (isWorldAuthoritative(getWorld())) {
         joinBuildingGroup(building);
     }
 }
@@ -258,7 +258,7 @@ void City::joinBuildingGroup(Building& building)
         }
     }
     World& world = getWorld();
-    BuildingGroupManager& manager = world.getBuildingGroupManager();
+    BuildingGroupManager& manager = buildingGroupManagerOf(world);
     BuildingGroup& group = *manager.add(std::make_unique<BuildingGroup>(building));
     buildingGroups.push_back(&group);
     manager.getListeners().send(BuildingGroupAddedMessage(group, world));
@@ -281,7 +281,7 @@ void City::removeBuildingGroup(BuildingGroup& group)
 void City::removeBuilding(Building& building)
 {
     World& world = getWorld();
-    if (world.isAuthoritative()) {
+    if (isWorldAuthoritative(world)) {
         const BuildingType& type = building.getType();
         for (BuildingGroup* group : buildingGroups) {
             if (group->findActorType() != &type) {
@@ -290,7 +290,7 @@ void City::removeBuilding(Building& building)
             group->removeBuilding(building);
             if (group->getBuildings().empty()) {
                 removeBuildingGroup(*group);
-                BuildingGroupManager& manager = world.getBuildingGroupManager();
+                BuildingGroupManager& manager = buildingGroupManagerOf(world);
                 std::unique_ptr<BuildingGroup> owned = manager.take(group->getID());
                 manager.getListeners().send(BuildingGroupRemovedMessage(*group, world));
                 owned.reset();
@@ -304,7 +304,7 @@ void City::removeBuilding(Building& building)
     if (headquartersBuilding == &building) {
         headquartersBuilding = nullptr;
     }
-    if (world.isAuthoritative()) {
+    if (isWorldAuthoritative(world)) {
         for (BuildingGroup* group : buildingGroups) {
             if (group->getBuildingUnderConstruction() == &building) {
                 group->setBuildingUnderConstruction(nullptr);
@@ -363,7 +363,7 @@ BuildingGroup* City::getConstructionBuildingGroup() const
     if (faction == nullptr) {
         return nullptr;
     }
-    const BuildingType& type = getWorld().getBuildingTypeManager().get(faction->getName() + "/Construction", true);
+    const BuildingType& type = buildingTypeManagerOf(getWorld()).get(faction->getName() + "/Construction", true);
     for (BuildingGroup* group : buildingGroups) {
         if (group->findActorType() == &type) {
             return group;
@@ -423,12 +423,12 @@ void City::generateName()
     }
     World& world = getWorld();
     std::set<std::string> used;
-    for (const City* city : world.getCityManager().getEntities()) {
+    for (const City* city : cityManagerOf(world).getEntities()) {
         if (city != nullptr) {
             used.insert(city->getName());
         }
     }
-    const ferun::core::StringManager& strings = world.getLanguage();
+    const ferun::core::StringManager& strings = languageOf(world);
     const std::string prefix = "Cities/" + faction->getName();
     const std::string* countText = strings.find(prefix + "Count");
     std::uint32_t count = 0;
@@ -476,8 +476,8 @@ void City::setPreview(const Faction& nextFaction, Tile& nextTile, Player& player
 void City::onUpdated()
 {
     World& world = getWorld();
-    if (world.isLive() && isRegistered()) {
-        world.getCityManager().getListeners().send(CityUpdatedMessage(*this, world));
+    if (isWorldLive(world) && isRegistered()) {
+        cityManagerOf(world).getListeners().send(CityUpdatedMessage(*this, world));
     }
     updated = false;
 }
@@ -540,28 +540,28 @@ void City::processTurn()
 void City::onOrderBegun()
 {
     if (isRegistered()) {
-        getWorld().getCityManager().getListeners().send(CityOrderBegunMessage(*this, getWorld()));
+        cityManagerOf(getWorld()).getListeners().send(CityOrderBegunMessage(*this, getWorld()));
     }
 }
 
 void City::onOrderCanceled(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getCityManager().getListeners().send(CityOrderCanceledMessage(*this, order.id, getWorld()));
+        cityManagerOf(getWorld()).getListeners().send(CityOrderCanceledMessage(*this, order.id, getWorld()));
     }
 }
 
 void City::onOrderEnded()
 {
     if (isRegistered()) {
-        getWorld().getCityManager().getListeners().send(CityOrderEndedMessage(*this, getWorld()));
+        cityManagerOf(getWorld()).getListeners().send(CityOrderEndedMessage(*this, getWorld()));
     }
 }
 
 void City::onOrderEnqueued(const Order& order)
 {
     if (isRegistered()) {
-        getWorld().getCityManager().getListeners().send(CityOrderEnqueuedMessage(*this, order, getWorld()));
+        cityManagerOf(getWorld()).getListeners().send(CityOrderEnqueuedMessage(*this, order, getWorld()));
     }
 }
 
@@ -582,7 +582,7 @@ void City::modify(Attribute& attribute) const
 void City::serialize(ferun::core::Packet& packet) const
 {
     Actor::serialize(packet);
-    switch (getWorld().getSerializerPass()) {
+    switch (serializerPassOf(getWorld())) {
     case 1:
         packet.encode(findActorType() != nullptr ? findActorType()->getName() : std::string());
         packet.encode(faction != nullptr ? faction->getName() : std::string());
@@ -610,7 +610,7 @@ void City::deserialize(ferun::core::Packet& packet)
         return;
     }
     World& world = getWorld();
-    switch (world.getSerializerPass()) {
+    switch (serializerPassOf(world)) {
     case 1: {
         std::string typeName;
         std::string factionName;
@@ -625,8 +625,8 @@ void City::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        setType(typeName.empty() ? nullptr : world.getCityTypeManager().find(typeName));
-        faction = factionName.empty() ? nullptr : world.getFactionManager().find(factionName);
+        setType(typeName.empty() ? nullptr : cityTypeManagerOf(world).find(typeName));
+        faction = factionName.empty() ? nullptr : factionManagerOf(world).find(factionName);
         name = readName;
         break;
     }
@@ -638,15 +638,15 @@ void City::deserialize(ferun::core::Packet& packet)
         std::uint32_t unitID = 0;
         Tile* readRallyPoint = nullptr;
         Tile* readTile = nullptr;
-        if (!decodeReferences(packet, readBuildings, world.getBuildingManager(), "building") ||
-            !decodeReferences(packet, readGroups, world.getBuildingGroupManager(), "building group") ||
-            !decodeReferences(packet, readTiles, world.getTileManager(), "tile") ||
-            !decodeReference(packet, readHeadquarters, world.getBuildingManager(), "building")) {
+        if (!decodeReferences(packet, readBuildings, buildingManagerOf(world), "building") ||
+            !decodeReferences(packet, readGroups, buildingGroupManagerOf(world), "building group") ||
+            !decodeReferences(packet, readTiles, tileManagerOf(world), "tile") ||
+            !decodeReference(packet, readHeadquarters, buildingManagerOf(world), "building")) {
             return;
         }
         packet.decode(unitID);
-        if (!decodeReference(packet, readRallyPoint, world.getTileManager(), "tile") ||
-            !decodeReference(packet, readTile, world.getTileManager(), "tile")) {
+        if (!decodeReference(packet, readRallyPoint, tileManagerOf(world), "tile") ||
+            !decodeReference(packet, readTile, tileManagerOf(world), "tile")) {
             return;
         }
         buildings = std::move(readBuildings);
@@ -660,7 +660,7 @@ void City::deserialize(ferun::core::Packet& packet)
         tiles = std::move(readTiles);
         headquartersBuilding = readHeadquarters;
         // A headquarters unit the unit manager does not hold reads as none.
-        headquartersUnit = world.getUnitManager().find(unitID);
+        headquartersUnit = unitManagerOf(world).find(unitID);
         if (headquartersUnit != nullptr) {
             headquartersUnit->setCity(this);
         }

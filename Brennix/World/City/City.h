@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attributable.h"
 

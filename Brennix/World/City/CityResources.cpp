@@ -7,7 +7,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/ResourceJobs.h"
@@ -15,7 +15,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
@@ -82,7 +82,7 @@ void CityResources::compute()
     for (BuildingGroup* group : groups) {
         records.push_back(&group->getResources());
     }
-    runJobs(world.getResourcePool(1), records, &BuildingGroupResources::compute, "building group");
+    runJobs(resourcePoolOf(world, 1), records, &BuildingGroupResources::compute, "building group");
     for (const BuildingGroupResources* record : records) {
         block<Resources>(*this) += block<Resources>(*record);
         block<ResourcesFromAdjacentBuildings>(*this) += block<ResourcesFromAdjacentBuildings>(*record);
@@ -116,7 +116,7 @@ void CityResources::compute()
     const double cities = static_cast<double>(player.getCities().size());
     get<Loyalty>(block<ResourcesFromCities>(*this)) =
         finiteOrZero(std::max(cities - 1.0, 0.0) * city.getAttributeValue<attribute::LoyaltyPerCity>());
-    const auto& difficulties = world.getWorldParameters().getDifficulties();
+    const auto& difficulties = worldParametersOf(world).getDifficulties();
     get<Loyalty>(block<ResourcesFromDifficulty>(*this)) =
         difficulties.getByID(std::min<std::uint32_t>(player.getDifficulty(), difficulties.getOptions().size() - 1))
             .getLoyaltyModifier();
@@ -165,7 +165,7 @@ void CityResources::compute()
     double& growth = get<GrowthPerTurn>(totals);
     if (d > 0.0) {
         const Building& headquarters = city.getHeadquartersBuilding();
-        const double base = std::min(d + 3.0, 8.0) * world.getWorldParameters().getModifierOptions("growths").getActive().getModifier();
+        const double base = std::min(d + 3.0, 8.0) * worldParametersOf(world).getModifierOptions("growths").getActive().getModifier();
         const ModifierParameters parameters(player);
         get<GrowthPerTurn>(fromPopulation) =
             finiteOrZero(headquarters.getAttributeValue<attribute::Growth>(base, parameters));
@@ -189,7 +189,7 @@ void CityResources::compute()
     } else {
         growth = 0.0;
     }
-    const double pace = world.getWorldParameters().getPaceModifier();
+    const double pace = worldParametersOf(world).getPaceModifier();
     growth = finiteOrZero(pace > 0.0 ? growth / pace : growth);
 
     // 22.
@@ -222,9 +222,9 @@ void CityResources::grow()
     World& world = city.getWorld();
     city.getPlayer().setResourcesChanged();
     city.onUpdated();
-    world.getCityManager().getListeners().send(CityPopulationChangedMessage(city, world));
+    cityManagerOf(world).getListeners().send(CityPopulationChangedMessage(city, world));
     if (population > old && population > 1) {
-        announceCityGrown(world.getNotificationManager(), city,
+        announceCityGrown(notificationManagerOf(world), city,
                           ferun::core::toString(population) + " / " + ferun::core::toString(limit));
     }
 }

@@ -2,20 +2,20 @@
 
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Type/GenericAttribute.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 
 namespace brennix::world {
 
 double Payable::getCostFactor(const World& world)
 {
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    const parameter::WorldParameters& parameters = worldParametersOf(world);
     return parameters.getPaceModifier() * parameters.getResourceCostModifier();
 }
 
 double Payable::getUpkeepFactor(const World& world)
 {
-    return world.getWorldParameters().getModifierOptions("resourceUpkeeps").getActive().getModifier();
+    return worldParametersOf(world).getModifierOptions("resourceUpkeeps").getActive().getModifier();
 }
 
 namespace {
@@ -36,7 +36,7 @@ double evaluate(const Payable& payable, const ModifierParameters& parameters)
 #define BRENNIX_PAYABLE_COST(Name)                                                                                 \
     double Payable::get##Name##Cost(const ModifierParameters& parameters) const                                    \
     {                                                                                                              \
-        const parameter::WorldParameters& set = payableWorld.getWorldParameters();                                 \
+        const parameter::WorldParameters& set = worldParametersOf(payableWorld);                                 \
         return evaluate<attribute::Name##Cost>(*this, parameters) * set.getPaceModifier() *                        \
                set.getResourceCostModifier();                                                                      \
     }

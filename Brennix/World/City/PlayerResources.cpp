@@ -3,7 +3,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitResources.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 
@@ -63,7 +63,7 @@ void PlayerResources::compute()
 {
     World& world = player.getWorld();
     // The pools are made here, on the main thread, before any job asks for one.
-    world.getResourcePool(0);
+    resourcePoolOf(world, 0);
     std::vector<Unit*> units;
     for (Unit* unit : player.getUnits()) {
         if (!unit->isDead()) {
@@ -95,7 +95,7 @@ void PlayerResources::compute()
         unitRecords.push_back(std::make_unique<UnitResources>(*unit));
         records.push_back(unitRecords.back().get());
     }
-    runJobs(world.getResourcePool(0), records, &UnitResources::update, "unit");
+    runJobs(resourcePoolOf(world, 0), records, &UnitResources::update, "unit");
 
     // 4.-5. The units' records, and what their traits add to every feature's yield.
     GenericAttribute<attribute::FlatResourcesFromFeatures> flat(0.0);
@@ -112,7 +112,7 @@ void PlayerResources::compute()
     for (City* city : cities) {
         ledgers.push_back(&city->getResources());
     }
-    runJobs(world.getResourcePool(0), ledgers, &CityResources::compute, "city");
+    runJobs(resourcePoolOf(world, 0), ledgers, &CityResources::compute, "city");
     for (std::size_t index = 0; index < cities.size(); ++index) {
         const CityResources& ledger = *ledgers[index];
         block<Resources>(*this) += block<Resources>(ledger);
@@ -144,7 +144,7 @@ void PlayerResources::compute()
         get<Q>(block<ResourcesFromFeatures>(*this)) += y;
         get<Q>(block<Resources>(*this)) += y;
     };
-    for (Tile* tile : world.getTileManager().getEntities()) {
+    for (Tile* tile : tileManagerOf(world).getEntities()) {
         if (tile == nullptr || tile->getPlayer() != &player) {
             continue;
         }
@@ -234,7 +234,7 @@ void PlayerResources::set(double& stockpile, bool used, double value, bool notif
     stockpile = value;
     if (notify) {
         World& world = player.getWorld();
-        world.getPlayerManager().getListeners().send(PlayerResourcesChangedMessage(player, world, value - old, name));
+        playerManagerOf(world).getListeners().send(PlayerResourcesChangedMessage(player, world, value - old, name));
     }
 }
 

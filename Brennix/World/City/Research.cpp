@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -25,7 +25,7 @@ namespace {
 
 double getOption(const World& world, const char* listName)
 {
-    return world.getWorldParameters().getModifierOptions(listName).getActive().getModifier();
+    return worldParametersOf(world).getModifierOptions(listName).getActive().getModifier();
 }
 
 double getResearchIncome(const resource::PlayerResources& resources)
@@ -64,12 +64,12 @@ void Research::initialize()
     researchableCount = 0;
 
     if (!player.isNeutral()) {
-        ferun::core::Random::seed(world.getWorldParameters().getSeed());
+        ferun::core::Random::seed(worldParametersOf(world).getSeed());
         const double maximumTier = getOption(world, "maximumTechnologyTierOptions");
         const double researchedTier = getOption(world, "researchedTechnologyTierOptions");
         const std::string& faction = player.getFaction().getName();
         std::uint32_t largest = 0;
-        for (const Upgrade* upgrade : world.getUpgradeManager().getAll()) {
+        for (const Upgrade* upgrade : upgradeManagerOf(world).getAll()) {
             const double position = upgrade->getPosition();
             if (!upgrade->isVisible() || !std::isfinite(position) || position > maximumTier) {
                 continue;
@@ -152,7 +152,7 @@ void Research::complete(Technology& technology)
     player.getUpgrades().add(upgrade);
     player.onUpdated();
     player.onUpgradeAdded(upgrade);
-    announceResearchCompleted(world.getNotificationManager(), player, upgrade);
+    announceResearchCompleted(notificationManagerOf(world), player, upgrade);
 }
 
 void Research::setQueue(std::vector<Technology*> next)
@@ -211,7 +211,7 @@ double Research::getCostFactor() const
     if (researchableCount == 0) {
         return 1.0;
     }
-    return 1.0 + static_cast<double>(researched.size()) * world.getUpgradeManager().getCostCompletionFactor() /
+    return 1.0 + static_cast<double>(researched.size()) * upgradeManagerOf(world).getCostCompletionFactor() /
                      static_cast<double>(researchableCount);
 }
 
@@ -263,7 +263,7 @@ bool Research::deserializeQueue(ferun::core::Packet& packet, std::vector<Technol
 
 void Research::serialize(ferun::core::Packet& packet) const
 {
-    if (world.getSerializerPass() != 1) {
+    if (serializerPassOf(world) != 1) {
         return;
     }
     serializeQueue(packet, getResearched());
@@ -273,7 +273,7 @@ void Research::serialize(ferun::core::Packet& packet) const
 
 void Research::deserialize(ferun::core::Packet& packet)
 {
-    if (world.getSerializerPass() != 1) {
+    if (serializerPassOf(world) != 1) {
         return;
     }
     if (tiers.empty()) {

@@ -7,7 +7,7 @@
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 
@@ -28,7 +28,7 @@ double Technology::getResearchCost() const
     const double square = static_cast<double>(static_cast<std::uint32_t>(9u * a * a));
     const double linear = static_cast<double>(static_cast<std::uint32_t>(63u * a));
     const double base = square * 0.25 + linear * 0.25 + 36.0;
-    const auto& parameters = getHintWorld().getWorldParameters();
+    const auto& parameters = worldParametersOf(getHintWorld());
     const double cost = std::round(research.getCostFactor() * base * parameters.getPaceModifier() *
                                    parameters.getModifierOptions("researchCosts").getActive().getModifier());
     return research.getPlayer().getAttributeValue<attribute::ResearchCost>(cost);
@@ -36,7 +36,7 @@ double Technology::getResearchCost() const
 
 std::string Technology::getRequirements() const
 {
-    const ferun::core::Language& language = getHintWorld().getLanguage();
+    const ferun::core::Language& language = languageOf(getHintWorld());
     const std::string separator = " " + language.get("GUI/Or", true) + " ";
     std::string text;
     for (const Upgrade* required : upgrade.getRequiredUpgradeList()) {
@@ -61,7 +61,7 @@ std::string Technology::getRequirements() const
 
 std::string Technology::getCost() const
 {
-    HintBuilder builder(getHintWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getHintWorld()), ValueFormat(), false);
     const resource::PlayerResources& resources = research.getPlayer().getResources();
     const double cost = getResearchCost();
     const double progress =

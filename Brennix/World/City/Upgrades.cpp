@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
@@ -58,7 +58,7 @@ void Upgrades::deserialize(ferun::core::Packet& packet)
     }
     std::unordered_set<const Upgrade*> read;
     for (const std::string& name : names) {
-        read.insert(&world.getUpgradeManager().get(name, true));
+        read.insert(&upgradeManagerOf(world).get(name, true));
     }
     upgrades.swap(read);
 }

@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/AIControlledCondition.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 

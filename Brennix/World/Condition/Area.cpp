@@ -5,12 +5,12 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
@@ -219,7 +219,7 @@ void Area::modify(const Tile& centre, ModifierParameters& parameters, const acti
 
 std::string Area::getRadiusText(const ModifierParameters& parameters) const
 {
-    const ferun::core::Language& language = world.getLanguage();
+    const ferun::core::Language& language = languageOf(world);
     const double t = parameters.t;
     if (radiusMin >= 0 && radiusMax >= 0 && t > -1.0 && t < 0.0) {
         const std::string range = ferun::core::toString(getAttributeValue<attribute::Radius>(radiusMin, parameters)) +

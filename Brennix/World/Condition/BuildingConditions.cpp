@@ -3,11 +3,11 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Type/GenericAttribute.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -54,7 +54,7 @@ void BuildingConditions::TypeCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "name") {
-        buildingType = &getWorld().getBuildingTypeManager().get(getNodeText(node), true);
+        buildingType = &buildingTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }

@@ -2,9 +2,9 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -39,7 +39,7 @@ void CityConditions::BuildingCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "name") {
-        buildingType = &getWorld().getBuildingTypeManager().get(getNodeText(node), true);
+        buildingType = &buildingTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }

@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 
 #include "Brennix/World/Condition/Condition.h"
 #include "Brennix/World/Map/Tile.h"

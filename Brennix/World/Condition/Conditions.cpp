@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Condition/BuildingConditions.h"
 #include "Brennix/World/Condition/CityConditions.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/EncounterCondition.h"
 #include "Brennix/World/Condition/PlayerConditions.h"
 #include "Brennix/World/Condition/QuestsConditions.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/EncounterCondition.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Map/Tile.h"

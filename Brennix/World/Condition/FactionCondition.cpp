@@ -1,11 +1,11 @@
 #include "Brennix/World/Condition/FactionCondition.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -15,7 +15,7 @@ namespace brennix::world {
 void FactionCondition::deserializeNode(const Node& node)
 {
     if (getNodeName(node) == "name") {
-        faction = &getWorld().getFactionManager().get(getNodeText(node), true);
+        faction = &factionManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         Condition::deserializeNode(node);
     }

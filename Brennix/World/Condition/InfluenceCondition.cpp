@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 
 namespace brennix::world {

@@ -2,12 +2,12 @@
 
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Effect/Effects.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"
 
@@ -23,7 +23,7 @@ Modifier::Modifier(World& world, const Node& node) : world(world)
                 if (attribute.first == "visible") {
                     visible = readValue<bool>(attribute.second);
                 } else if (attribute.first == "requiredUpgrade") {
-                    requiredUpgrade = &world.getUpgradeManager().get(attribute.second.data(), true);
+                    requiredUpgrade = &upgradeManagerOf(world).get(attribute.second.data(), true);
                 }
                 // Other attributes (comments and the like) are left alone.
             }

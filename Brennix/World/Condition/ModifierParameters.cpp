@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/Building.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Effect/Effects.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
@@ -17,7 +17,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/BoundedCount.h"
@@ -253,7 +253,7 @@ void Modifiers::modify(Player& player, const ModifierParameters& parameters) con
     double change = evaluate<attribute::Energy>(*this, e0, parameters) - e0;
     if (Unit* unit = parameters.sourceUnit) {
         change += unit->getDeathExperience() * evaluate<attribute::EnergyFromExperienceValueFactor>(*this, 0.0, parameters);
-        announceResourcesGainedTile(player.getWorld().getNotificationManager(), player, unit->getTile(), "Energy",
+        announceResourcesGainedTile(notificationManagerOf(player.getWorld()), player, unit->getTile(), "Energy",
                                     change);
     }
     resources.setEnergy(e0 + change, true);

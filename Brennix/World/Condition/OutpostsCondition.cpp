@@ -1,17 +1,17 @@
 #include "Brennix/World/Condition/OutpostsCondition.h"
 
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world {
 
 double OutpostsCondition::countOutposts(const World& world, const Player& player)
 {
     double count = 0.0;
-    world.getTileManager().forEach([&](const Tile& tile) {
+    tileManagerOf(world).forEach([&](const Tile& tile) {
         if (tile.getPlayer() == &player) {
             count += 1.0;
         }

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Condition/AIControlledCondition.h"
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/FactionCondition.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/OutpostsCondition.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/QuestsConditions.h"
 
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 
 #include "Ferun/Core/Exception.h"
 

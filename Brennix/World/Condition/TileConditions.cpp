@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Player.h"
@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -102,7 +102,7 @@ const FeatureType* readFeatureType(World& world, const ferun::core::Serializable
     if (key != "name") {
         FERUN_THROW("Invalid node \"" + key + "\".");
     }
-    return &world.getFeatureTypeManager().get(ferun::core::Serializable::getNodeText(node), true);
+    return &featureTypeManagerOf(world).get(ferun::core::Serializable::getNodeText(node), true);
 }
 
 FeatureCategory readCategory(const ferun::core::Serializable::Node& node)

@@ -5,7 +5,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 
@@ -51,7 +51,7 @@ void lowerSelectorScore(double& score, double distanceFactor, ferun::core::Rando
 std::vector<Tile*> getCityTiles(Player& player)
 {
     std::vector<Tile*> tiles;
-    player.getWorld().getCityManager().forEach([&](City& city) {
+    cityManagerOf(player.getWorld()).forEach([&](City& city) {
         if (city.findPlayer() == &player) {
             tiles.push_back(&city.getTile());
         }
@@ -71,7 +71,7 @@ void TileSelector::rescore(double& score, const Tile& tile, const Tile& lastTile
 
 void TileSelector::initialize()
 {
-    const TileManager& tiles = world.getTileManager();
+    const TileManager& tiles = tileManagerOf(world);
     const std::size_t count = tiles.getAllocatedSize();
     scores.resize(count);
     std::int32_t lowQ = 0;

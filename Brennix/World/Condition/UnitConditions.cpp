@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/FactionCondition.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Condition/PlayerConditions.h"
@@ -18,7 +18,7 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
@@ -207,7 +207,7 @@ void UnitConditions::TypeCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "name") {
-        unitType = &getWorld().getUnitTypeManager().get(getNodeText(node), true);
+        unitType = &unitTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }
@@ -383,7 +383,7 @@ bool UnitConditions::MissingBoonOfEclipseCondition::matchesUnit(const UnitCondit
         if (std::string_view(boon) == skippedBoon) {
             continue;
         }
-        const Upgrade& upgrade = getWorld().getUpgradeManager().get(boon, true);
+        const Upgrade& upgrade = upgradeManagerOf(getWorld()).get(boon, true);
         if (player.getUpgrades().contains(upgrade) && unit.getTraits().find(boon) == nullptr) {
             return true;
         }

@@ -1,10 +1,10 @@
 #include "Brennix/World/Condition/UpgradeCondition.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -15,7 +15,7 @@ void UpgradeCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "name") {
-        upgrade = &getWorld().getUpgradeManager().get(getNodeText(node), true);
+        upgrade = &upgradeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }

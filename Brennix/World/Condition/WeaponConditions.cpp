@@ -1,12 +1,12 @@
 #include "Brennix/World/Condition/WeaponConditions.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -57,7 +57,7 @@ void WeaponConditions::TypeCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "name") {
-        weaponType = &getWorld().getWeaponTypeManager().get(getNodeText(node), true);
+        weaponType = &weaponTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }

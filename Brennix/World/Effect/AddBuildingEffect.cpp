@@ -7,7 +7,7 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -23,7 +23,7 @@ void AddBuildingEffect::deserialize(const Node& node)
 void AddBuildingEffect::deserializeNode(const Node& node)
 {
     if (getNodeName(node) == "name") {
-        buildingType = &getWorld().getBuildingTypeManager().get(getNodeText(node), true);
+        buildingType = &buildingTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         TileEffect::deserializeNode(node);
     }
@@ -40,9 +40,9 @@ void AddBuildingEffect::affect(Tile& tile, const ModifierParameters&) const
     FERUN_ASSERT(tile.getCity());
     City& city = *tile.getCity();
     World& world = getWorld();
-    BuildingManager& manager = world.getBuildingManager();
+    BuildingManager& manager = buildingManagerOf(world);
     Building& building = *manager.add(std::make_unique<Building>(getBuildingType(), tile, city, true));
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         manager.getListeners().send(BuildingAddedMessage(building, world));
     }
     city.addBuilding(building);

@@ -6,11 +6,11 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -26,9 +26,9 @@ constexpr double durationLimit = 255.0;
 // Takes the feature out of the manager, announces it and destroys it (which takes it off its tile).
 void destroy(World& world, Feature& feature)
 {
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     std::unique_ptr<Feature> owned = manager.take(feature.getID());
-    if (owned != nullptr && world.isLive()) {
+    if (owned != nullptr && isWorldLive(world)) {
         manager.getListeners().send(FeatureRemovedMessage(*owned, world));
     }
 }
@@ -38,7 +38,7 @@ void AddFeatureEffect::deserializeNode(const Node& node)
 {
     const std::string& name = getNodeName(node);
     if (name == "name") {
-        featureType = &getWorld().getFeatureTypeManager().get(getNodeText(node), true);
+        featureType = &featureTypeManagerOf(getWorld()).get(getNodeText(node), true);
         return;
     }
     TileEffect::deserializeNode(node);
@@ -66,11 +66,11 @@ void AddFeatureEffect::affect(Tile& tile, const ModifierParameters& modifierPara
         }
         destroy(world, *old);
     }
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     Feature& feature = *manager.add(std::make_unique<Feature>(tile, type, modifierParameters.getSourcePlayer()));
     feature.setDuration(getDuration());
     feature.getTraits().forEach([this](Trait& trait) { trait.setDuration(trait.getElapsed() + getDuration()); });
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         manager.getListeners().send(FeatureAddedMessage(feature, world));
     }
     tile.setUpdated();
@@ -82,7 +82,7 @@ std::string AddFeatureEffect::getDurationText() const
     if (duration == 0.0) {
         return {};
     }
-    const ferun::core::Language& language = getWorld().getLanguage();
+    const ferun::core::Language& language = languageOf(getWorld());
     if (duration == 1.0) {
         return " " + formatLanguageText(language, "GUI/(Turn)", {"1"});
     }

@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Type/WeightedChoices.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"
 
 #include <cstring>
@@ -25,7 +25,7 @@ void AddRandomBoonOfEclipseEffect::affect(Unit& unit, const ModifierParameters& 
             continue;
         }
         const Player& player = unit.getPlayer();
-        if (player.getUpgrades().contains(world.getUpgradeManager().get(boon, true)) &&
+        if (player.getUpgrades().contains(upgradeManagerOf(world).get(boon, true)) &&
             unit.getTraits().find(boon) == nullptr) {
             choices.setWeight(boon, 100);
         }
@@ -38,7 +38,7 @@ void AddRandomBoonOfEclipseEffect::affect(Unit& unit, const ModifierParameters& 
     for (const auto& [name, weight] : choices.getWeights()) {
         sum += weight;
         if (sum > roll) {
-            unit.getTraits().add(makeTrait(world.getTraitTypeManager().get(name, true), parameters));
+            unit.getTraits().add(makeTrait(traitTypeManagerOf(world).get(name, true), parameters));
             return;
         }
     }

@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/AddTraitEffect.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Traits.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
@@ -12,7 +12,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
@@ -38,7 +38,7 @@ void AddUnitEffect::deserializeNode(const Node& node)
     } else if (name == "levelMin") {
         levelMin = readValue<std::uint32_t>(node.second);
     } else if (name == "name") {
-        unitType = &getWorld().getUnitTypeManager().get(getNodeText(node), true);
+        unitType = &unitTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         TileEffect::deserializeNode(node);
     }
@@ -82,13 +82,13 @@ void AddUnitEffect::affect(Tile& tile, const ModifierParameters& modifierParamet
     const UnitType& type = getUnitType();
     tile.setUnit(nullptr);
     World& world = getWorld();
-    UnitManager& manager = world.getUnitManager();
+    UnitManager& manager = unitManagerOf(world);
     Unit& unit = *manager.add(std::make_unique<Unit>(type, player, tile, nullptr));
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         manager.getListeners().send(UnitAddedMessage(unit, world));
     }
     double level = static_cast<double>(getLevel(modifierParameters));
-    const auto& difficulties = world.getWorldParameters().getDifficulties().getOptions();
+    const auto& difficulties = worldParametersOf(world).getDifficulties().getOptions();
     if (!difficulties.empty()) {
         level += difficulties[std::min<std::size_t>(player.getDifficulty(), difficulties.size() - 1)].getLevelModifier();
     }
@@ -115,7 +115,7 @@ std::string AddUnitEffect::getDescription(const ModifierParameters& parameters) 
 {
     const UnitType& type = getUnitType();
     return "<icon texture='GUI/Bullet'/>" + type.getLocalizedName() + " (" +
-           getWorld().getLanguage().get("Attributes/Level", true) + " " + ferun::core::toString(getLevel(parameters) + 1) +
+           languageOf(getWorld()).get("Attributes/Level", true) + " " + ferun::core::toString(getLevel(parameters) + 1) +
            ")";
 }
 

@@ -1,9 +1,9 @@
 #include "Brennix/World/Effect/AttributeEffect.h"
 
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/ValueFormat.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
@@ -182,7 +182,7 @@ std::string AttributeEffect::formatPercentage(double value) const
 
 std::string AttributeEffect::getDescription(double t) const
 {
-    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    const ferun::core::StringManager& strings = languageOf(getWorld());
     const std::string key = "Attributes/" + name;
     const std::string display = boost::locale::to_lower(strings.get(key), std::locale());
     const std::string* icon = strings.find(key + "Icon");

@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/ChangePlayerEffect.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 

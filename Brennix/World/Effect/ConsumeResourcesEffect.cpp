@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/ConsumeResourcesEffect.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"

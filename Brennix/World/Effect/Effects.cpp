@@ -4,7 +4,7 @@
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Map/Tile.h"
@@ -15,7 +15,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 
@@ -55,7 +55,7 @@ void Effects::serialize(ferun::core::Packet&) const {}
 
 void Effects::deserializeNode(const Node& node)
 {
-    world.getEffectFactory().create(node, attributeEffects, playerEffects, tileEffects, traitEffects, unitEffects);
+    effectFactoryOf(world).create(node, attributeEffects, playerEffects, tileEffects, traitEffects, unitEffects);
     attributeKinds.reset();
     for (const std::unique_ptr<AttributeEffect>& effect : attributeEffects) {
         attributeKinds.set(static_cast<std::size_t>(effect->getKind()));

@@ -2,9 +2,9 @@
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world {
@@ -13,7 +13,7 @@ void FoundCityEffect::affect(Tile& tile, const ModifierParameters& parameters) c
 {
     Player* player = parameters.getSourcePlayer();
     FERUN_ASSERT(player);
-    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*player, tile));
+    City& city = *cityManagerOf(getWorld()).add(std::make_unique<City>(*player, tile));
     city.found();
     player->setResourcesChanged();
     player->invalidateAllPlayersVisibility();

@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -15,7 +15,7 @@ namespace brennix::world {
 void RemoveFeatureEffect::deserializeNode(const Node& node)
 {
     if (getNodeName(node) == "name") {
-        featureType = &getWorld().getFeatureTypeManager().get(getNodeText(node), true);
+        featureType = &featureTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         TileEffect::deserializeNode(node);
     }
@@ -34,10 +34,10 @@ void RemoveFeatureEffect::affect(Tile& tile, const ModifierParameters&) const
         return;
     }
     World& world = getWorld();
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     // Destroying the feature takes it off its tile.
     std::unique_ptr<Feature> owned = manager.take(feature->getID());
-    if (owned != nullptr && world.isLive()) {
+    if (owned != nullptr && isWorldLive(world)) {
         manager.getListeners().send(FeatureRemovedMessage(*owned, world));
     }
 }

@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/RevealEffect.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Ferun/Core/Exception.h"

@@ -1,11 +1,11 @@
 #include "Brennix/World/Effect/TraitEffect.h"
 
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -27,7 +27,7 @@ void TraitEffect::deserializeNode(const Node& node)
     } else if (name == "removeOnSourceDeath") {
         removeOnSourceDeath = readValue<bool>(node.second);
     } else if (name == "name") {
-        traitType = &getWorld().getTraitTypeManager().get(getNodeText(node), true);
+        traitType = &traitTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         Effect::deserializeNode(node);
     }
@@ -69,7 +69,7 @@ std::string TraitEffect::getDurationText(const ModifierParameters& parameters) c
     if (number == "0") {
         return {};
     }
-    return " " + formatLanguageText(getWorld().getLanguage(), number == "1" ? "GUI/(Turn)" : "GUI/(Turns)", {number});
+    return " " + formatLanguageText(languageOf(getWorld()), number == "1" ? "GUI/(Turn)" : "GUI/(Turns)", {number});
 }
 
 std::string TraitEffect::getDescription(const ModifierParameters& parameters) const

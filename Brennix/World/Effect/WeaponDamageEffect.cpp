@@ -3,13 +3,14 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 
@@ -46,7 +47,7 @@ private:
 void WeaponDamageEffect::deserializeNode(const Node& node)
 {
     if (getNodeName(node) == "weapon") {
-        weaponType = &getWorld().getWeaponTypeManager().get(getNodeText(node), true);
+        weaponType = &weaponTypeManagerOf(getWorld()).get(getNodeText(node), true);
     } else {
         UnitEffect::deserializeNode(node);
     }
@@ -95,10 +96,10 @@ std::string WeaponDamageEffect::getDescription(const ModifierParameters& paramet
 {
     // The weapon may bring traits along: the scope keeps them out of the world's managers and
     // drops them when it closes, also when building the text throws.
-    World::TemporaryScope scope(getWorld());
+    TemporaryScope scope(getWorld());
     const std::unique_ptr<Weapon> weapon = createWeapon(parameters);
     const ModifierParameters own(*weapon);
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), true);
     builder.addValue("Damage", weapon->getDamage(own));
     builder.addValue("Attacks", weapon->getAttacks(own));
     builder.addValue("ArmorPenetration", weapon->getArmorPenetration(own));

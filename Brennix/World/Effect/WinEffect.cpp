@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace brennix::world {
 void WinEffect::affect(Player& player, const ModifierParameters&) const
 {
     player.win(false);
-    announcePlayerWonElimination(getWorld().getNotificationManager(), player);
+    announcePlayerWonElimination(notificationManagerOf(getWorld()), player);
 }
 
 } // namespace brennix::world

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -14,7 +14,7 @@
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
@@ -41,7 +41,7 @@ void Boneharrower::initialize() { countdown = drawCountdown(105, 115); }
 double Boneharrower::drawCountdown(int minimum, int maximum) const
 {
     const int turns = ferun::core::Random::getInt(minimum, maximum);
-    return turns * getWorld().getWorldParameters().getPaceModifier();
+    return turns * worldParametersOf(getWorld()).getPaceModifier();
 }
 
 void Boneharrower::processTurn()
@@ -68,7 +68,7 @@ void Boneharrower::processTurn()
                 if (unit->getActions().find("WarpOut") != nullptr) {
                     unit->setOrderByActionName("WarpOut", nullptr);
                 }
-                announceBoneharrowerDisappeared(unit->getWorld().getNotificationManager(), *unit);
+                announceBoneharrowerDisappeared(notificationManagerOf(unit->getWorld()), *unit);
             }
         }
     }
@@ -78,10 +78,10 @@ void Boneharrower::processTurn()
 void Boneharrower::startQuests() const
 {
     World& world = getWorld();
-    if (!world.getWorldParameters().quests) {
+    if (!worldParametersOf(world).quests) {
         return;
     }
-    world.getPlayerManager().forEach([](Player& player) {
+    playerManagerOf(world).forEach([](Player& player) {
         const Faction* faction = player.findFaction();
         if (player.isNeutral() || faction == nullptr) {
             return;
@@ -94,12 +94,12 @@ Player* Boneharrower::findStrongestPlayer() const
 {
     Player* strongest = nullptr;
     double best = 0.0;
-    getWorld().getPlayerManager().forEach([&](Player& player) {
+    playerManagerOf(getWorld()).forEach([&](Player& player) {
         if (player.isNeutral()) {
             return;
         }
         double score = 0.0;
-        getWorld().getUnitManager().forEach([&](Unit& candidate) {
+        unitManagerOf(getWorld()).forEach([&](Unit& candidate) {
             if (candidate.findPlayer() == &player) {
                 score += candidate.getCurrentValue();
             }
@@ -117,7 +117,7 @@ void Boneharrower::spawnUnit()
     World& world = getWorld();
     Player* strongest = findStrongestPlayer();
     Player* neutral = nullptr;
-    world.getPlayerManager().forEach([&neutral](Player& player) {
+    playerManagerOf(world).forEach([&neutral](Player& player) {
         if (neutral == nullptr && player.isNeutral()) {
             neutral = &player;
         }
@@ -126,7 +126,7 @@ void Boneharrower::spawnUnit()
         return;
     }
     UnitSpecifications specifications(world);
-    UnitSpecification specification(world.getUnitTypeManager().get(unitTypeName, true));
+    UnitSpecification specification(unitTypeManagerOf(world).get(unitTypeName, true));
     specification.setName("Units/Neutral/Boneharrower");
     specifications.add(specification);
     UnitSpawner spawner(*neutral, specifications);
@@ -140,7 +140,7 @@ void Boneharrower::spawnUnit()
     if (unit->getActions().find("WarpIn") != nullptr) {
         unit->setOrderByActionName("WarpIn", nullptr);
     }
-    announceBoneharrowerAppeared(unit->getWorld().getNotificationManager(), *unit);
+    announceBoneharrowerAppeared(notificationManagerOf(unit->getWorld()), *unit);
 }
 
 void Boneharrower::onMessage(const UnitKilledMessage& message)
@@ -163,7 +163,7 @@ void Boneharrower::onMessage(const UnitRemovedMessage& message)
 
 void Boneharrower::serialize(ferun::core::Packet& packet) const
 {
-    const int pass = getWorld().getSerializerPass();
+    const int pass = serializerPassOf(getWorld());
     if (pass == 1) {
         packet.encode(countdown);
         packet.encode(state);
@@ -174,7 +174,7 @@ void Boneharrower::serialize(ferun::core::Packet& packet) const
 
 void Boneharrower::deserialize(ferun::core::Packet& packet)
 {
-    const int pass = getWorld().getSerializerPass();
+    const int pass = serializerPassOf(getWorld());
     if (pass == 1) {
         double readCountdown = 0.0;
         std::int32_t readState = 0;
@@ -191,7 +191,7 @@ void Boneharrower::deserialize(ferun::core::Packet& packet)
         state = readState;
         listenToUnits(state == active);
     } else if (pass == 2) {
-        packet.decodeEntity(unit, getWorld().getUnitManager());
+        packet.decodeEntity(unit, unitManagerOf(getWorld()));
         if (unit != nullptr && (unit->findType() == nullptr || unit->findType()->getName() != unitTypeName)) {
             unit = nullptr;
             state = ended;
@@ -224,7 +224,7 @@ void Boneharrower::deserializeState(ferun::core::Packet& packet)
     Unit* readUnit = nullptr;
     packet.decode(readCountdown);
     packet.decode(readState);
-    packet.decodeEntity(readUnit, getWorld().getUnitManager());
+    packet.decodeEntity(readUnit, unitManagerOf(getWorld()));
     if (!packet.isValid() || !checkCountdown(readCountdown, packet)) {
         return;
     }
@@ -249,9 +249,9 @@ void Boneharrower::listenToUnits(bool listen)
     }
     listening = listen;
     if (listen) {
-        getWorld().getUnitManager().getListeners().add(*this);
+        unitManagerOf(getWorld()).getListeners().add(*this);
     } else {
-        getWorld().getUnitManager().getListeners().remove(*this);
+        unitManagerOf(getWorld()).getListeners().remove(*this);
     }
 }
 

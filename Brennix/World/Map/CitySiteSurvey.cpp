@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
@@ -22,7 +22,7 @@
 namespace brennix::world {
 
 CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields)
-    : player(player), tiles(player.getWorld().getTileManager()), live(player.getWorld().isLive()), yields(yields)
+    : player(player), tiles(tileManagerOf(player.getWorld())), live(isWorldLive(player.getWorld())), yields(yields)
 {
     const Faction& faction = player.getFaction();
     if (faction.ferun::core::XMLResource::getName() == faction::ossurns) {
@@ -309,7 +309,7 @@ double CitySiteSurvey::getYield(std::uint32_t id)
 double CitySiteSurvey::getUnknownYield()
 {
     std::call_once(unknownLooked, [this]() {
-        unknown = 0.25 * player.getWorld().getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() +
+        unknown = 0.25 * worldParametersOf(player.getWorld()).getModifierOptions("landMasses").getActive().getModifier() +
                   0.25;
     });
     return unknown;

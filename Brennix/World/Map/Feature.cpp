@@ -7,7 +7,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Map/Tile.h"
@@ -17,7 +17,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
@@ -48,10 +48,10 @@ Feature::~Feature()
 void Feature::onUpdated()
 {
     World& world = getWorld();
-    if (!world.isLive() || world.getFeatureManager().find(getID()) != this) {
+    if (!isWorldLive(world) || featureManagerOf(world).find(getID()) != this) {
         return;
     }
-    world.getFeatureManager().getListeners().send(FeatureUpdatedMessage(*this, world));
+    featureManagerOf(world).getListeners().send(FeatureUpdatedMessage(*this, world));
     updated = false;
 }
 
@@ -93,7 +93,7 @@ void Feature::setType(const FeatureType* next, Player* nextPlayer)
     }
     if (tile != nullptr) {
         tile->onFeatureTypeChanged();
-        getWorld().getTileManager().onModifiersChanged(*tile);
+        tileManagerOf(getWorld()).onModifiersChanged(*tile);
     }
 }
 
@@ -135,12 +135,12 @@ void Feature::explore(Unit& explorer)
         texts.push_back(getRewardText(amount, *reward));
     }
     if (!rewards.empty()) {
-        announceFeatureExplored(getWorld().getNotificationManager(), explorer.getPlayer(), getTile(), featureType,
+        announceFeatureExplored(notificationManagerOf(getWorld()), explorer.getPlayer(), getTile(), featureType,
                                 texts);
     }
     if (featureType.isRemoveOnExplore()) {
         World& world = getWorld();
-        FeatureManager& features = world.getFeatureManager();
+        FeatureManager& features = featureManagerOf(world);
         FERUN_ASSERT(features.find(getID()) == this);
         std::unique_ptr<Feature> self = features.take(getID());
         features.getListeners().send(FeatureRemovedMessage(*self, world));
@@ -157,7 +157,7 @@ void Feature::processTurn()
     if (duration > 0.0) {
         ++age;
         if (static_cast<double>(age) >= duration) {
-            getWorld().getFeatureManager().remove(*this);
+            featureManagerOf(getWorld()).remove(*this);
         } else {
             updated = true;
         }
@@ -211,7 +211,7 @@ void Feature::sendResourcesGainedMessage(AttributeKind kind, const std::string& 
         return;
     }
     World& world = getWorld();
-    announceResourcesGainedTile(world.getNotificationManager(), owner, *tile, resource, amount);
+    announceResourcesGainedTile(notificationManagerOf(world), owner, *tile, resource, amount);
 }
 
 namespace {
@@ -223,11 +223,11 @@ const ferun::core::Version versionWithExploreCooldown("1.6.0");
 void Feature::serialize(ferun::core::Packet& packet) const
 {
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().serialize(packet, pass);
     if (pass == 1) {
         packet.encode(duration);
-        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+        if (serializerVersionOf(world) >= versionWithExploreCooldown) {
             packet.encode(exploreCooldown);
         }
         packet.encode(explored);
@@ -242,12 +242,12 @@ void Feature::serialize(ferun::core::Packet& packet) const
 void Feature::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().deserialize(packet, pass);
     if (pass == 1) {
         packet.decode(duration);
         exploreCooldown = 0.0;
-        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+        if (serializerVersionOf(world) >= versionWithExploreCooldown) {
             packet.decode(exploreCooldown);
         }
         packet.decode(explored);
@@ -256,17 +256,17 @@ void Feature::deserialize(ferun::core::Packet& packet)
         age = lowAge;
         std::string name;
         packet.decode(name);
-        type = packet.isValid() && !name.empty() ? world.getFeatureTypeManager().find(name) : nullptr;
+        type = packet.isValid() && !name.empty() ? featureTypeManagerOf(world).find(name) : nullptr;
         // A modded save without its mod: the feature would have no rules at all.
         if (packet.isValid() && !name.empty() && type == nullptr) {
             packet.invalidate("Corrupt stream: feature type \"" + name + "\" does not exist.");
         }
     } else if (pass == 2) {
-        packet.decodeEntity(player, world.getPlayerManager());
+        packet.decodeEntity(player, playerManagerOf(world));
         // The tile that lists the feature has set it already: a record naming another tile,
         // or cut short, leaves it there, so that the feature leaves the list it is in.
         Tile* readTile = nullptr;
-        packet.decodeEntity(readTile, world.getTileManager());
+        packet.decodeEntity(readTile, tileManagerOf(world));
         if (packet.isValid() && tile != nullptr && readTile != tile) {
             packet.invalidate("Corrupt stream: feature " + std::to_string(getID()) + " is listed by another tile.");
         }
@@ -277,7 +277,7 @@ void Feature::deserialize(ferun::core::Packet& packet)
     // The type and traits read here feed the tile's modifier pass.
     if (tile != nullptr) {
         tile->onFeatureTypeChanged();
-        world.getTileManager().onModifiersChanged(*tile);
+        tileManagerOf(world).onModifiersChanged(*tile);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +25,7 @@ double LineOfSight::getEyeHeight(const Tile& tile, const Unit* unit)
 }
 
 LineOfSight::LineOfSight(const Tile& from, const Unit* viewer, double range)
-    : from(from), tiles(from.getWorld().getTileManager()), gridWidth(tiles.getWidth()), gridHeight(tiles.getHeight()), range(range),
+    : from(from), tiles(tileManagerOf(from.getWorld())), gridWidth(tiles.getWidth()), gridHeight(tiles.getHeight()), range(range),
       eye(getEyeHeight(from, viewer))
 {
 }

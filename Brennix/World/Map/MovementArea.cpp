@@ -3,13 +3,13 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
 
@@ -33,8 +33,8 @@ std::vector<Tile*> MovementArea::compute(const MovementAreaParameters& parameter
     const std::vector<Tile*>& candidates = unit.getTile().getNeighborsInRangeCached(8);
     std::atomic<std::uint32_t> index{0};
     std::mutex mutex;
-    ferun::core::ThreadPool& pool = world.getThreadPool();
-    for (const auto& pathfinder : world.getPathfinders()) {
+    ferun::core::ThreadPool& pool = threadPoolOf(world);
+    for (const auto& pathfinder : pathfindersOf(world)) {
         pool.enqueue(&MovementArea::collectReachableTiles, this, std::cref(parameters), std::cref(candidates),
                      std::ref(index), std::ref(*pathfinder), std::ref(reachable), std::ref(mutex));
     }

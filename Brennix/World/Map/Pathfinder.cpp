@@ -6,13 +6,13 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
 
@@ -58,7 +58,7 @@ Pathfinder::Pathfinder(World& world) : world(world) {}
 
 void Pathfinder::initialize()
 {
-    const TileManager& tiles = world.getTileManager();
+    const TileManager& tiles = tileManagerOf(world);
     const std::size_t count = tiles.getAllocatedSize();
     nodes.assign(count, PathNode());
     visits.assign(count, Visit());
@@ -124,7 +124,7 @@ const Path& Pathfinder::emptyPath()
 
 const Player& Pathfinder::getRequestViewer() const
 {
-    return parameters->useControlledPlayerView ? world.getControlledPlayer() : parameters->unit->getPlayer();
+    return parameters->useControlledPlayerView ? controlledPlayerOf(world) : parameters->unit->getPlayer();
 }
 
 float Pathfinder::getEstimate(std::uint32_t node, std::uint32_t goal) const
@@ -306,7 +306,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             if (unit->isImmobile() && !unit->canAttack(start, occupant, goal, false, true)) {
                 return emptyPath();
             }
-        } else if (world.isAuthoritative() && player.isComputer() &&
+        } else if (isWorldAuthoritative(world) && player.isComputer() &&
                    player.getStrategyReadings().getTileValue(goal.getID(), 4) > 0.0) {
             attackTileMode = true;
         } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
@@ -394,7 +394,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
 {
     const PathParameters& request = *parameters;
     Unit* unit = request.unit;
-    const std::uint32_t* levels = world.getTileManager().getLevels().data();
+    const std::uint32_t* levels = tileManagerOf(world).getLevels().data();
     const std::uint32_t reached = search << 2;
     const std::int32_t goalQ = visits[goal].axialQ;
     const std::int32_t goalR = visits[goal].axialR;
@@ -753,7 +753,7 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
 
 void Pathfinder::forgetStaleKept()
 {
-    const TileManager& tiles = world.getTileManager();
+    const TileManager& tiles = tileManagerOf(world);
     const std::uint64_t last = tiles.getLastModifierStamp();
     if (last == keptStamp) {
         return;
@@ -777,7 +777,7 @@ const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
         return known;
     }
     const Tile& tile = *nodeTiles[node];
-    known.stamp = world.getTileManager().getModifierStamps()[node];
+    known.stamp = tileManagerOf(world).getModifierStamps()[node];
     known.gravityWaves = tile.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr;
     known.wireWeed = tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
     known.shared = MovementCostFold::isTileHalfShared(tile);
@@ -809,7 +809,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
         return;
     }
     // The tile manager's copies of the occupants and levels spare reading the tile.
-    const TileManager& tiles = world.getTileManager();
+    const TileManager& tiles = tileManagerOf(world);
     const std::uint8_t occupancy = tiles.getOccupancy()[node];
     const Unit* occupant = (occupancy & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
     const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
@@ -876,7 +876,7 @@ bool Pathfinder::canStartTurn(std::uint32_t node)
     if (mover.harvestsResources) {
         return mover.unit->canEnter(*nodeTiles[node], true, false, parameters->useControlledPlayerView);
     }
-    const TileManager& tiles = world.getTileManager();
+    const TileManager& tiles = tileManagerOf(world);
     const Unit* occupant =
         (tiles.getOccupancy()[node] & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
     if (occupant != nullptr && occupant != mover.unit && occupant->isVisibleTo(*viewer)) {
@@ -892,7 +892,7 @@ bool Pathfinder::isInEnemyZoneOfControl(std::uint32_t node) const
 {
     // The links name the same neighbours as the tile's range of one, and the tile manager's copy
     // of the occupants spares reading six tiles.
-    const std::vector<const Unit*>& occupants = world.getTileManager().getOccupants();
+    const std::vector<const Unit*>& occupants = tileManagerOf(world).getOccupants();
     for (const std::uint32_t next : links[node]) {
         const Unit* other = next != noTile ? occupants[next] : nullptr;
         if (other != nullptr && Tile::holdsZoneOfControl(*other, *mover.player, flying, viewer)) {
@@ -1016,7 +1016,7 @@ const Path& Pathfinder::getMostDamagingAttackPath(const PathParameters& request)
     }
     const std::vector<Tile*> candidates = goal.getTilesInRangeWithSelf(
         static_cast<std::int32_t>(unit.getRangeMax()), static_cast<std::int32_t>(unit.getRangeMin()) - 1);
-    ferun::core::ThreadPool& pool = world.getThreadPool();
+    ferun::core::ThreadPool& pool = threadPoolOf(world);
     std::mutex mutex;
     std::atomic<std::uint32_t> index{0};
     std::vector<Tile*> bestTiles;
@@ -1035,7 +1035,7 @@ const Path& Pathfinder::getMostDamagingAttackPath(const PathParameters& request)
     index = 0;
     Tile* bestTile = nullptr;
     double bestCost = std::numeric_limits<double>::max();
-    for (const auto& pathfinder : world.getPathfinders()) {
+    for (const auto& pathfinder : pathfindersOf(world)) {
         pool.enqueue(&Pathfinder::findCheapestReachableTile, pathfinder.get(), std::cref(request),
                      std::cref(bestTiles), std::ref(index), std::ref(bestTile), std::ref(bestCost), std::ref(mutex));
     }

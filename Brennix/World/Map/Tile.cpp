@@ -11,7 +11,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/MovementCostFold.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -20,7 +20,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
@@ -46,7 +46,7 @@ Tile::Tile(World& world) : Entity(world), Traitable(world), neighbors(6, nullptr
 Tile::~Tile()
 {
     World& world = getWorld();
-    if (!world.isLive() || world.isTemporary()) {
+    if (!isWorldLive(world) || isWorldTemporary(world)) {
         return;
     }
     for (Building* building : buildings) {
@@ -66,10 +66,10 @@ Tile::~Tile()
 void Tile::onUpdated()
 {
     World& world = getWorld();
-    if (!world.isLive()) {
+    if (!isWorldLive(world)) {
         return;
     }
-    world.getTileManager().getListeners().send(TileUpdatedMessage(*this, world));
+    tileManagerOf(world).getListeners().send(TileUpdatedMessage(*this, world));
     updated = false;
 }
 
@@ -78,13 +78,13 @@ void Tile::onUpdated()
 void Tile::setLevel(std::uint32_t next)
 {
     level = next;
-    getWorld().getTileManager().onLevelChanged(*this);
+    tileManagerOf(getWorld()).onLevelChanged(*this);
 }
 
 void Tile::setPosition(const ferun::core::Vector& next)
 {
     gridPosition = next;
-    const TileManager& manager = getWorld().getTileManager();
+    const TileManager& manager = tileManagerOf(getWorld());
     const float width = manager.getWidth();
     const float height = manager.getHeight();
     const float column = next.x;
@@ -122,7 +122,7 @@ std::uint32_t Tile::getDistance(const ferun::core::Vector& from, const ferun::co
 
 std::uint32_t Tile::getDistanceToMapEdge() const
 {
-    const TileManager& manager = getWorld().getTileManager();
+    const TileManager& manager = tileManagerOf(getWorld());
     const float column = gridPosition.x;
     const float row = gridPosition.y;
     const auto toSteps = [](float value) { return static_cast<std::int64_t>(std::fabs(value)); };
@@ -143,7 +143,7 @@ void Tile::searchTilesInRange(std::uint32_t range, RangeSearch& search) const
     if (range == 0) {
         return;
     }
-    const std::size_t slots = getWorld().getTileManager().getAllocatedSize();
+    const std::size_t slots = tileManagerOf(getWorld()).getAllocatedSize();
     if (search.stamps.size() < slots) {
         search.stamps.assign(slots, 0);
         search.steps.assign(slots, -1);
@@ -213,7 +213,7 @@ std::vector<Tile*> Tile::getTilesInRangeWithSelf(std::int32_t range, std::int32_
 
 void Tile::updateNeighbors()
 {
-    const TileManager& manager = getWorld().getTileManager();
+    const TileManager& manager = tileManagerOf(getWorld());
     const float column = gridPosition.x;
     const float row = gridPosition.y;
     const float odd = static_cast<float>(static_cast<std::int64_t>(row) & 1);
@@ -268,7 +268,7 @@ void Tile::addFeature(Feature& feature)
     if (feature.findType() != nullptr && feature.findType()->isBlockingSight()) {
         blocksSight = true;
     }
-    getWorld().getTileManager().onModifiersChanged(*this);
+    tileManagerOf(getWorld()).onModifiersChanged(*this);
 }
 
 void Tile::removeFeature(Feature& feature)
@@ -279,7 +279,7 @@ void Tile::removeFeature(Feature& feature)
     }
     features.erase(found);
     onFeatureTypeChanged();
-    getWorld().getTileManager().onModifiersChanged(*this);
+    tileManagerOf(getWorld()).onModifiersChanged(*this);
     if (feature.findType() == nullptr || !feature.findType()->isBlockingSight()) {
         return;
     }
@@ -287,7 +287,7 @@ void Tile::removeFeature(Feature& feature)
         return remaining->findType() != nullptr && remaining->findType()->isBlockingSight();
     });
     if (blocks != blocksSight) {
-        getWorld().getPlayerManager().invalidateAllPlayersVisibility();
+        playerManagerOf(getWorld()).invalidateAllPlayersVisibility();
         blocksSight = blocks;
     }
 }
@@ -355,7 +355,7 @@ void Tile::addBuilding(Building& building)
 
 void Tile::removeBuilding(Building& building)
 {
-    if (!getWorld().isLive()) {
+    if (!isWorldLive(getWorld())) {
         return;
     }
     const auto found = std::find(buildings.begin(), buildings.end(), &building);
@@ -378,13 +378,13 @@ void Tile::setUnit(Unit* next)
 {
     unit = next;
     updated = true;
-    getWorld().getTileManager().onOccupantChanged(*this);
+    tileManagerOf(getWorld()).onOccupantChanged(*this);
 }
 
 void Tile::destroyFeature(Feature& feature)
 {
     World& world = getWorld();
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     std::unique_ptr<Feature> owned = manager.take(feature.getID());
     if (owned != nullptr) {
         manager.getListeners().send(FeatureRemovedMessage(*owned, world));
@@ -401,7 +401,7 @@ void Tile::setCity(City* next)
     City* previous = city;
     city = next;
     World& world = getWorld();
-    if (!world.isAuthoritative()) {
+    if (!isWorldAuthoritative(world)) {
         return;
     }
     if (previous != nullptr) {
@@ -419,11 +419,11 @@ void Tile::setCity(City* next)
         }
         onUpdated();
         const Faction& faction = owner.getFaction();
-        FeatureManager& manager = world.getFeatureManager();
+        FeatureManager& manager = featureManagerOf(world);
         const FeatureType& markerType =
-            world.getFeatureTypeManager().get(faction.ferun::core::XMLResource::getName() + feature::citySuffix, true);
+            featureTypeManagerOf(world).get(faction.ferun::core::XMLResource::getName() + feature::citySuffix, true);
         cityFeature = manager.add(std::make_unique<Feature>(*this, markerType, &owner));
-        if (world.isLive()) {
+        if (isWorldLive(world)) {
             manager.getListeners().send(FeatureAddedMessage(*cityFeature, world));
         }
         if (faction.usesBiomass()) {
@@ -434,7 +434,7 @@ void Tile::setCity(City* next)
                     destroyFeature(*cleared);
                 }
             }
-            const FeatureType& bedrock = world.getFeatureTypeManager().get(feature::bedrock, true);
+            const FeatureType& bedrock = featureTypeManagerOf(world).get(feature::bedrock, true);
             Feature* added = manager.add(std::make_unique<Feature>(*this, bedrock, &owner));
             manager.getListeners().send(FeatureAddedMessage(*added, world));
         }
@@ -552,7 +552,7 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
     const Player& player = mover.getPlayer();
     const Player* viewer = nullptr;
     if (checkVisibility) {
-        viewer = controlledView ? &getWorld().getControlledPlayer() : &player;
+        viewer = controlledView ? &controlledPlayerOf(getWorld()) : &player;
     }
     return isInEnemyZoneOfControl(player, flying, viewer);
 }
@@ -710,7 +710,7 @@ bool ownsAlone(ferun::core::Packet& packet, const std::vector<T*>& entities, con
 void Tile::serialize(ferun::core::Packet& packet) const
 {
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().serialize(packet, pass);
     if (pass == 1) {
         // The byte is counted afresh from the buildings, as a load counts it: the running sum
@@ -730,7 +730,7 @@ void Tile::serialize(ferun::core::Packet& packet) const
         packet.encode(riverInDirection);
         packet.encode(token);
     } else if (pass == 2) {
-        const ferun::core::Version& version = world.getSerializerVersion();
+        const ferun::core::Version& version = serializerVersionOf(world);
         if (version >= versionWithAffectingAction) {
             packet.encodeEntityID(affectingAction);
         }
@@ -749,7 +749,7 @@ void Tile::serialize(ferun::core::Packet& packet) const
 void Tile::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().deserialize(packet, pass);
     if (pass == 1) {
         std::uint8_t slots = 0;
@@ -765,7 +765,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
         usedBuildingSlots = slots;
         // A tile lies on a whole column and row of the map the parameters read before it give;
         // anything else (a fraction, NaN, a huge number) would index past the map's tables.
-        const TileManager& tiles = world.getTileManager();
+        const TileManager& tiles = tileManagerOf(world);
         if (packet.isValid() &&
             !(grid.x >= 0.0f && grid.x < tiles.getWidth() && grid.y >= 0.0f && grid.y < tiles.getHeight() &&
               std::floor(grid.x) == grid.x && std::floor(grid.y) == grid.y)) {
@@ -774,20 +774,20 @@ void Tile::deserialize(ferun::core::Packet& packet)
         if (packet.isValid()) {
             setPosition(grid);
         }
-        world.getTileManager().onLevelChanged(*this);
+        tileManagerOf(world).onLevelChanged(*this);
     } else if (pass == 2) {
-        const ferun::core::Version& version = world.getSerializerVersion();
+        const ferun::core::Version& version = serializerVersionOf(world);
         if (version >= versionWithAffectingAction) {
-            packet.decodeEntity(affectingAction, world.getActionManager());
+            packet.decodeEntity(affectingAction, actionManagerOf(world));
         }
         std::vector<Feature*> readFeatures;
-        if (!decodeEntityPointers(packet, readFeatures, world.getFeatureManager(), "feature")) {
+        if (!decodeEntityPointers(packet, readFeatures, featureManagerOf(world), "feature")) {
             return;
         }
-        packet.decodeEntity(cityFeature, world.getFeatureManager());
-        packet.decodeEntity(city, world.getCityManager());
+        packet.decodeEntity(cityFeature, featureManagerOf(world));
+        packet.decodeEntity(city, cityManagerOf(world));
         std::vector<Building*> readBuildings;
-        if (!decodeEntityPointers(packet, readBuildings, world.getBuildingManager(), "building")) {
+        if (!decodeEntityPointers(packet, readBuildings, buildingManagerOf(world), "building")) {
             return;
         }
         if (version < versionWithoutObsoleteValue) {
@@ -795,7 +795,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
             packet.decode(obsolete);
         }
         // While a world loads, its features and buildings start on no tile.
-        if (!packet.isValid() || (!world.isLive() && (!ownsAlone(packet, readFeatures, *this, "feature") ||
+        if (!packet.isValid() || (!isWorldLive(world) && (!ownsAlone(packet, readFeatures, *this, "feature") ||
                                                       !ownsAlone(packet, readBuildings, *this, "building")))) {
             return;
         }
@@ -808,7 +808,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
             }
         }
         onFeatureTypeChanged();
-        world.getTileManager().onModifiersChanged(*this);
+        tileManagerOf(world).onModifiersChanged(*this);
         buildings = std::move(readBuildings);
         // The saved byte is only the low one: the buildings themselves tell the truth.
         usedBuildingSlots = 0;
@@ -818,10 +818,10 @@ void Tile::deserialize(ferun::core::Packet& packet)
         }
     } else if (pass == 4) {
         Unit* readUnit = nullptr;
-        packet.decodeEntity(readUnit, world.getUnitManager());
+        packet.decodeEntity(readUnit, unitManagerOf(world));
         // While a world loads, a unit another tile holds already is named twice: the tile left
         // behind would keep it after it moves on or dies.
-        if (packet.isValid() && readUnit != nullptr && !world.isLive() && readUnit->findTile() != nullptr &&
+        if (packet.isValid() && readUnit != nullptr && !isWorldLive(world) && readUnit->findTile() != nullptr &&
             readUnit->findTile() != this) {
             packet.invalidate("Corrupt stream: unit " + std::to_string(readUnit->getID()) + " is on two tiles.");
             return;

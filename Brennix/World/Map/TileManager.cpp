@@ -2,7 +2,7 @@
 
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileNeighbor.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
@@ -14,9 +14,9 @@ namespace brennix::world {
 
 TileManager::~TileManager() = default;
 
-float TileManager::getWidth() const { return world.getWorldParameters().getSizes().getActive().getDimension().x; }
+float TileManager::getWidth() const { return worldParametersOf(world).getSizes().getActive().getDimension().x; }
 
-float TileManager::getHeight() const { return world.getWorldParameters().getSizes().getActive().getDimension().y; }
+float TileManager::getHeight() const { return worldParametersOf(world).getSizes().getActive().getDimension().y; }
 
 namespace {
 
@@ -121,10 +121,10 @@ std::vector<bool> TileManager::getVisibleTilesMask() const
             }
         }
     };
-    if (world.getWorldParameters().isHotseat()) {
-        mark(world.getControlledPlayer());
+    if (worldParametersOf(world).isHotseat()) {
+        mark(controlledPlayerOf(world));
     } else {
-        world.getPlayerManager().forEach([&mark](const Player& player) {
+        playerManagerOf(world).forEach([&mark](const Player& player) {
             if (player.isHuman()) {
                 mark(player);
             }

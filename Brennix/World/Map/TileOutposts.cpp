@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"
 
 // The outpost rules of tiles: who owns an outpost, who may take it, captures and their contests,
@@ -94,14 +94,14 @@ void Tile::capture(Player& player)
     player.setResourcesChanged();
     updated = true;
     World& world = getWorld();
-    world.getTileManager().getListeners().send(TileCapturedMessage(*this, world, player, previous));
+    tileManagerOf(world).getListeners().send(TileCapturedMessage(*this, world, player, previous));
 }
 
 void Tile::captureBy(Unit& capturer)
 {
     Player* previous = getPlayer();
     capture(capturer.getPlayer());
-    announceTileCaptured(getWorld().getNotificationManager(), *this, capturer, previous);
+    announceTileCaptured(notificationManagerOf(getWorld()), *this, capturer, previous);
 }
 
 void Tile::processOutpostCapture()
@@ -172,7 +172,7 @@ bool Tile::isAcquirableBy(const City& acquirer) const
     PathParameters request(&centre, const_cast<Tile*>(this), nullptr);
     request.maxSteps = radius;
     request.maxLevelDifference = 2;
-    const Path& path = getWorld().getPathfinder().findPath(request);
+    const Path& path = pathfinderOf(getWorld()).findPath(request);
     if (path.isEmpty() || path.getLastTile() != this) {
         return false;
     }

@@ -7,7 +7,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,7 @@ Tile* Tile::getBestTileToMoveTo(Unit& mover) const
         Tile* tile;
     };
     std::vector<Candidate> kept;
-    Pathfinder& pathfinder = getWorld().getPathfinder();
+    Pathfinder& pathfinder = pathfinderOf(getWorld());
     for (Tile* candidate : getTilesInRangeWithSelf(movement, -1)) {
         if (!mover.canEnter(*candidate, false, true, false) || candidate->isBlocked(true)) {
             continue;

@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -18,7 +18,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/ValueFormat.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -39,7 +39,7 @@ namespace {
 
 const std::string separatorBlanks = "  ";
 
-std::string text(const World& world, const std::string& key) { return world.getLanguage().get(key, true); }
+std::string text(const World& world, const std::string& key) { return languageOf(world).get(key, true); }
 
 // The holder's active traits for the player whose types are shown on tiles.
 std::vector<const Trait*> getTraitsShownOnTiles(const Traits& traits, const Player* player)
@@ -118,7 +118,7 @@ std::string Tile::getYieldText(Player& player, bool lineBreaks) const
 std::string Tile::getHint() const
 {
     const World& world = getWorld();
-    Player& viewer = world.getControlledPlayer();
+    Player& viewer = controlledPlayerOf(world);
     if (onMapEdge) {
         return "<style color='GUI/Red'/>" + text(world, "GUI/Inaccessible");
     }

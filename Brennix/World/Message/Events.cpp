@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Map/Boneharrower.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -17,7 +17,7 @@ Events::~Events() = default;
 void Events::initialize()
 {
     FERUN_ASSERT(events.empty());
-    if (world.getWorldParameters().isContentEnabled("Boneharrower")) {
+    if (worldParametersOf(world).isContentEnabled("Boneharrower")) {
         auto event = std::make_unique<Boneharrower>(world);
         boneharrower = event.get();
         events.push_back(std::move(event));
@@ -40,7 +40,7 @@ void Events::clear()
 
 void Events::serialize(ferun::core::Packet& packet) const
 {
-    if (world.getSerializerPass() == 1) {
+    if (serializerPassOf(world) == 1) {
         packet.encode(static_cast<std::uint32_t>(events.size()));
         for (const std::unique_ptr<Event>& event : events) {
             packet.encode(event->getType());
@@ -55,7 +55,7 @@ void Events::serialize(ferun::core::Packet& packet) const
 
 void Events::deserialize(ferun::core::Packet& packet)
 {
-    if (world.getSerializerPass() != 1) {
+    if (serializerPassOf(world) != 1) {
         for (const std::unique_ptr<Event>& event : events) {
             event->deserialize(packet);
         }

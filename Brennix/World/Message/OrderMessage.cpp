@@ -12,7 +12,7 @@
 #include "Brennix/World/Action/Player/RemoveFeature.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/LexicalCast.h"
 
@@ -43,12 +43,12 @@ void decodeOrder(ferun::core::Packet& packet, World& world, Order& order)
     if (!packet.isValid()) {
         return;
     }
-    action::Action* action = world.getActionManager().find(actionID);
+    action::Action* action = actionManagerOf(world).find(actionID);
     if (action == nullptr) {
         packet.invalidate("Corrupt message: no action with ID " + ferun::core::toString(actionID) + ".");
         return;
     }
-    Tile* target = world.getTileManager().find(targetID);
+    Tile* target = tileManagerOf(world).find(targetID);
     if (target == nullptr && targetID != ferun::core::Entity::noID) {
         packet.invalidate("Corrupt message: no tile with ID " + ferun::core::toString(targetID) + ".");
         return;
@@ -85,7 +85,7 @@ bool isOrderRequestAllowed(const Actor& actor, const Order& order, const Player&
     if (execute && !action.isUsable()) {
         return false;
     }
-    return !isMapEditing(action) || actor.getWorld().getWorldParameters().multiplayerMapEditor;
+    return !isMapEditing(action) || worldParametersOf(actor.getWorld()).multiplayerMapEditor;
 }
 
 bool isCancelRequestAllowed(const Actor& actor, const Player& sender) { return actor.findPlayer() == &sender; }

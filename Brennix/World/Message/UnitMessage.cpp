@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::world {
@@ -29,7 +29,7 @@ void UnitAttributeUpdatedMessage::deserialize(ferun::core::Packet& packet)
     if (!packet.isValid()) {
         return;
     }
-    sourceUnit = getWorld().getUnitManager().find(id);
+    sourceUnit = unitManagerOf(getWorld()).find(id);
     FERUN_ASSERT_MSG(sourceUnit, ferun::core::toString(id));
 }
 

@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
@@ -24,8 +24,8 @@ namespace brennix::world {
 
 Notification::Notification(Player& player)
     : Entity(player.getWorld()), player(&player),
-      turnGroup(player.getWorld().getPlayerManager().getCurrentTurnGroup()),
-      turn(static_cast<std::int32_t>(player.getWorld().getWorldParameters().getTurn()))
+      turnGroup(playerManagerOf(player.getWorld()).getCurrentTurnGroup()),
+      turn(static_cast<std::int32_t>(worldParametersOf(player.getWorld()).getTurn()))
 {
 }
 
@@ -42,11 +42,11 @@ std::string Notification::getSummary() const { return getText("Notifications/" +
 bool Notification::isRecent() const
 {
     const World& world = getWorld();
-    const auto current = static_cast<std::int64_t>(world.getWorldParameters().getTurn());
+    const auto current = static_cast<std::int64_t>(worldParametersOf(world).getTurn());
     if (current == turn) {
         return true;
     }
-    const Player* controlled = world.findControlledPlayer();
+    const Player* controlled = findControlledPlayerOf(world);
     return current == static_cast<std::int64_t>(turn) + 1 && controlled != nullptr &&
            controlled->getTurnGroup() < turnGroup;
 }
@@ -66,7 +66,7 @@ void Notification::serialize(ferun::core::Packet& packet) const
 
 void Notification::deserialize(ferun::core::Packet& packet)
 {
-    packet.decodeEntity(player, getWorld().getPlayerManager());
+    packet.decodeEntity(player, playerManagerOf(getWorld()));
     std::uint8_t group = 0;
     std::uint16_t lowTurn = 0;
     packet.decode(group);
@@ -102,7 +102,7 @@ std::string Notification::getLocalizedName(const Resource* type)
     return type != nullptr ? type->getLocalizedName() : std::string();
 }
 
-std::string Notification::getText(const std::string& key) const { return getWorld().getLanguage().get(key, true); }
+std::string Notification::getText(const std::string& key) const { return languageOf(getWorld()).get(key, true); }
 
 std::string Notification::formatText(const std::string& key, std::initializer_list<std::string> arguments) const
 {
@@ -142,7 +142,7 @@ std::string Notification::formatPlayerSummary() const
 
 bool Notification::isControlled(const Player* other) const
 {
-    const Player* controlled = getWorld().findControlledPlayer();
+    const Player* controlled = findControlledPlayerOf(getWorld());
     return controlled != nullptr && controlled == other;
 }
 
@@ -159,40 +159,40 @@ void Notification::decodeUnitID(ferun::core::Packet& packet, std::int32_t& unitI
     if (!packet.isValid()) {
         return;
     }
-    if (getWorld().getSerializerVersion() >= unitIDVersion) {
+    if (serializerVersionOf(getWorld()) >= unitIDVersion) {
         unitID = static_cast<std::int32_t>(value);
-    } else if (getWorld().getUnitManager().find(value) != nullptr) {
+    } else if (unitManagerOf(getWorld()).find(value) != nullptr) {
         unitID = static_cast<std::int32_t>(value);
     }
 }
 
 void Notification::decodePlayer(ferun::core::Packet& packet, Player*& named) const
 {
-    packet.decodeEntity(named, getWorld().getPlayerManager());
+    packet.decodeEntity(named, playerManagerOf(getWorld()));
 }
 
 void Notification::decodeTile(ferun::core::Packet& packet, Tile*& tile) const
 {
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    packet.decodeEntity(tile, tileManagerOf(getWorld()));
 }
 
 void Notification::decodeFeatureType(ferun::core::Packet& packet, const FeatureType*& type) const
 {
-    packet.decodeDataReference(type, getWorld().getFeatureTypeManager());
+    packet.decodeDataReference(type, featureTypeManagerOf(getWorld()));
 }
 
 void Notification::decodeTraitType(ferun::core::Packet& packet, const TraitType*& type) const
 {
-    packet.decodeDataReference(type, getWorld().getTraitTypeManager());
+    packet.decodeDataReference(type, traitTypeManagerOf(getWorld()));
 }
 
 void Notification::decodeUnitType(ferun::core::Packet& packet, const UnitType*& type) const
 {
-    packet.decodeDataReference(type, getWorld().getUnitTypeManager());
+    packet.decodeDataReference(type, unitTypeManagerOf(getWorld()));
 }
 
-const ferun::core::Version& Notification::getSerializerVersion() const { return getWorld().getSerializerVersion(); }
+const ferun::core::Version& Notification::getSerializerVersion() const { return serializerVersionOf(getWorld()); }
 
-Player* Notification::findControlledPlayer() const { return getWorld().findControlledPlayer(); }
+Player* Notification::findControlledPlayer() const { return findControlledPlayerOf(getWorld()); }
 
 } // namespace brennix::world

@@ -2,13 +2,13 @@
 
 #include "Brennix/World/EntityManagerSerialization.h"
 #include "Brennix/World/Notification/NotificationFactory.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world {
 
 void storeReceivedNotification(World& world, std::unique_ptr<Notification> notification, std::uint32_t id)
 {
-    world.getNotificationManager().add(std::move(notification), id);
+    notificationManagerOf(world).add(std::move(notification), id);
 }
 
 NotificationManager::~NotificationManager() = default;
@@ -44,7 +44,7 @@ namespace brennix::world {
 
 void NotificationManager::serialize(ferun::core::Packet& packet, int pass) const
 {
-    serializeEntityManager<Notification>(packet, *this, world.getNotificationFactory(), pass);
+    serializeEntityManager<Notification>(packet, *this, notificationFactoryOf(world), pass);
 }
 
 bool NotificationManager::deserialize(ferun::core::Packet& packet, int pass)
@@ -54,7 +54,7 @@ bool NotificationManager::deserialize(ferun::core::Packet& packet, int pass)
         clearRemovals();
         static_cast<ferun::core::EntityManager<Notification>&>(*this) = ferun::core::EntityManager<Notification>();
     }
-    return deserializeEntityManager<Notification>(packet, *this, world.getNotificationFactory(), world, pass);
+    return deserializeEntityManager<Notification>(packet, *this, notificationFactoryOf(world), world, pass);
 }
 
 } // namespace brennix::world

@@ -3,7 +3,7 @@
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::world {
@@ -52,7 +52,7 @@ void ResearchCompletedNotification::deserialize(ferun::core::Packet& packet)
     std::string name;
     packet.decode(name);
     if (packet.isValid()) {
-        upgrade = getWorld().getUpgradeManager().find(name);
+        upgrade = upgradeManagerOf(getWorld()).find(name);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -34,7 +34,7 @@ std::string TileCapturedNotification::getSummary() const
 
 bool TileCapturedNotification::isAlert() const
 {
-    return formerPlayer != nullptr && formerPlayer == &getWorld().getControlledPlayer();
+    return formerPlayer != nullptr && formerPlayer == &controlledPlayerOf(getWorld());
 }
 
 Tile& TileCapturedNotification::getTile() const

@@ -8,7 +8,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -21,7 +21,7 @@ namespace {
 const action::Action* findActionType(World& world, const std::string& name)
 {
     try {
-        return &world.getActionTypeManager().get(name, true);
+        return &actionTypeManagerOf(world).get(name, true);
     } catch (const ferun::core::Exception&) {
         return nullptr;
     }

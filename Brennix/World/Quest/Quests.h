@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 
 #include <cstdint>
 #include <list>

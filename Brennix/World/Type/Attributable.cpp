@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Attributable.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 
 namespace brennix::world {
 

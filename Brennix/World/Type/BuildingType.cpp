@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Type/TypeActions.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
@@ -41,7 +41,7 @@ void BuildingType::load()
     try {
         ferun::core::XMLLoader("building", ferun::core::limits::maxDefinitionListLength).load(*this);
         const std::string name = getName();
-        faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
+        faction = &factionManagerOf(world).get(name.substr(0, name.find('/')), true);
         ActorType::load();
         if (getAttributeValue<attribute::Production>() > 0.0) {
             action::addProducingBuildingActions(getActions(), world, getActionPrefix());

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
@@ -33,12 +33,12 @@ void CityType::deserializeNode(const Node& node)
     }
 }
 
-const Attributable* CityType::getDefaultModifiers() const { return &world.getCityTypeManager().getDefaultModifiers(); }
+const Attributable* CityType::getDefaultModifiers() const { return &cityTypeManagerOf(world).getDefaultModifiers(); }
 
 std::string CityType::getActionsTitle() const
 {
     // A type without a title asks the table for nothing, so the city panel logs no fallback.
-    return actionsTitle.empty() ? std::string() : world.getLanguage().get(actionsTitle, true);
+    return actionsTitle.empty() ? std::string() : languageOf(world).get(actionsTitle, true);
 }
 
 } // namespace brennix::world

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Climate.h"
 
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
@@ -16,7 +16,7 @@ ClimateSample Climate::getClimateAt(const ferun::core::Vector& position) const
 {
     ClimateSample answer;
     answer.position = position;
-    const double radius = 256.0 * world.getWorldParameters().getModifierOptions("regionSizes").getActive().getModifier();
+    const double radius = 256.0 * worldParametersOf(world).getModifierOptions("regionSizes").getActive().getModifier();
     for (const ClimateSample& sample : samples) {
         const float dx = sample.position.x - position.x;
         const float dy = sample.position.y - position.y;

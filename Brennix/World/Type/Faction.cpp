@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
@@ -136,13 +136,13 @@ std::string Faction::getImage() const { return "Images/" + (image.empty() ? getN
 
 std::string Faction::getInfo() const { return Resource::getProperties() + "<br/><br/>" + getFlavor(); }
 
-const CityType& Faction::getCityType() const { return world.getCityTypeManager().get(getName(), true); }
+const CityType& Faction::getCityType() const { return cityTypeManagerOf(world).get(getName(), true); }
 
 namespace {
 
 double getStartingModifier(const World& world)
 {
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    const parameter::WorldParameters& parameters = worldParametersOf(world);
     return parameters.getPaceModifier() * parameters.getModifierOptions("startingResources").getActive().getModifier();
 }
 
@@ -160,7 +160,7 @@ double Faction::getStartingOre() const { return startingOre * getStartingModifie
 
 double Faction::getStartingRequisitions() const { return startingRequisitions * getStartingModifier(world); }
 
-double Faction::getStartingResearch() const { return startingResearch * world.getWorldParameters().getPaceModifier(); }
+double Faction::getStartingResearch() const { return startingResearch * worldParametersOf(world).getPaceModifier(); }
 
 bool Faction::isListedBefore(const Faction& other) const
 {
@@ -172,29 +172,29 @@ bool Faction::isListedBefore(const Faction& other) const
 
 std::string Faction::getActionsTitle() const
 {
-    return actionsTitle.empty() ? std::string() : world.getLanguage().get(actionsTitle, true);
+    return actionsTitle.empty() ? std::string() : languageOf(world).get(actionsTitle, true);
 }
 
-std::string Faction::getShortFlavor() const { return world.getLanguage().get("Factions/" + getName() + "ShortFlavor", true); }
+std::string Faction::getShortFlavor() const { return languageOf(world).get("Factions/" + getName() + "ShortFlavor", true); }
 
-std::string Faction::getLostFlavor() const { return world.getLanguage().get("Factions/" + getName() + "LostFlavor", true); }
+std::string Faction::getLostFlavor() const { return languageOf(world).get("Factions/" + getName() + "LostFlavor", true); }
 
 std::string Faction::getWonEliminationFlavor() const
 {
-    return world.getLanguage().get("Factions/" + getName() + "WonEliminationFlavor", true);
+    return languageOf(world).get("Factions/" + getName() + "WonEliminationFlavor", true);
 }
 
 std::string Faction::getWonQuestFlavor() const
 {
-    return world.getLanguage().get("Factions/" + getName() + "WonQuestFlavor", true);
+    return languageOf(world).get("Factions/" + getName() + "WonQuestFlavor", true);
 }
 
 std::string Faction::getAttributeHint(const std::string& attribute) const
 {
-    if (const std::string* own = world.getLanguage().find("Attributes/" + getName() + "/" + attribute + "Hint")) {
+    if (const std::string* own = languageOf(world).find("Attributes/" + getName() + "/" + attribute + "Hint")) {
         return *own;
     }
-    return world.getLanguage().get("Attributes/" + attribute + "Hint", true);
+    return languageOf(world).get("Attributes/" + attribute + "Hint", true);
 }
 
 } // namespace brennix::world

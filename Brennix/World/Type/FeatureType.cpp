@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 
 #include "Brennix/World/Condition/Areas.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Model/FeatureModel.h"
 #include "Brennix/World/Model/FeatureModelFactory.h"
@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
@@ -125,7 +125,7 @@ void FeatureType::deserializeNode(const Node& node)
             if (child.first == "<xmlattr>") {
                 continue;
             }
-            items.push_back(&world.getItemTypeManager().get(child.second.get<std::string>("<xmlattr>.type"), true));
+            items.push_back(&itemTypeManagerOf(world).get(child.second.get<std::string>("<xmlattr>.type"), true));
         }
     } else if (key == "model") {
         for (const Node& child : value) {
@@ -152,7 +152,7 @@ void FeatureType::deserializeNode(const Node& node)
 
 std::string FeatureType::getProperties(const ModifierParameters& parameters) const
 {
-    HintBuilder builder(world.getLanguage(), ValueFormat(true, true, false, false, true), true);
+    HintBuilder builder(languageOf(world), ValueFormat(true, true, false, false, true), true);
     builder.addLine(modifiers->getProperties(parameters, PropertiesFilter()));
     for (const std::unique_ptr<TraitEntry>& entry : traitEntries) {
         const TraitType& trait = *entry->type;
@@ -210,7 +210,7 @@ std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const Re
     for (const auto& [weight, reward] : candidates) {
         sum += weight;
         if (sum > drawn) {
-            return {{reward->rollAmount(world.getWorldParameters().getTurn()), reward}};
+            return {{reward->rollAmount(worldParametersOf(world).getTurn()), reward}};
         }
     }
     return {};

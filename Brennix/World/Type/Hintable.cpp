@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -43,7 +43,7 @@ std::string withBreaks(const std::string& part) { return part.empty() ? part : p
 
 std::string Hintable::getHint(const HintParameters& parameters) const
 {
-    const ferun::core::StringManager& strings = world->getLanguage();
+    const ferun::core::StringManager& strings = languageOf(*world);
     const Hintable* action = parameters.action;
 
     std::string name = getName();

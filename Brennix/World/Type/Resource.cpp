@@ -1,12 +1,12 @@
 #include "Brennix/World/Type/Resource.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -69,7 +69,7 @@ std::vector<const Upgrade*> Resource::sortUpgrades(std::vector<const Upgrade*> u
     return upgrades;
 }
 
-std::string Resource::getLocalizedName() const { return world.getLanguage().get(getKeyPrefix() + getName(), true); }
+std::string Resource::getLocalizedName() const { return languageOf(world).get(getKeyPrefix() + getName(), true); }
 
 std::string Resource::getDescription() const { return findDescription(getKeyPrefix() + getName()); }
 
@@ -79,7 +79,7 @@ namespace {
 
 std::string findText(const World& world, const std::string& key)
 {
-    const std::string* text = world.getLanguage().find(key);
+    const std::string* text = languageOf(world).find(key);
     return text != nullptr ? *text : std::string();
 }
 
@@ -110,9 +110,9 @@ void Resource::deserializeNode(const Node& node)
             const Upgrade* upgrade = nullptr;
             const std::string upgradeName = child.second.get<std::string>("<xmlattr>.requiredUpgrade", "");
             if (!upgradeName.empty()) {
-                upgrade = &world.getUpgradeManager().get(upgradeName, true);
+                upgrade = &upgradeManagerOf(world).get(upgradeName, true);
             }
-            const TraitType& type = world.getTraitTypeManager().get(child.second.get<std::string>("<xmlattr>.name"), true);
+            const TraitType& type = traitTypeManagerOf(world).get(child.second.get<std::string>("<xmlattr>.name"), true);
             const auto rank = readAttribute<std::int32_t>(child.second, "rank", 0);
             const std::string typeName = type.getName();
             const auto found = traitIndex.find(typeName);
@@ -142,7 +142,7 @@ void Resource::deserializeNode(const Node& node)
     }
 }
 
-bool Resource::isSupplementEnabled() const { return world.getWorldParameters().isContentEnabled(dlc); }
+bool Resource::isSupplementEnabled() const { return worldParametersOf(world).isContentEnabled(dlc); }
 
 std::string Resource::getNamePrefix() const
 {

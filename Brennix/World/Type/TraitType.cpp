@@ -7,7 +7,7 @@
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
@@ -162,7 +162,7 @@ TraitVisibilityCategory TraitType::getVisibilityCategory(const std::string& text
 
 std::string TraitType::getProperties(const ModifierParameters& parameters) const
 {
-    HintBuilder builder(world.getLanguage(), ValueFormat(), true);
+    HintBuilder builder(languageOf(world), ValueFormat(), true);
     const PropertiesFilter filter;
     const auto areas = [&](AreaList list) { builder.addLine(getAreaList(list).getProperties(parameters)); };
     const auto modifiers = [&](ModifierList list) {

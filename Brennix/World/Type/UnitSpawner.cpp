@@ -4,7 +4,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -135,15 +135,15 @@ void UnitSpawner::spawnOnTile(Tile& centre, std::vector<Unit*>* spawned)
 Unit& UnitSpawner::spawnUnit(const UnitSpecification& specification, Tile& tile)
 {
     const UnitType& type = specification.getType();
-    Unit& unit = *world->getUnitManager().add(std::make_unique<Unit>(type, *player, tile, nullptr));
-    if (world->isLive() && !world->isTemporary()) {
-        world->getUnitManager().getListeners().send(UnitAddedMessage(unit, *world));
+    Unit& unit = *unitManagerOf(*world).add(std::make_unique<Unit>(type, *player, tile, nullptr));
+    if (isWorldLive(*world) && !isWorldTemporary(*world)) {
+        unitManagerOf(*world).getListeners().send(UnitAddedMessage(unit, *world));
     }
     unit.setCapturable(specification.isCapturable());
     unit.setCapturableBy(specification.getCapturableBy());
     unit.setHomeTile(homeTile);
 
-    const auto& difficulties = world->getWorldParameters().getDifficulties().getOptions();
+    const auto& difficulties = worldParametersOf(*world).getDifficulties().getOptions();
     // A player's index is kept within the list, but a list may have shrunk since it was set.
     const double levelModifier =
         difficulties.empty()
@@ -160,7 +160,7 @@ Unit& UnitSpawner::spawnUnit(const UnitSpecification& specification, Tile& tile)
         unit.setToken(tokenPrefix + specification.getToken());
     }
     if (!specification.getName().empty()) {
-        unit.setName(world->getLanguage().get(specification.getName(), true));
+        unit.setName(languageOf(*world).get(specification.getName(), true));
     }
     unit.setUpdated();
     return unit;

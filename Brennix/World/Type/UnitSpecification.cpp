@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -41,7 +41,7 @@ void UnitSpecification::deserializeNode(const Node& node)
     } else if (key == "token") {
         token = value.data();
     } else if (key == "type") {
-        type = &world->getUnitTypeManager().get(value.data(), true);
+        type = &unitTypeManagerOf(*world).get(value.data(), true);
     } else {
         ferun::core::Serializable::deserializeNode(node);
     }

@@ -14,7 +14,7 @@
 #include "Brennix/World/Model/UnitModelFactory.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
@@ -71,7 +71,7 @@ void UnitType::load()
     ferun::core::XMLLoader("unit", ferun::core::limits::maxDefinitionListLength).load(*this);
     if (faction == nullptr) {
         const std::string name = getName();
-        faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
+        faction = &factionManagerOf(world).get(name.substr(0, name.find('/')), true);
     }
     ActorType::load();
 }
@@ -83,7 +83,7 @@ void UnitType::deserializeNode(const Node& node)
     if (key == "discoveryQuest") {
         discoveryQuest = value.data();
     } else if (key == "faction") {
-        faction = &world.getFactionManager().get(value.data(), true);
+        faction = &factionManagerOf(world).get(value.data(), true);
     } else if (key == "group") {
         group.deserialize(node);
     } else if (key == "model") {
@@ -144,7 +144,7 @@ std::vector<const Upgrade*> UnitType::getRequiredUpgrades() const
     return sortUpgrades(std::move(upgrades));
 }
 
-const Attributable* UnitType::getDefaultModifiers() const { return &world.getUnitTypeManager().getDefaultModifiers(); }
+const Attributable* UnitType::getDefaultModifiers() const { return &unitTypeManagerOf(world).getDefaultModifiers(); }
 
 const Faction& UnitType::getFaction() const
 {
@@ -173,7 +173,7 @@ double UnitType::getValue(double cost) const
 
 double UnitType::getValue() const
 {
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    const parameter::WorldParameters& parameters = worldParametersOf(world);
     return getValue(getProductionCost() / parameters.getPaceModifier() / parameters.getResourceCostModifier());
 }
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
@@ -35,7 +35,7 @@ void Upgrade::deserializeNode(const Node& node)
                 FERUN_THROW(getPath().string() + ": Invalid upgrade \"" + child.first + "\"");
             }
             requiredUpgrades.push_back(
-                &world.getUpgradeManager().get(child.second.get<std::string>("<xmlattr>.name"), true));
+                &upgradeManagerOf(world).get(child.second.get<std::string>("<xmlattr>.name"), true));
         }
     } else {
         Resource::deserializeNode(node);
@@ -58,7 +58,7 @@ std::string Upgrade::getInfo() const
 std::string Upgrade::getTechnologyHint(bool researched) const
 {
     std::string hint = "<icon texture='Icons/Attributes/Research' height='20'/> ";
-    hint += world.getLanguage().get("GUI/Technology", true);
+    hint += languageOf(world).get("GUI/Technology", true);
     hint += ": ";
     if (!researched) {
         hint += "<style color='GUI/Red'/>";

@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Unit/Item.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
@@ -16,13 +16,14 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ namespace brennix::world {
 
 namespace {
 
-std::int32_t currentTurn(const World& world) { return static_cast<std::int32_t>(world.getWorldParameters().getTurn()); }
+std::int32_t currentTurn(const World& world) { return static_cast<std::int32_t>(worldParametersOf(world).getTurn()); }
 
 const std::string& actionName(const action::Action* action)
 {
@@ -138,7 +139,7 @@ void Actor::setOrderByActionName(const std::string& name, Tile* target)
 
 void Actor::enqueueOrder(const Order& order)
 {
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         onOrderEnqueued(order);
         return;
     }
@@ -157,7 +158,7 @@ void Actor::enqueueOrder(const Order& order)
 
 void Actor::executeOrder(const Order& order)
 {
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         onExecuteOrder(order);
         return;
     }
@@ -184,7 +185,7 @@ void Actor::setOrder(const Order& order)
     orderDuration = order.getAction().getDurationInSeconds();
     const std::uint64_t generation = ++orderGeneration;
     World& world = getWorld();
-    if (world.isTemporary()) {
+    if (isWorldTemporary(world)) {
         return;
     }
     action::Action& action = order.getAction();
@@ -195,7 +196,7 @@ void Actor::setOrder(const Order& order)
     if (generation != orderGeneration) {
         return;
     }
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         for (Tile* tile : action.getAffectedTiles()) {
             tile->onUpdated();
         }
@@ -238,7 +239,7 @@ void Actor::cancelQueuedOrder(std::list<Order>::iterator position)
     if (position->id == currentOrder.id && isCurrentTimed()) {
         return;
     }
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         onOrderCanceled(*position);
         return;
     }
@@ -254,7 +255,7 @@ void Actor::cancelQueuedOrder(std::list<Order>::iterator position)
 
 void Actor::cancelAllOrders()
 {
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         for (const Order& order : orders) {
             onOrderCanceled(order);
         }
@@ -286,7 +287,7 @@ void Actor::cancelOrdersUsingItem(const Item& item)
 void Actor::setPlayer(Player* next)
 {
     player = next;
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         for (const Order& order : orders) {
             onOrderCanceled(order);
         }
@@ -358,7 +359,7 @@ std::string Actor::getTurnsToCompleteText() const
 void Actor::updateOrder(double elapsedTime)
 {
     World& world = getWorld();
-    if (!world.isAuthoritative()) {
+    if (!isWorldAuthoritative(world)) {
         return;
     }
     // Orders that can no longer run leave the queue, with their costs refunded.
@@ -374,7 +375,7 @@ void Actor::updateOrder(double elapsedTime)
     if (!orders.empty() && currentOrder.action != nullptr && currentOrder.action->isIdle()) {
         const Order& front = orders.front();
         if ((beginsQueuedOrdersInAnyTurn() || front.turn == currentTurn(world)) &&
-            front.turnGroup == world.getPlayerManager().getCurrentTurnGroup() && front.getAction().canBegin(front.target)) {
+            front.turnGroup == playerManagerOf(world).getCurrentTurnGroup() && front.getAction().canBegin(front.target)) {
             const Order next = front;
             setOrder(next);
             return;
@@ -570,7 +571,7 @@ bool Actor::isInnate(const Trait& trait) const { return getType().hasTrait(trait
 
 void Actor::onTraitAdded(Trait& trait)
 {
-    if (getWorld().isTemporary()) {
+    if (isWorldTemporary(getWorld())) {
         return;
     }
     updated = true;
@@ -585,7 +586,7 @@ void Actor::onTraitRemoved(Trait& trait) { Actor::onTraitAdded(trait); }
 void Actor::serialize(ferun::core::Packet& packet) const
 {
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     serializeActions(packet);
     getTraits().serialize(packet, pass);
     if (pass == 1) {
@@ -604,7 +605,7 @@ void Actor::serialize(ferun::core::Packet& packet) const
 void Actor::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     deserializeActions(packet);
     getTraits().deserialize(packet, pass);
     if (!packet.isValid()) {
@@ -628,8 +629,8 @@ void Actor::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         Player* nextOwner = nullptr;
         Player* nextPlayer = nullptr;
-        packet.decodeEntity(nextOwner, world.getPlayerManager());
-        packet.decodeEntity(nextPlayer, world.getPlayerManager());
+        packet.decodeEntity(nextOwner, playerManagerOf(world));
+        packet.decodeEntity(nextPlayer, playerManagerOf(world));
         if (packet.isValid()) {
             owner = nextOwner;
             player = nextPlayer;
@@ -649,7 +650,7 @@ void Actor::deserializeActions(ferun::core::Packet& packet)
     actions->deserialize(packet);
     // An action's record carries no actor: the list that names it binds it, once the actor's
     // other records (a unit's weapons) are read.
-    if (getWorld().getSerializerPass() == 3 && packet.isValid()) {
+    if (serializerPassOf(getWorld()) == 3 && packet.isValid()) {
         for (action::Action* action : actions->getActions()) {
             action->setActor(this);
         }
@@ -659,7 +660,7 @@ void Actor::deserializeActions(ferun::core::Packet& packet)
 void Actor::serializeOrders(ferun::core::Packet& packet) const
 {
     static const ferun::core::Version turnGroupVersion("1.7.3");
-    const bool withTurnGroup = getWorld().getSerializerVersion() >= turnGroupVersion;
+    const bool withTurnGroup = serializerVersionOf(getWorld()) >= turnGroupVersion;
     const auto encodeOrder = [&](const Order& order) {
         packet.encodeEntityID(order.action);
         packet.encode(order.id);
@@ -683,17 +684,17 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
 {
     World& world = getWorld();
     static const ferun::core::Version turnGroupVersion("1.7.3");
-    const bool withTurnGroup = world.getSerializerVersion() >= turnGroupVersion;
+    const bool withTurnGroup = serializerVersionOf(world) >= turnGroupVersion;
     for (action::Action* action : actions->getActions()) {
         action->setActor(this);
     }
     const auto decodeOrder = [&](Order& order) {
-        packet.decodeEntity(order.action, world.getActionManager());
+        packet.decodeEntity(order.action, actionManagerOf(world));
         packet.decode(order.id);
         if (withTurnGroup) {
             packet.decode(order.turnGroup);
         }
-        packet.decodeEntity(order.target, world.getTileManager());
+        packet.decodeEntity(order.target, tileManagerOf(world));
         packet.decode(order.turn);
     };
     Order current = currentOrder;
@@ -701,7 +702,7 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
     const std::size_t orderSize = 4 * sizeof(std::uint32_t) + (withTurnGroup ? sizeof(std::int32_t) : 0);
     const std::uint32_t count = packet.readCount(orderSize);
     std::list<Order> read;
-    const std::int32_t turnGroup = world.getPlayerManager().getCurrentTurnGroup();
+    const std::int32_t turnGroup = playerManagerOf(world).getCurrentTurnGroup();
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
         Order order;
         order.turnGroup = turnGroup;

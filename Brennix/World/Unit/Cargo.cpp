@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 
@@ -14,15 +14,15 @@ namespace brennix::world {
 
 Cargo::~Cargo()
 {
-    if (!world->isLive() || world->isTemporary()) {
+    if (!isWorldLive(*world) || isWorldTemporary(*world)) {
         return;
     }
     for (Unit* unit : slots) {
         if (unit == nullptr) {
             continue;
         }
-        if (world->isAuthoritative()) {
-            world->getUnitManager().remove(*unit);
+        if (isWorldAuthoritative(*world)) {
+            unitManagerOf(*world).remove(*unit);
         }
         unit->setTransport(nullptr);
         unit->setUpdated();
@@ -86,7 +86,7 @@ void Cargo::serialize(ferun::core::Packet& packet) const { serializeEntityPointe
 
 void Cargo::deserialize(ferun::core::Packet& packet)
 {
-    slots = deserializeEntityPointers<Unit>(packet, world->getUnitManager());
+    slots = deserializeEntityPointers<Unit>(packet, unitManagerOf(*world));
 }
 
 } // namespace brennix::world

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
@@ -12,7 +12,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ double Combat::getPreviewHitpoints(const Unit& unit) const { return findValue(pr
 
 bool Combat::mayChange(const Unit& unit) const
 {
-    return !preview || unit.getWorld().getUnitManager().find(unit.getID()) != &unit;
+    return !preview || unitManagerOf(unit.getWorld()).find(unit.getID()) != &unit;
 }
 
 void Combat::execute()
@@ -183,7 +183,7 @@ void Combat::execute()
         }
         if (attacker != nullptr) {
             // Tells the unit's player of the attack on it.
-            NotificationManager& notifications = unit->getWorld().getNotificationManager();
+            NotificationManager& notifications = notificationManagerOf(unit->getWorld());
             if (unit->getHitpoints() <= 0.0) {
                 announceUnitKilled(notifications, *attacker, getHitpointsBefore(*attacker), *unit, before);
             } else {

@@ -10,7 +10,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -35,7 +35,7 @@ Item::Item(const ItemType& type) : Item(type.getWorld())
 Item::~Item()
 {
     World& world = getWorld();
-    if (world.isLive() && !world.isTemporary() && holder != nullptr) {
+    if (isWorldLive(world) && !isWorldTemporary(world) && holder != nullptr) {
         holder->getItems().remove(*this);
     }
     actions->clear();
@@ -74,7 +74,7 @@ void Item::destroy()
     if (holder != nullptr) {
         holder->getItems().remove(*this);
     }
-    getWorld().getItemManager().remove(*this);
+    itemManagerOf(getWorld()).remove(*this);
 }
 
 void Item::returnToPlayer(Player& player)
@@ -90,7 +90,7 @@ void Item::returnToPlayer(Player& player)
 
 void Item::serialize(ferun::core::Packet& packet) const
 {
-    const int pass = getWorld().getSerializerPass();
+    const int pass = serializerPassOf(getWorld());
     if (pass == 1) {
         packet.encode(type != nullptr ? type->getName() : std::string());
     } else if (pass == 2) {
@@ -101,12 +101,12 @@ void Item::serialize(ferun::core::Packet& packet) const
 void Item::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     if (pass == 1) {
         std::string name;
         packet.decode(name);
         if (packet.isValid()) {
-            type = name.empty() ? nullptr : &world.getItemTypeManager().get(name, true);
+            type = name.empty() ? nullptr : &itemTypeManagerOf(world).get(name, true);
         }
     } else if (pass == 2) {
         actions->deserialize(packet);

@@ -6,10 +6,10 @@
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world {
 
@@ -65,11 +65,11 @@ Item* Itemizable::buyItem(const ItemType& type)
     }
     pay(player, type, 1.0);
     World& world = player.getWorld();
-    ItemManager& manager = world.getItemManager();
+    ItemManager& manager = itemManagerOf(world);
     Item& item = *manager.add(std::make_unique<Item>(type));
     items->add(item);
     manager.getListeners().send(ItemAddedMessage(item, world));
-    world.getPlayerManager().getListeners().send(PlayerItemAddedMessage(player, world, item));
+    playerManagerOf(world).getListeners().send(PlayerItemAddedMessage(player, world, item));
     return &item;
 }
 
@@ -81,7 +81,7 @@ bool Itemizable::sellItem(Item& item)
     Actor& actor = getHoldingActor();
     Player& player = actor.getPlayer();
     World& world = player.getWorld();
-    world.getPlayerManager().getListeners().send(PlayerItemRemovedMessage(player, world, item));
+    playerManagerOf(world).getListeners().send(PlayerItemRemovedMessage(player, world, item));
     pay(player, item.getType(), -0.5);
     item.destroy();
     actor.setUpdated();

@@ -8,7 +8,7 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Unit/Itemizable.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Logger.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace brennix::world {
 
 Items::~Items()
 {
-    if (!world->isLive() || world->isTemporary()) {
+    if (!isWorldLive(*world) || isWorldTemporary(*world)) {
         return;
     }
     for (Item*& item : slots) {
@@ -146,7 +146,7 @@ void Items::serialize(ferun::core::Packet& packet) const { serializeEntityPointe
 
 void Items::deserialize(ferun::core::Packet& packet)
 {
-    std::vector<Item*> read = deserializeEntityPointers<Item>(packet, world->getItemManager());
+    std::vector<Item*> read = deserializeEntityPointers<Item>(packet, itemManagerOf(*world));
     if (!packet.isValid()) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
@@ -13,11 +13,11 @@ std::atomic<std::uint32_t> Order::lastID{0};
 Order::Order(action::Action& action, Tile* target) : action(&action), target(target)
 {
     World& world = action.getWorld();
-    if (world.isAuthoritative()) {
+    if (isWorldAuthoritative(world)) {
         id = ++lastID;
     }
-    turnGroup = world.getPlayerManager().getCurrentTurnGroup();
-    turn = static_cast<std::int32_t>(world.getWorldParameters().getTurn());
+    turnGroup = playerManagerOf(world).getCurrentTurnGroup();
+    turn = static_cast<std::int32_t>(worldParametersOf(world).getTurn());
 }
 
 action::Action& Order::getAction() const

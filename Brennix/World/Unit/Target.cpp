@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/LanguageText.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -47,9 +47,9 @@ std::string formatRange(const World& world, const std::string& key, std::initial
         texts.push_back(ferun::core::toString(value));
     }
     if (texts.size() == 1) {
-        return formatLanguageText(world.getLanguage(), key, {texts[0]});
+        return formatLanguageText(languageOf(world), key, {texts[0]});
     }
-    return formatLanguageText(world.getLanguage(), key, {texts[0], texts[1]});
+    return formatLanguageText(languageOf(world), key, {texts[0], texts[1]});
 }
 
 } // namespace
@@ -115,6 +115,6 @@ std::string Target::getDescription(const ModifierParameters& parameters) const
 
 Tile* SelfTarget::getTile(const Unit& unit) const { return &unit.getTile(); }
 
-std::string SelfTarget::getRangeText() const { return world.getLanguage().get("GUI/RangeSelf", true); }
+std::string SelfTarget::getRangeText() const { return languageOf(world).get("GUI/RangeSelf", true); }
 
 } // namespace brennix::world

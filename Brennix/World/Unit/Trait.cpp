@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"
@@ -15,12 +15,13 @@
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Version.h"
 
 #include <boost/format.hpp>
 
@@ -33,13 +34,13 @@ Trait::Trait(World& world) : Entity(world), Hintable(world) {}
 
 Trait::Trait(const TraitType& type)
     : Entity(type.getWorld()), Hintable(type.getWorld()), rankMax(type.getRankMax()),
-      creationTurn(type.getWorld().getWorldParameters().getTurn()), type(&type)
+      creationTurn(worldParametersOf(type.getWorld()).getTurn()), type(&type)
 {
 }
 
 Trait::Trait(World& world, const TraitType& type, Player* sourcePlayer, double duration, std::int32_t rank)
     : Entity(world), Hintable(world), duration(duration), rank(rank), rankMax(type.getRankMax()),
-      sourcePlayer(sourcePlayer), creationTurn(world.getWorldParameters().getTurn()), type(&type)
+      sourcePlayer(sourcePlayer), creationTurn(worldParametersOf(world).getTurn()), type(&type)
 {
 }
 
@@ -54,20 +55,20 @@ Trait::Trait(const Trait& other)
 Trait::~Trait()
 {
     World& world = getWorld();
-    if (!world.isLive() || world.isTemporary()) {
+    if (!isWorldLive(world) || isWorldTemporary(world)) {
         return;
     }
     for (Traitable* holder : holders) {
         holder->getTraits().detach(*this);
     }
-    if (world.isAuthoritative() && sourceAction != nullptr) {
+    if (isWorldAuthoritative(world) && sourceAction != nullptr) {
         sourceAction->removeTrait(*this);
     }
 }
 
 void Trait::onUpdated()
 {
-    getWorld().getTraitManager().getListeners().send(TraitUpdatedMessage(*this, getWorld()));
+    traitManagerOf(getWorld()).getListeners().send(TraitUpdatedMessage(*this, getWorld()));
     updated = false;
 }
 
@@ -89,7 +90,7 @@ void Trait::modify(Attribute& attribute) const
 
 void Trait::processTurn()
 {
-    if (duration <= 0.0 || getWorld().getWorldParameters().getTurn() == creationTurn) {
+    if (duration <= 0.0 || worldParametersOf(getWorld()).getTurn() == creationTurn) {
         return;
     }
     ++elapsed;
@@ -111,7 +112,7 @@ void Trait::processTurn()
 void Trait::queueRemoval()
 {
     detachFromSourceAction();
-    getWorld().getTraitManager().remove(*this);
+    traitManagerOf(getWorld()).remove(*this);
 }
 
 void Trait::detachFromSourceAction()
@@ -218,7 +219,7 @@ std::string Trait::getName() const
     }
     const double remaining = getRemainingDuration();
     if (remaining > 0.0) {
-        const std::string& format = getWorld().getLanguage().get(remaining > 1.0 ? "GUI/(Turns)" : "GUI/(Turn)", true);
+        const std::string& format = languageOf(getWorld()).get(remaining > 1.0 ? "GUI/(Turns)" : "GUI/(Turn)", true);
         try {
             name += " " + (boost::format(format) % streamText(remaining)).str();
         } catch (const boost::io::format_error&) {
@@ -238,7 +239,7 @@ std::string Trait::getRequirements() const
     if (requiredUpgrades.empty()) {
         return {};
     }
-    const std::string& technology = getWorld().getLanguage().get("GUI/Technology", true);
+    const std::string& technology = languageOf(getWorld()).get("GUI/Technology", true);
     std::string text = "<icon texture='Icons/Attributes/Research' height='20'/> " + technology + ": ";
     if (!isActive()) {
         text += "<style color='GUI/Red'/>";
@@ -279,7 +280,7 @@ std::string Trait::getListEntry(const Traitable& holder) const
 void Trait::serialize(ferun::core::Packet& packet) const
 {
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     if (pass == 1) {
         if (requiredUpgrades.size() > ferun::core::limits::maxContainerCount) {
             FERUN_THROW("Set contains too many elements.");
@@ -294,12 +295,12 @@ void Trait::serialize(ferun::core::Packet& packet) const
         packet.encode(rank);
         packet.encode(rankMax);
         packet.encode(removeOnSourceDeath);
-        if (world.getSerializerVersion() >= ferun::core::Version("1.6.0")) {
+        if (serializerVersionOf(world) >= ferun::core::Version("1.6.0")) {
             packet.encode(static_cast<std::uint16_t>(creationTurn));
         }
     } else if (pass == 2) {
         packet.encodeEntityID(sourcePlayer);
-        if (world.getSerializerVersion() >= ferun::core::Version("1.3.4")) {
+        if (serializerVersionOf(world) >= ferun::core::Version("1.3.4")) {
             packet.encodeEntityID(sourceUnit);
         }
     } else if (pass == 3) {
@@ -310,7 +311,7 @@ void Trait::serialize(ferun::core::Packet& packet) const
 void Trait::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     if (pass == 1) {
         // An upgrade name is at least its terminator.
         const std::uint32_t count = packet.readCount(1);
@@ -319,7 +320,7 @@ void Trait::deserialize(ferun::core::Packet& packet)
             std::string name;
             packet.decode(name);
             if (packet.isValid()) {
-                upgrades.push_back(&world.getUpgradeManager().get(name, true));
+                upgrades.push_back(&upgradeManagerOf(world).get(name, true));
             }
         }
         std::string typeName;
@@ -335,14 +336,14 @@ void Trait::deserialize(ferun::core::Packet& packet)
         packet.decode(nextRank);
         packet.decode(nextRankMax);
         packet.decode(nextRemove);
-        if (world.getSerializerVersion() >= ferun::core::Version("1.6.0")) {
+        if (serializerVersionOf(world) >= ferun::core::Version("1.6.0")) {
             packet.decode(turn);
         }
         if (!packet.isValid()) {
             return;
         }
         setRequiredUpgrades(std::move(upgrades));
-        type = typeName.empty() ? nullptr : world.getTraitTypeManager().find(typeName);
+        type = typeName.empty() ? nullptr : traitTypeManagerOf(world).find(typeName);
         duration = nextDuration;
         elapsed = nextElapsed;
         rank = nextRank;
@@ -352,9 +353,9 @@ void Trait::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         Player* player = nullptr;
         Unit* unit = nullptr;
-        packet.decodeEntity(player, world.getPlayerManager());
-        if (world.getSerializerVersion() >= ferun::core::Version("1.3.4")) {
-            packet.decodeEntity(unit, world.getUnitManager());
+        packet.decodeEntity(player, playerManagerOf(world));
+        if (serializerVersionOf(world) >= ferun::core::Version("1.3.4")) {
+            packet.decodeEntity(unit, unitManagerOf(world));
         }
         if (packet.isValid()) {
             sourcePlayer = player;
@@ -362,7 +363,7 @@ void Trait::deserialize(ferun::core::Packet& packet)
         }
     } else if (pass == 3) {
         action::Action* action = nullptr;
-        packet.decodeEntity(action, world.getActionManager());
+        packet.decodeEntity(action, actionManagerOf(world));
         if (packet.isValid()) {
             sourceAction = action;
         }

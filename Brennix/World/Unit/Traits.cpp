@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Condition/Areas.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
@@ -15,7 +15,7 @@
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
@@ -38,7 +38,7 @@ void renewTraitHolderStamp(Traitable& holder)
         }
     }
     if (tile != nullptr) {
-        tile->getWorld().getTileManager().onModifiersChanged(*tile);
+        tileManagerOf(tile->getWorld()).onModifiersChanged(*tile);
     }
 }
 
@@ -46,7 +46,7 @@ void renewTraitHolderStamp(Traitable& holder)
 
 Traits::~Traits()
 {
-    if (world.isLive()) {
+    if (isWorldLive(world)) {
         clear();
     }
 }
@@ -55,10 +55,10 @@ Trait& Traits::add(std::unique_ptr<Trait> trait)
 {
     FERUN_ASSERT(trait);
     Trait* added = trait.get();
-    if (world.isTemporary()) {
-        world.parkTemporary(std::move(trait));
+    if (isWorldTemporary(world)) {
+        parkTemporary(world, std::move(trait));
     } else {
-        TraitManager& manager = world.getTraitManager();
+        TraitManager& manager = traitManagerOf(world);
         added = manager.add(std::move(trait));
         manager.getListeners().send(TraitAddedMessage(*added, world));
         if (action::Action* source = added->getSourceAction()) {
@@ -404,7 +404,7 @@ void Traits::erase(std::multimap<std::string, Trait*>::iterator entry)
     Trait& trait = *entry->second;
     traits.erase(entry);
     traitable.onTraitRemoved(trait);
-    if (world.isTemporary()) {
+    if (isWorldTemporary(world)) {
         return;
     }
     if (trait.removeHolder(traitable)) {
@@ -457,11 +457,11 @@ void Traits::clear()
 {
     std::multimap<std::string, Trait*> released;
     released.swap(traits);
-    if (world.isTemporary()) {
+    if (isWorldTemporary(world)) {
         return;
     }
     for (const auto& [name, trait] : released) {
-        if (trait->removeHolder(traitable) && world.isAuthoritative()) {
+        if (trait->removeHolder(traitable) && isWorldAuthoritative(world)) {
             trait->queueRemoval();
         }
     }
@@ -507,7 +507,7 @@ void Traits::deserialize(ferun::core::Packet& packet, int pass)
         std::string name;
         Trait* trait = nullptr;
         packet.decode(name);
-        packet.decodeEntity(trait, world.getTraitManager());
+        packet.decodeEntity(trait, traitManagerOf(world));
         if (!packet.isValid()) {
             break;
         }

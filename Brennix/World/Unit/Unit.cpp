@@ -21,7 +21,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -30,7 +30,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/WeaponType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Type/BoundedCount.h"
 
@@ -84,12 +84,12 @@ Unit::Unit(const UnitType& type, Player& player, Tile& tile, City* city)
     }
     // The passive abilities act from the start, on the unit, those around it and its ground; a
     // world still being made lays none, since the map's steps take and replace units freely.
-    if (getWorld().isLive()) {
+    if (isWorldLive(getWorld())) {
         getActions().reapplyModifiers();
     }
     // An armed fortification takes the outposts next to it as it goes up; a preview's stand-in
     // takes nothing.
-    if (getWorld().isAuthoritative() && !getWorld().isTemporary() && !weapons.empty() &&
+    if (isWorldAuthoritative(getWorld()) && !isWorldTemporary(getWorld()) && !weapons.empty() &&
         getTraits().find(trait::fortification) != nullptr) {
         for (Tile* neighbour : tile.getNeighbors()) {
             if (neighbour != nullptr && neighbour->canCaptureOutpost(*this)) {
@@ -110,7 +110,7 @@ void Unit::initializeFromType()
     // An artefact is what it is wherever it lies: nothing around it changes it. The tile it
     // already stands on follows at once, as it does when the unit moves.
     getTraits().setIncludingSurroundings(!artefact);
-    if (tile != nullptr && getWorld().isAuthoritative()) {
+    if (tile != nullptr && isWorldAuthoritative(getWorld())) {
         tile->getTraits().setIncludingSurroundings(!artefact);
     }
     actionPoints = getActionPointsMax();
@@ -124,7 +124,7 @@ void Unit::initializeFromType()
 
 Trait& Unit::addStateTrait(const std::string& traitName, double duration)
 {
-    auto trait = std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get(traitName), findPlayer(),
+    auto trait = std::make_unique<Trait>(getWorld(), traitTypeManagerOf(getWorld()).get(traitName), findPlayer(),
                                          duration);
     trait->setSourceUnit(this);
     return getTraits().add(std::move(trait));
@@ -145,7 +145,7 @@ void Unit::setCapturable(bool capturable)
 Unit::~Unit()
 {
     World& world = getWorld();
-    if (world.isLive() && !world.isTemporary()) {
+    if (isWorldLive(world) && !isWorldTemporary(world)) {
         if (tile != nullptr && tile->getUnit() == this) {
             tile->setUnit(nullptr);
         }
@@ -159,20 +159,20 @@ Unit::~Unit()
             City* home = city;
             city = nullptr;
             if (home->findHeadquartersUnit() == this) {
-                if (world.isAuthoritative()) {
-                    world.getCityManager().take(home->getID()).reset();
+                if (isWorldAuthoritative(world)) {
+                    cityManagerOf(world).take(home->getID()).reset();
                 } else {
                     home->setHeadquartersUnit(nullptr);
                 }
             }
         }
-        UnitManager& manager = world.getUnitManager();
+        UnitManager& manager = unitManagerOf(world);
         manager.forEach([this](Unit& other) {
             if (other.lastHitpointsSource == this) {
                 other.lastHitpointsSource = &other;
             }
         });
-        if (world.isAuthoritative()) {
+        if (isWorldAuthoritative(world)) {
             clearOverwatchTargets();
             for (Unit* shooter : overwatchShooters) {
                 shooter->overwatchTargets.erase(this);
@@ -206,7 +206,7 @@ Unit::~Unit()
 
 const UnitType* Unit::findType() const { return static_cast<const UnitType*>(findActorType()); }
 
-bool Unit::isRegistered() const { return getWorld().getUnitManager().find(getID()) == this; }
+bool Unit::isRegistered() const { return unitManagerOf(getWorld()).find(getID()) == this; }
 
 void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
@@ -266,7 +266,7 @@ std::string Unit::getCost() const
         return {};
     }
     const ModifierParameters parameters(const_cast<Unit&>(*this));
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(true, true, false, true, true), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(true, true, false, true, true), false);
     builder.addValue("Turns", static_cast<double>(turns));
     builder.addValue("ProductionCost", getProductionCost(parameters));
     const resource::PlayerResources& stock = getPlayer().getResources();
@@ -289,7 +289,7 @@ Tile& Unit::getTile() const
 
 void Unit::setTile(Tile* next)
 {
-    if (!getWorld().isAuthoritative()) {
+    if (!isWorldAuthoritative(getWorld())) {
         tile = next;
         return;
     }
@@ -401,8 +401,8 @@ namespace {
 void announceUnitWeapon(Weapon& weapon)
 {
     World& world = weapon.getWorld();
-    if (world.isLive() && !world.isTemporary() && weapon.getID() != ferun::core::Entity::noID) {
-        world.getWeaponManager().getListeners().send(WeaponAddedMessage(weapon, world));
+    if (isWorldLive(world) && !isWorldTemporary(world) && weapon.getID() != ferun::core::Entity::noID) {
+        weaponManagerOf(world).getListeners().send(WeaponAddedMessage(weapon, world));
     }
 }
 
@@ -413,12 +413,12 @@ Weapon& Unit::adoptWeapon(std::unique_ptr<Weapon> weapon)
     FERUN_ASSERT(weapon);
     World& world = getWorld();
     Weapon* adopted = weapon.get();
-    if (world.isTemporary()) {
-        world.parkTemporary(std::move(weapon));
+    if (isWorldTemporary(world)) {
+        parkTemporary(world, std::move(weapon));
     } else {
         // A copy of a registered weapon would bring its original's id: the manager gives a new one.
         static_cast<ferun::core::Entity&>(*adopted) = ferun::core::Entity();
-        adopted = world.getWeaponManager().add(std::move(weapon));
+        adopted = weaponManagerOf(world).add(std::move(weapon));
     }
     weapons.push_back(adopted);
     return *adopted;
@@ -442,21 +442,21 @@ void Unit::clearWeapons()
     attackWeapons.clear();
     enabledWeapons.clear();
     World& world = getWorld();
-    WeaponManager& manager = world.getWeaponManager();
+    WeaponManager& manager = weaponManagerOf(world);
     for (Weapon* weapon : released) {
         // A parked weapon (a preview's, or a preview's copy of a registered one) is the
         // temporary scope's to free.
         if (weapon->getID() == ferun::core::Entity::noID || manager.find(weapon->getID()) != weapon) {
             continue;
         }
-        if (!world.isAuthoritative()) {
+        if (!isWorldAuthoritative(world)) {
             if (weapon->findUnit() == this) {
                 weapon->forgetUnit();
             }
             continue;
         }
         const std::unique_ptr<Weapon> owned = manager.take(weapon->getID());
-        if (world.isLive() && !world.isTemporary()) {
+        if (isWorldLive(world) && !isWorldTemporary(world)) {
             manager.getListeners().send(WeaponRemovedMessage(*owned, world));
         }
     }

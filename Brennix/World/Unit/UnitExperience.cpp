@@ -16,7 +16,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Unit/UnitInternal.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ void Unit::setExperience(double next, Unit* source)
             stock.setResearch(stock.getResearch() + research, true);
             owner->setUpdated();
             World& world = getWorld();
-            world.getUnitManager().getListeners().send(UnitGeneratedResearchFromExperienceMessage(*this, world, research));
+            unitManagerOf(world).getListeners().send(UnitGeneratedResearchFromExperienceMessage(*this, world, research));
             announceGain(*this, "Research", research);
         }
     }
@@ -87,7 +87,7 @@ void Unit::setExperience(double next, Unit* source)
         if (getTraits().get(trait::hero) == nullptr && name.empty() && getTraits().get(trait::headquarters) == nullptr &&
             !getPlayer().isNeutral() && ferun::core::Random::getInt(0, 19) == 0) {
             const std::string prefix = "Titles/" + getPlayer().getFaction().getName();
-            const ferun::core::Language& language = getWorld().getLanguage();
+            const ferun::core::Language& language = languageOf(getWorld());
             const std::string* countText = language.find(prefix + "Count");
             int count = 0;
             try {
@@ -108,7 +108,7 @@ void Unit::setExperience(double next, Unit* source)
         }
     }
     if (isRegistered()) {
-        getWorld().getUnitManager().getListeners().send(
+        unitManagerOf(getWorld()).getListeners().send(
             UnitAttributeUpdatedMessage(*this, getWorld(), source != nullptr ? *source : *this));
     }
     updated = true;

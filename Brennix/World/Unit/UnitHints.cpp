@@ -15,13 +15,13 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/StringManager.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 
 #include <boost/format.hpp>
@@ -72,7 +72,7 @@ void addReductions(HintBuilder& builder, const Unit& unit, const ModifierParamet
 
 std::string Unit::getPropertiesText() const
 {
-    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    const ferun::core::StringManager& strings = languageOf(getWorld());
     const ValueFormat mainFormat(true, true, false, false, false);
     HintBuilder builder(strings, mainFormat, false);
     const bool invulnerable = isInvulnerable();
@@ -159,7 +159,7 @@ std::string Unit::getProperties() const { return transport != nullptr ? getPrope
 
 std::string Unit::getDetailedProperties() const
 {
-    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    const ferun::core::StringManager& strings = languageOf(getWorld());
     HintBuilder builder(strings, ValueFormat(true, true, false, false, true), false);
     const auto heading = [&strings](const std::string& key) {
         return "<style name='Heading'/>" + strings.get(key) + "<style name='Default'/><br/>";
@@ -193,7 +193,7 @@ std::string Unit::getDetailedProperties() const
 
 std::string Unit::getUpkeep() const
 {
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), false);
     builder.addUpkeep("Biomass", -getAttributeValue<attribute::BiomassUpkeep>());
     builder.addUpkeep("Food", -getAttributeValue<attribute::FoodUpkeep>());
     builder.addUpkeep("Ore", -getAttributeValue<attribute::OreUpkeep>());
@@ -253,7 +253,7 @@ std::string Unit::getBarkText(const std::string& situation, int oneIn) const
     if (ferun::core::Random::getInt(getBarkEngine(), 0, std::max(oneIn, 1) - 1) != 0) {
         return {};
     }
-    const ferun::core::Language& strings = getWorld().getLanguage();
+    const ferun::core::Language& strings = languageOf(getWorld());
     const std::string typeName = findType() != nullptr ? findType()->ferun::core::XMLResource::getName() : std::string();
     const std::string* set = strings.find("Barks/" + typeName);
     const std::string key = "Barks/" + (set != nullptr ? *set : typeName) + ":" + situation;

@@ -19,12 +19,12 @@
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Unit/UnitInternal.h"
 
 #include <algorithm>
@@ -63,16 +63,16 @@ void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool a
             damagedThisTurn = true;
         }
         // Neutral creatures hurt by someone else alarm their whole nest.
-        if (source != nullptr && !isAttacking() && !world.isTemporary() && findPlayer() != nullptr &&
+        if (source != nullptr && !isAttacking() && !isWorldTemporary(world) && findPlayer() != nullptr &&
             getPlayer().isNeutral() && homeTile != nullptr && getTraits().find(enslaved) == nullptr) {
-            world.getUnitManager().forEach([this](Unit& other) {
+            unitManagerOf(world).forEach([this](Unit& other) {
                 if (other.homeTile == homeTile) {
                     other.alertTurns = 3;
                 }
             });
         }
     }
-    if (!world.isTemporary() && getTraits().get(trait::headquarters) != nullptr && findPlayer() != nullptr) {
+    if (!isWorldTemporary(world) && getTraits().get(trait::headquarters) != nullptr && findPlayer() != nullptr) {
         getPlayer().setResourcesChanged();
     }
     hitpoints = next;
@@ -97,7 +97,7 @@ void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool a
     lastHitpointsSource = source != nullptr ? source : this;
     if (isRegistered()) {
         const double change = std::max(next - previousHitpoints, -previousHitpoints);
-        UnitManager& manager = world.getUnitManager();
+        UnitManager& manager = unitManagerOf(world);
         manager.getListeners().send(UnitHitpointsChangedMessage(*this, world, change, *lastHitpointsSource));
         Unit* sourceUnit = dynamic_cast<Unit*>(lastHitpointsSource);
         manager.getListeners().send(UnitAttributeUpdatedMessage(*this, world, sourceUnit != nullptr ? *sourceUnit : *this));
@@ -254,7 +254,7 @@ namespace unitdetail {
 
 void announceGain(Unit& unit, const std::string& resource, double amount)
 {
-    announceResourcesGainedUnit(unit.getWorld().getNotificationManager(), unit, resource, amount);
+    announceResourcesGainedUnit(notificationManagerOf(unit.getWorld()), unit, resource, amount);
 }
 
 } // namespace unitdetail
@@ -275,7 +275,7 @@ void Unit::gainInfluenceFromCombat()
     stock.setInfluence(stock.getInfluence() + gained, true);
     owner->setUpdated();
     World& world = getWorld();
-    world.getPlayerManager().getListeners().send(PlayerGainedInfluenceFromCombatMessage(*owner, world, gained));
+    playerManagerOf(world).getListeners().send(PlayerGainedInfluenceFromCombatMessage(*owner, world, gained));
     announceGain(*this, "Influence", gained);
 }
 
@@ -319,7 +319,7 @@ void Unit::transformByEclipse()
     Player& owner = getPlayer();
     Tile& place = getTile();
     const UnitType& type =
-        world.getUnitTypeManager().get(ferun::core::Random::getInt(1, 2) == 1 ? eclipseSpawnType : morthavelsirType, true);
+        unitTypeManagerOf(world).get(ferun::core::Random::getInt(1, 2) == 1 ? eclipseSpawnType : morthavelsirType, true);
     // The slots are copied first: each returned item leaves them.
     const std::vector<Item*> carried = getItems().getSlots();
     for (Item* item : carried) {
@@ -334,7 +334,7 @@ void Unit::transformByEclipse()
         setOrderByActionName("Die", nullptr);
     }
     place.setUnit(nullptr);
-    UnitManager& units = world.getUnitManager();
+    UnitManager& units = unitManagerOf(world);
     Unit& spawn = *units.add(std::make_unique<Unit>(type, owner, place, nullptr));
     units.getListeners().send(UnitAddedMessage(spawn, world));
     spawn.setExperience(experience, nullptr);
@@ -344,7 +344,7 @@ void Unit::transformByEclipse()
     spawn.setOrderByActionName("Appear", nullptr);
     owner.setResourcesChanged();
     owner.invalidateAllPlayersVisibility();
-    announceUnitTransformed(world.getNotificationManager(), *this, spawn);
+    announceUnitTransformed(notificationManagerOf(world), *this, spawn);
 }
 
 void Unit::grantBoonsOfEclipse()
@@ -352,11 +352,11 @@ void Unit::grantBoonsOfEclipse()
     World& world = getWorld();
     const Player& owner = getPlayer();
     const double chance = 0.25 * getAttributeValue<attribute::BoonOfEclipseChance>(0.0);
-    NotificationManager& notifications = world.getNotificationManager();
+    NotificationManager& notifications = notificationManagerOf(world);
     // Every boon draws, granted or not, so one kill may bring several.
     for (const std::string& boon : trait::boons) {
         const double draw = ferun::core::Random::getReal(0.0, 1.0);
-        if (draw > chance || !owner.getUpgrades().contains(world.getUpgradeManager().get(boon, true)) ||
+        if (draw > chance || !owner.getUpgrades().contains(upgradeManagerOf(world).get(boon, true)) ||
             getTraits().get(boon) != nullptr) {
             continue;
         }
@@ -387,7 +387,7 @@ void Unit::endAttack()
 void Unit::onKilled()
 {
     if (isRegistered()) {
-        getWorld().getUnitManager().getListeners().send(UnitKilledMessage(*this, getWorld(), lastHitpointsSource));
+        unitManagerOf(getWorld()).getListeners().send(UnitKilledMessage(*this, getWorld(), lastHitpointsSource));
     }
 }
 
@@ -433,7 +433,7 @@ void Unit::setMorale(double next, Unit* source)
     morale = next;
     refreshMoraleTraits();
     if (isRegistered()) {
-        getWorld().getUnitManager().getListeners().send(
+        unitManagerOf(getWorld()).getListeners().send(
             UnitAttributeUpdatedMessage(*this, getWorld(), source != nullptr ? *source : *this));
     }
     updated = true;
@@ -444,7 +444,7 @@ void Unit::refreshMoraleTraits()
     const double maximum = getMoraleMax();
     const double ratio = maximum > 0.0 ? morale / maximum : 1.0;
     const auto holds = [this](const std::string& traitName) {
-        const TraitType* type = getWorld().getTraitTypeManager().find(traitName);
+        const TraitType* type = traitTypeManagerOf(getWorld()).find(traitName);
         if (type == nullptr) {
             return false;
         }

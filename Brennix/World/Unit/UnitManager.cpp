@@ -4,7 +4,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 
@@ -35,7 +35,7 @@ void UnitManager::collectUpdatables(std::vector<ferun::core::Updatable*>& list)
 std::vector<bool> UnitManager::getWatchedTiles() const
 {
     std::vector<Player*> viewers;
-    world.getPlayerManager().forEach([&viewers](Player& player) {
+    playerManagerOf(world).forEach([&viewers](Player& player) {
         if (player.isHuman()) {
             viewers.push_back(&player);
         }
@@ -45,7 +45,7 @@ std::vector<bool> UnitManager::getWatchedTiles() const
         return {};
     }
     std::vector<Tile*> tiles;
-    world.getTileManager().forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
+    tileManagerOf(world).forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
     const auto visible = [&viewers](const Tile& tile) {
         return std::any_of(viewers.begin(), viewers.end(), [&tile](const Player* player) { return player->isVisible(tile); });
     };

@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -91,8 +91,8 @@ void Unit::serialize(ferun::core::Packet& packet) const
 {
     Actor::serialize(packet);
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
-    const ferun::core::Version& version = world.getSerializerVersion();
+    const int pass = serializerPassOf(world);
+    const ferun::core::Version& version = serializerVersionOf(world);
     if (pass == 1) {
         const UnitType* type = findType();
         packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
@@ -148,8 +148,8 @@ void Unit::deserialize(ferun::core::Packet& packet)
         return;
     }
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
-    const ferun::core::Version& version = world.getSerializerVersion();
+    const int pass = serializerPassOf(world);
+    const ferun::core::Version& version = serializerVersionOf(world);
     if (pass == 1) {
         std::string typeName;
         double nextActionPoints = 0.0;
@@ -190,7 +190,7 @@ void Unit::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        setType(typeName.empty() ? nullptr : world.getUnitTypeManager().find(typeName));
+        setType(typeName.empty() ? nullptr : unitTypeManagerOf(world).find(typeName));
         actionPoints = nextActionPoints;
         damagedThisTurn = nextDamaged;
         experience = nextExperience;
@@ -209,23 +209,23 @@ void Unit::deserialize(ferun::core::Packet& packet)
         const std::uint32_t capturers = packet.readCount(sizeof(std::uint32_t));
         std::set<const Player*> nextCapturableBy;
         for (std::uint32_t index = 0; index < capturers && packet.isValid(); ++index) {
-            if (const Player* capturer = decodeReference<Player>(packet, world.getPlayerManager())) {
+            if (const Player* capturer = decodeReference<Player>(packet, playerManagerOf(world))) {
                 nextCapturableBy.insert(capturer);
             }
         }
-        City* nextCity = decodeReference<City>(packet, world.getCityManager());
-        Tile* nextHome = decodeReference<Tile>(packet, world.getTileManager());
-        Unit* nextSource = decodeReference<Unit>(packet, world.getUnitManager());
-        std::vector<Tile*> nextPath = deserializeEntityPointers<Tile>(packet, world.getTileManager());
-        Tile* nextFacing = decodeReference<Tile>(packet, world.getTileManager());
+        City* nextCity = decodeReference<City>(packet, cityManagerOf(world));
+        Tile* nextHome = decodeReference<Tile>(packet, tileManagerOf(world));
+        Unit* nextSource = decodeReference<Unit>(packet, unitManagerOf(world));
+        std::vector<Tile*> nextPath = deserializeEntityPointers<Tile>(packet, tileManagerOf(world));
+        Tile* nextFacing = decodeReference<Tile>(packet, tileManagerOf(world));
         std::set<Unit*> nextTargets;
         std::set<Unit*> nextShooters;
         if (version >= overwatchSetsVersion()) {
-            decodeUnitSet(packet, world.getUnitManager(), nextTargets);
-            decodeUnitSet(packet, world.getUnitManager(), nextShooters);
+            decodeUnitSet(packet, unitManagerOf(world), nextTargets);
+            decodeUnitSet(packet, unitManagerOf(world), nextShooters);
         }
-        Unit* nextTransport = decodeReference<Unit>(packet, world.getUnitManager());
-        const WeaponManager& weaponManager = world.getWeaponManager();
+        Unit* nextTransport = decodeReference<Unit>(packet, unitManagerOf(world));
+        const WeaponManager& weaponManager = weaponManagerOf(world);
         std::vector<Weapon*> nextWeapons;
         if (decodeUnitWeapons(packet, weaponManager, nextWeapons)) {
             for (std::size_t index = 0; index < nextWeapons.size() && packet.isValid(); ++index) {
@@ -248,7 +248,7 @@ void Unit::deserialize(ferun::core::Packet& packet)
                 }
             }
         }
-        Player* nextQuestPlayer = decodeReference<Player>(packet, world.getPlayerManager());
+        Player* nextQuestPlayer = decodeReference<Player>(packet, playerManagerOf(world));
         if (!packet.isValid()) {
             return;
         }
@@ -278,11 +278,11 @@ void Unit::deserialize(ferun::core::Packet& packet)
         enabledWeapons.clear();
         questPlayer = nextQuestPlayer;
     } else if (pass == 4) {
-        Tile* next = decodeReference<Tile>(packet, world.getTileManager());
+        Tile* next = decodeReference<Tile>(packet, tileManagerOf(world));
         if (!packet.isValid()) {
             return;
         }
-        if (!world.isLive()) {
+        if (!isWorldLive(world)) {
             // While a world loads, the tiles have placed the units they hold and their passengers
             // already. A unit no tile holds (one that changes into another, dies or founds a city
             // there) takes its own tile without claiming it; a unit placed elsewhere is on two tiles.

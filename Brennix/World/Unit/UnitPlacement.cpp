@@ -11,13 +11,13 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Unit/UnitInternal.h"
 
@@ -143,7 +143,7 @@ double traitLoss(const Trait& trait, const ModifierParameters& outer, double val
 
 bool Unit::takesTraitPoints() const
 {
-    return !getWorld().isTemporary() && getTraits().isIncludingSurroundings() && !isDead() && findPlayer() != nullptr;
+    return !isWorldTemporary(getWorld()) && getTraits().isIncludingSurroundings() && !isDead() && findPlayer() != nullptr;
 }
 
 void Unit::onTraitAdded(Trait& trait)
@@ -184,7 +184,7 @@ void Unit::onTraitAdded(Trait& trait)
         const ModifierParameters unitParameters(*this);
         const ModifierParameters parameters(trait, unitParameters);
         if (trait.getType().isAlwaysVisible() || trait.getType().appliesTo(parameters)) {
-            getWorld().getUnitManager().getListeners().send(UnitTraitAddedMessage(*this, getWorld(), &trait));
+            unitManagerOf(getWorld()).getListeners().send(UnitTraitAddedMessage(*this, getWorld(), &trait));
         }
     }
 }
@@ -251,8 +251,8 @@ void Unit::setOwner(Player* next)
     Player* previous = findOwner();
     Actor::setOwner(next);
     World& world = getWorld();
-    if (world.isLive() && !world.isTemporary() && isRegistered()) {
-        world.getUnitManager().getListeners().send(UnitOwnerUpdatedMessage(*this, world, previous));
+    if (isWorldLive(world) && !isWorldTemporary(world) && isRegistered()) {
+        unitManagerOf(world).getListeners().send(UnitOwnerUpdatedMessage(*this, world, previous));
     }
 }
 
@@ -279,10 +279,10 @@ void Unit::setPlayer(Player* next)
     if (next != nullptr) {
         next->setResourcesChanged();
     }
-    world.getPlayerManager().invalidateAllPlayersVisibility();
+    playerManagerOf(world).invalidateAllPlayersVisibility();
     onUpdated();
-    if (world.isLive() && !world.isTemporary() && isRegistered()) {
-        world.getUnitManager().getListeners().send(UnitPlayerUpdatedMessage(*this, world, previous));
+    if (isWorldLive(world) && !isWorldTemporary(world) && isRegistered()) {
+        unitManagerOf(world).getListeners().send(UnitPlayerUpdatedMessage(*this, world, previous));
     }
 }
 
@@ -299,7 +299,10 @@ void Unit::initialize(const UnitType& nextType, Player& nextPlayer, Tile* nextTi
 
 void Unit::copyForPreview(const Unit& source, Tile& next)
 {
-    FERUN_ASSERT_MSG(getWorld().isTemporary(), "temporary scope");
+    // The text names the world's own member, as the message always has.
+    if (!isWorldTemporary(getWorld())) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("getWorld().isTemporary()", "temporary scope"));
+    }
     tile = &next;
     setType(source.findType());
     clearWeapons();

@@ -15,12 +15,12 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ bool Unit::isAttackableBy(const Player& player, bool controlledView) const
     if (!player.isEnemy(getPlayer())) {
         return false;
     }
-    const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
+    const Player& viewer = controlledView ? controlledPlayerOf(getWorld()) : player;
     return isVisibleTo(viewer);
 }
 
@@ -155,7 +155,7 @@ bool Unit::isCapturableBy(const Player& player, bool controlledView) const
     if (!player.isEnemy(own) && (!player.isHuman() || &player == &own)) {
         return false;
     }
-    const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
+    const Player& viewer = controlledView ? controlledPlayerOf(getWorld()) : player;
     if (!isVisibleTo(viewer)) {
         return false;
     }
@@ -246,7 +246,7 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
     if (target.isOnMapEdge()) {
         return false;
     }
-    const Player& viewer = controlledView ? getWorld().getControlledPlayer() : getPlayer();
+    const Player& viewer = controlledView ? controlledPlayerOf(getWorld()) : getPlayer();
     const Unit* occupant = target.getUnit();
     const bool other = occupant != nullptr && occupant != this;
     bool boarding = false;

@@ -11,7 +11,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ void Unit::onUpdated()
     if (!isRegistered()) {
         return;
     }
-    getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(*this, getWorld()));
+    unitManagerOf(getWorld()).getListeners().send(UnitUpdatedMessage(*this, getWorld()));
     updated = false;
 }
 
@@ -49,13 +49,13 @@ void Unit::onExecuteOrder(const Order& order)
     if (!isRegistered()) {
         return;
     }
-    getWorld().getUnitManager().getListeners().send(UnitExecuteOrderMessage(*this, order, getWorld()));
+    unitManagerOf(getWorld()).getListeners().send(UnitExecuteOrderMessage(*this, order, getWorld()));
 }
 
 void Unit::onOrderBegun()
 {
     if (isRegistered()) {
-        getWorld().getUnitManager().getListeners().send(UnitOrderBegunMessage(*this, getWorld()));
+        unitManagerOf(getWorld()).getListeners().send(UnitOrderBegunMessage(*this, getWorld()));
     }
 }
 
@@ -68,13 +68,13 @@ void Unit::onOrderCanceled(const Order& order)
     if (current.id == order.id && current.action != nullptr && current.action->getDurationInSeconds() > 0.0) {
         return;
     }
-    getWorld().getUnitManager().getListeners().send(UnitOrderCanceledMessage(*this, order.id, getWorld()));
+    unitManagerOf(getWorld()).getListeners().send(UnitOrderCanceledMessage(*this, order.id, getWorld()));
 }
 
 void Unit::onOrderEnded()
 {
     if (isRegistered()) {
-        getWorld().getUnitManager().getListeners().send(UnitOrderEndedMessage(*this, getWorld()));
+        unitManagerOf(getWorld()).getListeners().send(UnitOrderEndedMessage(*this, getWorld()));
     }
 }
 
@@ -83,7 +83,7 @@ void Unit::onOrderEnqueued(const Order& order)
     if (!isRegistered()) {
         return;
     }
-    getWorld().getUnitManager().getListeners().send(UnitOrderEnqueuedMessage(*this, order, getWorld()));
+    unitManagerOf(getWorld()).getListeners().send(UnitOrderEnqueuedMessage(*this, order, getWorld()));
 }
 
 // The turn and the actor's questions.
@@ -173,7 +173,7 @@ bool Unit::isSelectable() const
     if (!Actor::isSelectable()) {
         return false;
     }
-    const Player* controlled = getWorld().findControlledPlayer();
+    const Player* controlled = findControlledPlayerOf(getWorld());
     if (controlled == nullptr || controlled == findPlayer()) {
         return true;
     }
@@ -184,7 +184,7 @@ void Unit::onUpgradeAdded(const Upgrade& upgrade)
 {
     Actor::onUpgradeAdded(upgrade);
     updateEnabledWeapons();
-    getWorld().getUnitManager().getListeners().send(UnitUpgradeAddedMessage(*this, getWorld()));
+    unitManagerOf(getWorld()).getListeners().send(UnitUpgradeAddedMessage(*this, getWorld()));
 }
 
 void Unit::updateOrder(double elapsedTime)

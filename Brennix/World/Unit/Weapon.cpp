@@ -7,7 +7,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Target.h"
@@ -23,7 +23,7 @@
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -91,12 +91,12 @@ void Weapon::deserializeNode(const Node& node)
     } else if (key == "enabled") {
         enabled = readValue<bool>(value);
     } else if (key == "name") {
-        data->type = &getWorld().getWeaponTypeManager().get(value.data(), true);
+        data->type = &weaponTypeManagerOf(getWorld()).get(value.data(), true);
         if (data->type->getModel() != nullptr) {
             data->model = copyModel(data->type->getModel());
         }
     } else if (key == "requiredUpgrade") {
-        data->requiredUpgrade = &getWorld().getUpgradeManager().get(value.data(), true);
+        data->requiredUpgrade = &upgradeManagerOf(getWorld()).get(value.data(), true);
     } else if (key == "slotName") {
         data->slotName = value.data();
     } else if (key == "model") {
@@ -195,7 +195,7 @@ Unit& Weapon::getUnit() const
 void Weapon::setUnit(Unit* next)
 {
     FERUN_ASSERT(next);
-    if (getWorld().isAuthoritative()) {
+    if (isWorldAuthoritative(getWorld())) {
         const Player* previousPlayer = unit != nullptr ? unit->findPlayer() : nullptr;
         getTraits().replacePlayer(previousPlayer, next->findPlayer());
         unit = next;
@@ -365,7 +365,7 @@ bool Weapon::hasLineOfFire(const Tile& from, const Unit* target, const Tile& to)
 
 bool Weapon::mayAttack(const Unit* target) const
 {
-    if (!getWorld().isTemporary() && unit != nullptr && !unit->getOverwatchTargets().empty() && !canOverwatch()) {
+    if (!isWorldTemporary(getWorld()) && unit != nullptr && !unit->getOverwatchTargets().empty() && !canOverwatch()) {
         return false;
     }
     if (target != nullptr && data->type != nullptr) {
@@ -396,8 +396,8 @@ bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, boo
         return false;
     }
     const World& world = getWorld();
-    if (requireVisible && !world.isTemporary() && unit != nullptr) {
-        const Player& player = useControlledPlayer ? world.getControlledPlayer() : unit->getPlayer();
+    if (requireVisible && !isWorldTemporary(world) && unit != nullptr) {
+        const Player& player = useControlledPlayer ? controlledPlayerOf(world) : unit->getPlayer();
         if (!player.isVisible(to)) {
             return false;
         }
@@ -667,7 +667,7 @@ std::vector<Damage> Weapon::getEffectiveDamage(const ModifierParameters& attacke
         return damages;
     }
     std::vector<Tile*> tiles;
-    if (getWorld().isTemporary()) {
+    if (isWorldTemporary(getWorld())) {
         tiles.push_back(const_cast<Tile*>(from));
     } else {
         const double radius = getAttributeValue<attribute::LifeStealRadius>(0.0, attacker);
@@ -745,8 +745,8 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
         return forecast;
     }
     const World& world = getWorld();
-    if (!world.isTemporary()) {
-        const Player& player = useControlledPlayer ? world.getControlledPlayer() : unit->getPlayer();
+    if (!isWorldTemporary(world)) {
+        const Player& player = useControlledPlayer ? controlledPlayerOf(world) : unit->getPlayer();
         if (!player.isVisible(to)) {
             return forecast;
         }
@@ -819,12 +819,12 @@ void Weapon::onHit(Unit& hitUnit) const
 void Weapon::serialize(ferun::core::Packet& packet) const
 {
     const World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().serialize(packet, pass);
     if (pass == 1) {
         packet.encode(enabled);
-        if (world.getSerializerVersion() <= ferun::core::Version("1.5.0")) {
-            if (world.getSerializerVersion() >= ferun::core::Version("1.3.4")) {
+        if (serializerVersionOf(world) <= ferun::core::Version("1.5.0")) {
+            if (serializerVersionOf(world) >= ferun::core::Version("1.3.4")) {
                 packet.encode(std::uint64_t{0});
             }
             for (int legacy = 0; legacy < 3; ++legacy) {
@@ -841,13 +841,13 @@ void Weapon::serialize(ferun::core::Packet& packet) const
 void Weapon::deserialize(ferun::core::Packet& packet)
 {
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     getTraits().deserialize(packet, pass);
     if (pass == 1) {
         bool nextEnabled = true;
         packet.decode(nextEnabled);
-        if (world.getSerializerVersion() <= ferun::core::Version("1.5.0")) {
-            const int legacy = world.getSerializerVersion() >= ferun::core::Version("1.3.4") ? 4 : 3;
+        if (serializerVersionOf(world) <= ferun::core::Version("1.5.0")) {
+            const int legacy = serializerVersionOf(world) >= ferun::core::Version("1.3.4") ? 4 : 3;
             for (int index = 0; index < legacy; ++index) {
                 std::uint64_t dropped = 0;
                 packet.decode(dropped);
@@ -872,9 +872,9 @@ void Weapon::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        action = world.getActionManager().find(actionID);
-        unit = world.getUnitManager().find(unitID);
-        if (unit != nullptr && slotIndex != -1 && !shareTemplateData() && world.isAuthoritative()) {
+        action = actionManagerOf(world).find(actionID);
+        unit = unitManagerOf(world).find(unitID);
+        if (unit != nullptr && slotIndex != -1 && !shareTemplateData() && isWorldAuthoritative(world)) {
             packet.invalidate("Weapon slot index " + std::to_string(slotIndex) + " names no weapon of the unit type.");
         }
     }
@@ -893,7 +893,7 @@ std::string Weapon::getRequirements() const
     if (data->requiredUpgrade == nullptr) {
         return {};
     }
-    const std::string& technology = getWorld().getLanguage().get("GUI/Technology", true);
+    const std::string& technology = languageOf(getWorld()).get("GUI/Technology", true);
     std::string text = "<icon texture='Icons/Attributes/Research' height='20'/> " + technology + ": ";
     if (!isAvailable()) {
         text += "<style color='GUI/Red'/>";
@@ -930,7 +930,7 @@ std::string Weapon::getProperties() const
 
 std::string Weapon::getProperties(const ModifierParameters& parameters) const
 {
-    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    const ferun::core::StringManager& strings = languageOf(getWorld());
     HintBuilder builder(strings, ValueFormat(), true);
     builder.addLine("<style name='Heading'/>" + strings.get("GUI/Attributes") + "<style name='Default'/>");
     const double accuracy = getAccuracy(parameters, parameters, nullptr);
@@ -984,13 +984,13 @@ std::string Weapon::getProperties(const ModifierParameters& parameters) const
 std::string Weapon::getTraitLines(const Traits& container, const ModifierParameters& parameters) const
 {
     std::vector<Trait*> candidates;
-    if (getWorld().isTemporary()) {
+    if (isWorldTemporary(getWorld())) {
         container.forEach([&candidates](Trait& trait) { candidates.push_back(&trait); });
     } else {
         candidates = container.getActiveTraits(parameters.getSourcePlayer());
     }
     const bool own = &container == &getTraits();
-    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    HintBuilder builder(languageOf(getWorld()), ValueFormat(), true);
     for (const Trait* trait : candidates) {
         const TraitType* type = trait->findType();
         if (type == nullptr || (!own && type->getVisibilityCategory() != TraitVisibilityCategory::Weapon) ||

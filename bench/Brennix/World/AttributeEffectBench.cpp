@@ -3,7 +3,7 @@
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/HeadlessApplication.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Effect/TileEffect.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/Faction.h"

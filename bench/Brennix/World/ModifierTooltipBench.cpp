@@ -1,6 +1,6 @@
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/World.h"

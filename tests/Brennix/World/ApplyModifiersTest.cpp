@@ -7,7 +7,7 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/City/PlayerResources.h"

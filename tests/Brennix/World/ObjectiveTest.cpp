@@ -25,7 +25,7 @@
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/QuestNotification.h"
 #include "Brennix/World/Unit/Order.h"

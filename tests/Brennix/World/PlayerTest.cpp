@@ -13,7 +13,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Packet.h"
 #include "Brennix/World/Effect/LoseEffect.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"

@@ -2,11 +2,11 @@
 
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ void AcquireTile::end()
     city.acquireTile(*target);
     group.endOrder();
     World& world = getWorld();
-    announceTileAcquired(world.getNotificationManager(), city, *target);
+    announceTileAcquired(notificationManagerOf(world), city, *target);
 }
 
 std::vector<Tile*> AcquireTile::getTargetTiles() const

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -62,7 +62,7 @@ BRENNIX_BUILD_COST(Requisitions)
 
 std::string Build::getName() const
 {
-    const std::string& pattern = getWorld().getLanguage().get("Actions/" + data->baseName, true);
+    const std::string& pattern = languageOf(getWorld()).get("Actions/" + data->baseName, true);
     const std::string argument = getBuildable().getName();
     try {
         boost::format format(pattern);
@@ -80,7 +80,7 @@ std::string Build::getFlavor() const { return getBuildable().getFlavor(); }
 void Build::end()
 {
     const std::string name = getBuildable().getName();
-    announceProductionCompleted(getWorld().getNotificationManager(), getBuildingGroup(), name);
+    announceProductionCompleted(notificationManagerOf(getWorld()), getBuildingGroup(), name);
 }
 
 void Build::registerUnlock(const BuildableResource& type) const

@@ -10,11 +10,11 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void ClearTile::end()
     Tile* target = group.getCurrentOrder().target;
     Feature* feature = target != nullptr ? getClearableFeature(*target, getPlayer()) : nullptr;
     if (feature != nullptr) {
-        announceTileCleared(getWorld().getNotificationManager(), group.getCity(), feature->getType(), *target);
+        announceTileCleared(notificationManagerOf(getWorld()), group.getCity(), feature->getType(), *target);
         clearFeature(*feature);
     }
     group.endOrder();
@@ -63,7 +63,7 @@ double ClearTile::getRequiredProduction() const { return std::min(getProductionC
 
 Feature* ClearTile::getClearableFeature(const Tile& tile, const Player& player)
 {
-    FeatureTypeManager& types = tile.getWorld().getFeatureTypeManager();
+    FeatureTypeManager& types = featureTypeManagerOf(tile.getWorld());
     if (Feature* mines = tile.getFeature(types.get("ClusterMines", true))) {
         return mines;
     }
@@ -88,11 +88,11 @@ void ClearTile::clearFeature(Feature& feature)
 {
     Tile& tile = feature.getTile();
     World& world = tile.getWorld();
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     tile.setUpdated();
     if (feature.getType().getCategory() == FeatureCategory::Forest) {
-        const FeatureType& brush = world.getFeatureTypeManager().get("LightBrush", true);
-        Feature& left = *manager.add(std::make_unique<Feature>(tile, brush, &world.getPlayerManager().getNeutral()));
+        const FeatureType& brush = featureTypeManagerOf(world).get("LightBrush", true);
+        Feature& left = *manager.add(std::make_unique<Feature>(tile, brush, &playerManagerOf(world).getNeutral()));
         manager.getListeners().send(FeatureAddedMessage(left, world));
     }
     std::unique_ptr<Feature> owned = manager.take(feature.getID());

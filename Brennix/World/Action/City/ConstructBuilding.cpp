@@ -12,11 +12,12 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
@@ -47,7 +48,7 @@ void ConstructBuilding::deserialize(const Node& node)
 void ConstructBuilding::deserializeNode(const Node& node)
 {
     if (node.first == "building") {
-        typeData->buildingType = &getWorld().getBuildingTypeManager().get(node.second.data(), true);
+        typeData->buildingType = &buildingTypeManagerOf(getWorld()).get(node.second.data(), true);
         data->variantName = typeData->buildingType->getName();
         updateTypeName();
         return;
@@ -76,7 +77,7 @@ void ConstructBuilding::begin()
     FERUN_ASSERT(tile);
     City& city = group.getCity();
     World& world = getWorld();
-    BuildingManager& buildings = world.getBuildingManager();
+    BuildingManager& buildings = buildingManagerOf(world);
     Building& building = *buildings.add(std::make_unique<Building>(getBuildingType(), *tile, city, false));
     building.setConstructingGroup(&group);
     buildings.getListeners().send(BuildingAddedMessage(building, world));
@@ -95,7 +96,7 @@ void ConstructBuilding::cancel()
     group.onUpdated();
     building->setConstructingGroup(nullptr);
     World& world = getWorld();
-    BuildingManager& buildings = world.getBuildingManager();
+    BuildingManager& buildings = buildingManagerOf(world);
     // A building the manager no longer holds under its id belongs to someone else now.
     if (buildings.find(building->getID()) != building) {
         return;
@@ -119,7 +120,7 @@ void ConstructBuilding::end()
     // The new building mends the headquarters by a sixth of what it cost before the game's
     // pace and resource-cost choices.
     Unit& headquarters = city.getHeadquartersUnit();
-    const parameter::WorldParameters& options = getWorld().getWorldParameters();
+    const parameter::WorldParameters& options = worldParametersOf(getWorld());
     const double cost = getBuildingType().getProductionCost(ModifierParameters(*building));
     const double scale = options.getPaceModifier() * options.getResourceCostModifier();
     const double base = scale != 0.0 ? cost / scale / 6.0 : 0.0;
@@ -134,7 +135,7 @@ void ConstructBuilding::end()
     Build::end();
     building->onUpdated();
     World& world = getWorld();
-    world.getBuildingManager().getListeners().send(BuildingConstructedMessage(*building, world));
+    buildingManagerOf(world).getListeners().send(BuildingConstructedMessage(*building, world));
 }
 
 bool ConstructBuilding::isValid(const Tile* targetTile) const
@@ -164,7 +165,7 @@ std::string ConstructBuilding::getHint(const HintParameters& parameters) const
     }
     World& world = getWorld();
     // Nothing made for a hint may reach the world's managers or its listeners.
-    World::TemporaryScope scope(world);
+    TemporaryScope scope(world);
     auto tile = std::make_unique<Tile>(world);
     auto building = std::make_unique<Building>(world);
     // Made last, the group goes first, while the building it lists still stands.

@@ -11,10 +11,10 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
@@ -42,7 +42,7 @@ void ConstructFeature::deserializeNode(const Node& node)
     if (node.first == "duration") {
         typeData->duration = readValue<double>(node.second);
     } else if (node.first == "feature") {
-        typeData->featureType = &getWorld().getFeatureTypeManager().get(node.second.data(), true);
+        typeData->featureType = &featureTypeManagerOf(getWorld()).get(node.second.data(), true);
         data->variantName = typeData->featureType->getName();
         updateTypeName();
     } else {
@@ -72,7 +72,7 @@ void ConstructFeature::end()
     Player* player = group.findPlayer();
     FERUN_ASSERT(player);
     World& world = getWorld();
-    FeatureManager& features = world.getFeatureManager();
+    FeatureManager& features = featureManagerOf(world);
     Feature& feature = *features.add(std::make_unique<Feature>(*tile, getFeatureType(), player));
     feature.setDuration(typeData->duration);
     features.getListeners().send(FeatureAddedMessage(feature, world));

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/City/Prayer.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"

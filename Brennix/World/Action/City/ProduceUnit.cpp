@@ -7,7 +7,7 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
@@ -18,7 +18,8 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -45,7 +46,7 @@ void ProduceUnit::deserialize(const Node& node)
 void ProduceUnit::deserializeNode(const Node& node)
 {
     if (node.first == "unit") {
-        typeData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+        typeData->unitType = &unitTypeManagerOf(getWorld()).get(node.second.data(), true);
         data->variantName = typeData->unitType->getName();
         updateTypeName();
         return;
@@ -142,7 +143,7 @@ bool ProduceUnit::canEnd() const
     City& city = group.getCity();
     Tile* rallyPoint = city.getRallyPoint() != nullptr ? city.getRallyPoint() : &city.getTile();
     World& world = getWorld();
-    World::TemporaryScope scope(world);
+    TemporaryScope scope(world);
     auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
     preview->initialize(getUnitType(), group.getPlayer(), &city.getTile(), &city);
     return rallyPoint->getBestTileToMoveTo(*preview) != nullptr;
@@ -155,7 +156,7 @@ HintParameters ProduceUnit::withAction(const Action& action, const HintParameter
     ofAction.detailed = parameters.detailed;
     // A mod's kind without a hint text of its own is laid out as any other hint, never as the
     // missing-text marker.
-    if (action.getWorld().getLanguage().find(ofAction.format) == nullptr) {
+    if (languageOf(action.getWorld()).find(ofAction.format) == nullptr) {
         ofAction.format = "GUI/Hint";
     }
     return ofAction;
@@ -166,7 +167,7 @@ std::string ProduceUnit::getUnitHint(const Action& action, const UnitType& type,
 {
     World& world = action.getWorld();
     // Nothing made for a hint may reach the world's managers or its listeners.
-    World::TemporaryScope scope(world);
+    TemporaryScope scope(world);
     auto tile = std::make_unique<Tile>(world);
     auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
     preview->initialize(type, player, tile.get(), city);
@@ -186,7 +187,7 @@ Unit& ProduceUnit::createUnit(Tile& tile) const
 {
     BuildingGroup& group = getBuildingGroup();
     World& world = getWorld();
-    UnitManager& units = world.getUnitManager();
+    UnitManager& units = unitManagerOf(world);
     Unit& unit = *units.add(std::make_unique<Unit>(getUnitType(), group.getPlayer(), tile, &group.getCity()));
     units.getListeners().send(UnitAddedMessage(unit, world));
     return unit;
@@ -205,7 +206,7 @@ void ProduceUnit::end()
     Tile* freeTile = rallyPoint->getBestTileToMoveTo(unit);
     FERUN_ASSERT(freeTile);
 
-    const parameter::WorldParameters& options = world.getWorldParameters();
+    const parameter::WorldParameters& options = worldParametersOf(world);
     const auto& difficulties = options.getDifficulties().getOptions();
     double level = difficulties.empty()
                        ? 0.0
@@ -230,7 +231,7 @@ void ProduceUnit::end()
 
     group.endOrder();
     Build::end();
-    world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
+    unitManagerOf(world).getListeners().send(UnitProducedMessage(unit, world));
 }
 
 ConstructFortification::ConstructFortification(World& world) : ProduceUnit(world) { data->selectableTarget = true; }
@@ -250,7 +251,7 @@ void ConstructFortification::end()
     World& world = getWorld();
     Unit& unit = createUnit(*targetTile);
     if (unit.isHero()) {
-        const double turn = world.getWorldParameters().getTurn();
+        const double turn = worldParametersOf(world).getTurn();
         unit.setExperience(turn * 0.5 - 40.0, nullptr);
         unit.setHitpoints(unit.getHitpointsMax(), nullptr, true, true, true);
         unit.setMorale(unit.getMoraleMax(), nullptr);
@@ -260,7 +261,7 @@ void ConstructFortification::end()
     }
     group.endOrder();
     Build::end();
-    world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
+    unitManagerOf(world).getListeners().send(UnitProducedMessage(unit, world));
 }
 
 bool ConstructFortification::isValid(const Tile* targetTile) const

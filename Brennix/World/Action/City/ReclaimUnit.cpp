@@ -5,14 +5,14 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 
@@ -72,7 +72,7 @@ bool ReclaimUnit::isValid(const Tile* targetTile) const
     }
     const Faction* faction = &unit->getType().getFaction();
     FERUN_ASSERT(faction);
-    if (faction != getWorld().getFactionManager().find(reclaimingFaction) || unit->isHeadquarters()) {
+    if (faction != factionManagerOf(getWorld()).find(reclaimingFaction) || unit->isHeadquarters()) {
         return false;
     }
     return getInfluenceCost(getModifierParameters()) <= getPlayer().getResources().getInfluence();
@@ -101,7 +101,7 @@ std::string ReclaimUnit::getTargetLabel(const Tile& tile) const
     const Unit* unit = tile.getUnit();
     const double biomass = unit != nullptr ? getBiomassRegained(*unit) : 0.0;
     const double production = unit != nullptr ? getProductionRegained(*unit) : 0.0;
-    const ferun::core::Language& language = getWorld().getLanguage();
+    const ferun::core::Language& language = languageOf(getWorld());
     return language.get("Attributes/BiomassIcon", true) + " " + wholeNumber(biomass) + "<br/>" +
            language.get("Attributes/ProductionIcon", true) + " " + wholeNumber(production);
 }

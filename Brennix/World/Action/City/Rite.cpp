@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world::action {
 
@@ -30,7 +30,7 @@ double Rite::getScore(const Tile*) const
 
 void Rite::addBuildingTypes(std::initializer_list<const char*> names)
 {
-    BuildingTypeManager& types = getWorld().getBuildingTypeManager();
+    BuildingTypeManager& types = buildingTypeManagerOf(getWorld());
     for (const char* name : names) {
         buildingTypes.push_back(&types.get(name, true));
     }

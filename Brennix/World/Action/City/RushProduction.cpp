@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

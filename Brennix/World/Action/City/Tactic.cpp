@@ -1,9 +1,9 @@
 #include "Brennix/World/Action/City/Tactic.h"
 
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -86,7 +86,7 @@ void Tactic::apply()
 bool Tactic::mayChangeStandingModifiers() const
 {
     const World& world = getWorld();
-    return world.isAuthoritative() && world.isLive() && !world.isTemporary() && isPassive();
+    return isWorldAuthoritative(world) && isWorldLive(world) && !isWorldTemporary(world) && isPassive();
 }
 
 void Tactic::applyUnitModifiers()
@@ -139,7 +139,7 @@ void Tactic::begin()
     apply();
     Player& player = getActor().getPlayer();
     World& world = getWorld();
-    world.getPlayerManager().getListeners().send(PlayerTacticActivatedMessage(player, world, *this));
+    playerManagerOf(world).getListeners().send(PlayerTacticActivatedMessage(player, world, *this));
 }
 
 bool Tactic::canBegin(const Tile*) const

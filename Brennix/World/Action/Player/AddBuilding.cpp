@@ -7,7 +7,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Type/BuildingType.h"
 
@@ -32,7 +32,7 @@ void AddBuilding::execute(Tile& target)
 {
     City& city = *target.getCity();
     World& world = getWorld();
-    BuildingManager& manager = world.getBuildingManager();
+    BuildingManager& manager = buildingManagerOf(world);
     Building& building = *manager.add(std::make_unique<Building>(getBuildingType(), target, city, true));
     city.addBuilding(building);
     manager.getListeners().send(BuildingAddedMessage(building, world));

@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/FeatureType.h"
 
 namespace brennix::world::action {
@@ -28,7 +28,7 @@ AddFeature::~AddFeature() = default;
 void AddFeature::execute(Tile& target)
 {
     World& world = getWorld();
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     Feature& feature = *manager.add(std::make_unique<Feature>(target, getFeatureType(), &getPlayer()));
     manager.getListeners().send(FeatureAddedMessage(feature, world));
     target.setUpdated();

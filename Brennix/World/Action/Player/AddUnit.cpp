@@ -6,7 +6,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/UnitType.h"
 
 namespace brennix::world::action {
@@ -29,7 +29,7 @@ AddUnit::~AddUnit() = default;
 void AddUnit::execute(Tile& target)
 {
     World& world = getUnitType().getWorld();
-    UnitManager& manager = world.getUnitManager();
+    UnitManager& manager = unitManagerOf(world);
     Unit& unit = *manager.add(std::make_unique<Unit>(getUnitType(), getPlayer(), target, nullptr));
     manager.getListeners().send(UnitAddedMessage(unit, world));
     unit.setOrderByActionName("Idle", nullptr);

@@ -12,7 +12,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
@@ -117,13 +117,13 @@ std::vector<Tile*> DeployCity::getSuggestedTargets() const { return pickBest(get
 std::vector<std::pair<double, Tile*>> DeployCity::getScoredSites() const
 {
     Player& player = getPlayer();
-    const TileManager& tiles = getWorld().getTileManager();
+    const TileManager& tiles = tileManagerOf(getWorld());
     // A human's sites are scored on the spot, from one survey of the map on the world's workers;
     // a computer player's were kept by its strategy. The fall-off of each distance from the start
     // is worked out once per pass.
     std::vector<double> surveyed;
     if (!player.isComputer()) {
-        surveyed = CitySiteSurvey(player, tiles, getWorld().getThreadPool()).scoreExplored();
+        surveyed = CitySiteSurvey(player, tiles, threadPoolOf(getWorld())).scoreExplored();
     }
     std::vector<double> factors;
     std::vector<std::pair<double, Tile*>> scored;
@@ -202,7 +202,7 @@ std::vector<Tile*> DeployCity::pickBest(std::vector<std::pair<double, Tile*>> sc
 std::string DeployCity::formatDescription(const Action& action, std::int32_t minCityDistance, const Faction& faction)
 {
     const std::string key = "Actions/" + action.getData().baseName + "Description";
-    const std::string& text = action.getWorld().getLanguage().get(key, true);
+    const std::string& text = languageOf(action.getWorld()).get(key, true);
     const double loyalty = -faction.getCityType().getAttributeValue<attribute::LoyaltyPerCity>();
     try {
         boost::format format(text);
@@ -217,7 +217,7 @@ std::string DeployCity::formatDescription(const Action& action, std::int32_t min
 
 void DeployCity::foundCity(Player& player, Tile& tile)
 {
-    City& city = *player.getWorld().getCityManager().add(std::make_unique<City>(player, tile));
+    City& city = *cityManagerOf(player.getWorld()).add(std::make_unique<City>(player, tile));
     city.found();
 }
 

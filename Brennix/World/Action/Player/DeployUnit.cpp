@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
@@ -17,7 +17,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -51,7 +51,7 @@ DeployUnit::~DeployUnit() = default;
 void DeployUnit::deserializeNode(const Node& node)
 {
     if (node.first == "unit") {
-        typeData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+        typeData->unitType = &unitTypeManagerOf(getWorld()).get(node.second.data(), true);
         data->variantName = typeData->unitType->getName();
         updateTypeName();
         return;
@@ -71,7 +71,7 @@ std::string DeployUnit::getDefaultIcon() const { return getUnitType().getIcon();
 
 std::string DeployUnit::getName() const
 {
-    const std::string& pattern = getWorld().getLanguage().get("Actions/" + data->baseName, true);
+    const std::string& pattern = languageOf(getWorld()).get("Actions/" + data->baseName, true);
     const ResourceHintable& type = getUnitType();
     try {
         boost::format format(pattern);
@@ -141,7 +141,7 @@ void DeployUnit::end()
         return;
     }
     World& world = getWorld();
-    UnitManager& units = world.getUnitManager();
+    UnitManager& units = unitManagerOf(world);
     Unit& unit = *units.add(std::make_unique<Unit>(getUnitType(), player, *tile, nullptr));
     unit.setActionPoints(0.0);
     unit.setMovement(0.0);
@@ -171,7 +171,7 @@ double DeployUnit::getScore(const Tile* targetTile) const
         return 0.0;
     }
     const Player& player = getPlayer();
-    const bool seeing = getWorld().isLive();
+    const bool seeing = isWorldLive(getWorld());
     double sum = 0.0;
     for (const Tile* neighbor : targetTile->getNeighborsInRangeCached(1)) {
         if (neighbor->getFeatureByCategory(FeatureCategory::Resource) == nullptr) {
@@ -200,7 +200,7 @@ double DeployUnit::getScore(const Tile* targetTile) const
 DeployFortress::DeployFortress(World& world) : DeployUnit(world)
 {
     // The fortress type is looked up by its name when the action is made.
-    const UnitType* fortress = world.getUnitTypeManager().find("Halvorenites/StrongholdOfVantrels");
+    const UnitType* fortress = unitTypeManagerOf(world).find("Halvorenites/StrongholdOfVantrels");
     if (fortress != nullptr) {
         const Node node{"unit", boost::property_tree::ptree(fortress->getName())};
         DeployUnit::deserializeNode(node);

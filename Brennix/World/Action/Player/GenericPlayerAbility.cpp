@@ -9,9 +9,9 @@
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
@@ -24,7 +24,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Type/ValueFormat.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -140,7 +140,7 @@ void PlayerAbilityWithTargetCost::begin()
 std::string PlayerAbilityWithTargetCost::getTargetLabel(const Tile& targetTile) const
 {
     const double cost = std::round(getTargetCost(targetTile));
-    std::string label = getWorld().getLanguage().get("Attributes/InfluenceIcon", true) + " ";
+    std::string label = languageOf(getWorld()).get("Attributes/InfluenceIcon", true) + " ";
     if (cost > getPlayer().getResources().getInfluence()) {
         label += "<style color='GUI/Red'/>";
     }

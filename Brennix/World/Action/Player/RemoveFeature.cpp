@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world::action {
 
@@ -22,7 +22,7 @@ void RemoveFeature::execute(Tile& target)
 {
     Feature& newest = *target.getFeatures().back();
     World& world = getWorld();
-    FeatureManager& manager = world.getFeatureManager();
+    FeatureManager& manager = featureManagerOf(world);
     std::unique_ptr<Feature> owned = manager.take(newest.getID());
     if (owned != nullptr) {
         manager.getListeners().send(FeatureRemovedMessage(*owned, world));

@@ -7,7 +7,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
@@ -79,7 +79,7 @@ void Capture::end()
     Unit& unit = getUnit();
     Tile* targetTile = unit.getCurrentOrder().target;
     if (targetTile != nullptr && targetTile->getUnit() != nullptr) {
-        announceUnitCaptured(getWorld().getNotificationManager(), unit, *targetTile->getUnit());
+        announceUnitCaptured(notificationManagerOf(getWorld()), unit, *targetTile->getUnit());
     }
     unit.endOrder();
 }

@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/WeaponType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -62,7 +62,7 @@ void CycleWeapon::deserialize(const Node& node)
 void CycleWeapon::serialize(ferun::core::Packet& packet) const
 {
     UnitAction::serialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
+    if (serializerPassOf(getWorld()) == 1) {
         packet.encode(static_cast<std::uint8_t>(activeWeaponIndex));
     }
 }
@@ -70,7 +70,7 @@ void CycleWeapon::serialize(ferun::core::Packet& packet) const
 void CycleWeapon::deserialize(ferun::core::Packet& packet)
 {
     UnitAction::deserialize(packet);
-    if (getWorld().getSerializerPass() != 1 || !packet.isValid()) {
+    if (serializerPassOf(getWorld()) != 1 || !packet.isValid()) {
         return;
     }
     std::uint8_t index = 0;
@@ -90,14 +90,14 @@ void CycleWeapon::cycleWeapon()
     activeWeaponIndex = static_cast<std::uint32_t>((activeWeaponIndex + 1) % names.size());
     Unit& unit = getUnit();
     World& world = getWorld();
-    WeaponManager& manager = world.getWeaponManager();
+    WeaponManager& manager = weaponManagerOf(world);
     for (std::size_t i = 0; i < names.size(); ++i) {
         Weapon* weapon = unit.getWeapon(names[i]);
         FERUN_ASSERT(weapon);
         weapon->setEnabled(i == activeWeaponIndex);
         // Each switch is announced at once, in the order of the names; a preview's weapons
         // (parked, without an id of their own) are not.
-        if (!world.isTemporary() && manager.find(weapon->getID()) == weapon) {
+        if (!isWorldTemporary(world) && manager.find(weapon->getID()) == weapon) {
             manager.getListeners().send(WeaponUpdatedMessage(*weapon, world));
         }
     }

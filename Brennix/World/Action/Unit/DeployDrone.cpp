@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -22,7 +22,7 @@ DeployDrone::~DeployDrone() = default;
 void DeployDrone::deserializeNode(const Node& node)
 {
     if (node.first == "unitType") {
-        droneData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+        droneData->unitType = &unitTypeManagerOf(getWorld()).get(node.second.data(), true);
         data->variantName = droneData->unitType->getName();
         updateTypeName();
         return;
@@ -42,7 +42,7 @@ std::string DeployDrone::getDefaultIcon() const { return getUnitType().getIcon()
 
 std::string DeployDrone::format(const std::string& key, bool withDescription) const
 {
-    const std::string& pattern = getWorld().getLanguage().get(key, true);
+    const std::string& pattern = languageOf(getWorld()).get(key, true);
     const UnitType& type = getUnitType();
     // A pattern from a mod's texts may be malformed: it is shown as written.
     try {

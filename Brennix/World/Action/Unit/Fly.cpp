@@ -2,14 +2,14 @@
 
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
@@ -63,7 +63,7 @@ bool Fly::isValid(const Tile* targetTile) const
     parameters.action = this;
     parameters.maxTurns = 8;
     parameters.maxSteps = PathParameters::noLimit;
-    const Path& path = getWorld().getPathfinder().findPath(parameters);
+    const Path& path = pathfinderOf(getWorld()).findPath(parameters);
     return path.nodes.size() > 1 && path.nodes.back()->tile == targetTile && path.nodes.back()->turns == 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

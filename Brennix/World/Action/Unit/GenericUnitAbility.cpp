@@ -5,9 +5,9 @@
 #include "Brennix/World/Condition/Areas.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
@@ -18,7 +18,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
@@ -28,7 +28,7 @@ GenericUnitAbility::GenericUnitAbility(World& world) : UnitAction(world) { data-
 bool GenericUnitAbility::keepsAura() const
 {
     const World& world = getWorld();
-    return world.isAuthoritative() && !world.isTemporary() && data->passive && findUnit() != nullptr;
+    return isWorldAuthoritative(world) && !isWorldTemporary(world) && data->passive && findUnit() != nullptr;
 }
 
 void GenericUnitAbility::applyUnitModifiers()
@@ -255,7 +255,7 @@ void GenericUnitAbility::onAffected(Actor& actor)
     if (target == nullptr || unit == nullptr) {
         return;
     }
-    announceUnitUsedActionOn(getWorld().getNotificationManager(), *unit, *this, *target);
+    announceUnitUsedActionOn(notificationManagerOf(getWorld()), *unit, *this, *target);
 }
 
 void GenericUnitAbility::setEnabled(bool next)

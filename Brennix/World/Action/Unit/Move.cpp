@@ -13,7 +13,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ Tile* Move::findFurthestTileThisTurn(const Tile& targetTile) const
     parameters.action = this;
     parameters.maxTurns = 8;
     parameters.maxSteps = PathParameters::noLimit;
-    const Path& path = getWorld().getPathfinder().findPath(parameters);
+    const Path& path = pathfinderOf(getWorld()).findPath(parameters);
     Tile* furthest = nullptr;
     for (const PathNode* node : path.nodes) {
         if (node->turns != 0) {
@@ -70,7 +70,7 @@ void Move::begin()
     parameters.stopAtZoneOfControl = true;
     parameters.maxTurns = PathParameters::noLimit;
     parameters.maxSteps = PathParameters::noLimit;
-    const Path& path = getWorld().getPathfinder().findPath(parameters);
+    const Path& path = pathfinderOf(getWorld()).findPath(parameters);
 
     const PathNode* stop = path.stopNode;
     if (stop != nullptr && stop->tile->getUnit() != nullptr && stop->turns == 0) {

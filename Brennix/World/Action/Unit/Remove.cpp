@@ -4,7 +4,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world::action {
 
@@ -21,7 +21,7 @@ void Remove::begin()
 {
     Unit& unit = getUnit();
     unit.cancelAllOrders();
-    getWorld().getUnitManager().remove(unit);
+    unitManagerOf(getWorld()).remove(unit);
     if (Player* player = unit.findPlayer()) {
         player->setUpdated();
         player->invalidateAllPlayersVisibility();

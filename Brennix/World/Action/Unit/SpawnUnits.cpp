@@ -10,7 +10,8 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
@@ -36,7 +37,7 @@ void SpawnUnits::deserializeNode(const Node& node)
     if (node.first == "countMax") {
         typeData->countMax = readCount<std::int32_t>(node.first, node.second);
     } else if (node.first == "unit") {
-        typeData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+        typeData->unitType = &unitTypeManagerOf(getWorld()).get(node.second.data(), true);
     } else {
         UnitAction::deserializeNode(node);
     }
@@ -57,7 +58,7 @@ bool SpawnUnits::canBegin(const Tile* target) const
     }
     Unit& spawner = getUnit();
     World& world = getWorld();
-    World::TemporaryScope scope(world);
+    TemporaryScope scope(world);
     auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
     preview->initialize(getUnitType(), spawner.getPlayer(), &spawner.getTile(), nullptr);
     return spawner.getTile().getBestTileToMoveTo(*preview) != nullptr;
@@ -68,7 +69,7 @@ void SpawnUnits::begin()
     Unit& spawner = getUnit();
     Tile& tile = spawner.getTile();
     World& world = getWorld();
-    UnitManager& units = world.getUnitManager();
+    UnitManager& units = unitManagerOf(world);
     Unit& unit = *units.add(std::make_unique<Unit>(getUnitType(), spawner.getPlayer(), tile, nullptr));
     units.getListeners().send(UnitAddedMessage(unit, world));
     Tile* freeTile = tile.getBestTileToMoveTo(unit);
@@ -101,7 +102,7 @@ bool SpawnUnits::wantsMoreUnits() const
     FERUN_ASSERT(player);
     const UnitType& type = getUnitType();
     std::int32_t count = 0;
-    for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
+    for (const Unit* unit : unitManagerOf(getWorld()).getEntities()) {
         if (unit == nullptr || unit->isDead()) {
             continue;
         }
@@ -120,7 +121,7 @@ bool SpawnUnits::wantsMoreUnits() const
 void SpawnUnits::serialize(ferun::core::Packet& packet) const
 {
     UnitAction::serialize(packet);
-    if (getWorld().getSerializerPass() == 2) {
+    if (serializerPassOf(getWorld()) == 2) {
         serializeEntityPointers(packet, spawnedUnits);
     }
 }
@@ -132,15 +133,15 @@ void SpawnUnits::deserialize(ferun::core::Packet& packet)
         return;
     }
     World& world = getWorld();
-    const int pass = world.getSerializerPass();
+    const int pass = serializerPassOf(world);
     if (pass == 1) {
         static const ferun::core::Version droppedFieldsVersion("1.5.0");
-        if (world.getSerializerVersion() < droppedFieldsVersion) {
+        if (serializerVersionOf(world) < droppedFieldsVersion) {
             std::array<std::uint8_t, 8> dropped{};
             packet.decodeData(dropped.data(), dropped.size());
         }
     } else if (pass == 2) {
-        spawnedUnits = deserializeEntityPointers<Unit>(packet, world.getUnitManager());
+        spawnedUnits = deserializeEntityPointers<Unit>(packet, unitManagerOf(world));
     }
 }
 

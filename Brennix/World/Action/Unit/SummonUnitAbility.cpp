@@ -3,13 +3,13 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
 SummonUnitAbility::SummonUnitAbility(World& world, const std::string& unitTypeName)
-    : GenericUnitAbility(world), unitType(world.getUnitTypeManager().find(unitTypeName))
+    : GenericUnitAbility(world), unitType(unitTypeManagerOf(world).find(unitTypeName))
 {
     data->costScalesWithPace = true;
 }

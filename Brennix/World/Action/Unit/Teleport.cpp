@@ -7,7 +7,7 @@
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
@@ -16,7 +16,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
@@ -70,7 +70,7 @@ std::vector<Tile*> Teleport::getTargetTiles() const
 {
     std::vector<Tile*> tiles;
     const Player& player = getPlayer();
-    getWorld().getTileManager().forEach([&](Tile& tile) {
+    tileManagerOf(getWorld()).forEach([&](Tile& tile) {
         if (player.isVisible(tile)) {
             tiles.push_back(&tile);
         }
@@ -123,7 +123,7 @@ Tile* Teleport::getFormationTile(const Tile& origin, const Tile& target, const T
     if (row < 0 || column < 0) {
         return nullptr;
     }
-    return origin.getWorld().getTileManager().getTile(
+    return tileManagerOf(origin.getWorld()).getTile(
         ferun::core::Vector(static_cast<float>(column), static_cast<float>(row), 0.0f));
 }
 

@@ -6,7 +6,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Brennix/World/Unit/WeaponManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world::action {
 
@@ -34,8 +34,8 @@ void ToggleWeapon::setEnabled(bool next)
     // A switch on a live world is announced, so clients arm the unit as the host does; a
     // preview's weapons (parked, without an id of their own) and records being read are not.
     World& world = getWorld();
-    WeaponManager& manager = world.getWeaponManager();
-    if (weapon->isEnabled() != was && world.isLive() && !world.isTemporary() &&
+    WeaponManager& manager = weaponManagerOf(world);
+    if (weapon->isEnabled() != was && isWorldLive(world) && !isWorldTemporary(world) &&
         manager.find(weapon->getID()) == weapon) {
         manager.getListeners().send(WeaponUpdatedMessage(*weapon, world));
     }
@@ -52,10 +52,10 @@ void AttackBlorp::setRank(std::int32_t next)
     const std::int32_t before = getRank();
     ToggleWeapon::setRank(next);
     World& world = getWorld();
-    if (world.isAuthoritative() && !world.isTemporary() && before == -1 && getRank() == 0) {
+    if (isWorldAuthoritative(world) && !isWorldTemporary(world) && before == -1 && getRank() == 0) {
         setUpdated();
         if (Unit* unit = findUnit()) {
-            world.getUnitManager().getListeners().send(UnitUpgradeAddedMessage(*unit, world));
+            unitManagerOf(world).getListeners().send(UnitUpgradeAddedMessage(*unit, world));
         }
     }
 }

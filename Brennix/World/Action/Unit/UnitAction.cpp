@@ -2,16 +2,16 @@
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -245,7 +245,7 @@ void UnitAction::setRank(std::int32_t next)
 {
     Unit* unit = findUnit();
     // A preview of another rank (a hint of the next one) spends and refunds nothing.
-    if (unit == nullptr || getWorld().isTemporary()) {
+    if (unit == nullptr || isWorldTemporary(getWorld())) {
         Action::setRank(next);
         return;
     }
@@ -275,7 +275,7 @@ std::string UnitAction::getUsageHint() const
     if (data->passive) {
         return getSummary();
     }
-    const ferun::core::Language& language = getWorld().getLanguage();
+    const ferun::core::Language& language = languageOf(getWorld());
     std::string text;
     if (getConsumedActionPoints() > 0.0) {
         text += language.get("GUI/ConsumesAction", true) + "<br/>";

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Unit/Combat.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Target.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponType.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/TemporaryScope.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
@@ -87,7 +87,7 @@ std::string WeaponAction::getProperties() const
     }
     if (weapon != nullptr) {
         // The weapon answers as the action's: objects made meanwhile wait for the scope's end.
-        World::TemporaryScope scope(getWorld());
+        TemporaryScope scope(getWorld());
         action::Action* previous = weapon->getAction();
         weapon->setAction(const_cast<WeaponAction*>(this));
         text += weapon->getProperties();

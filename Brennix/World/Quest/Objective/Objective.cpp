@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Objective.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Quest.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

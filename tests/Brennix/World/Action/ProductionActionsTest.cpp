@@ -29,7 +29,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Unit/Order.h"

@@ -21,7 +21,7 @@
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/PlayerListener.h"

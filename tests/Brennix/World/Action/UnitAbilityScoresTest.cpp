@@ -9,7 +9,7 @@
 #include "Brennix/World/Action/Unit/OrbitalStrike.h"
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 #include "Brennix/World/Action/Unit/VorlenGaze.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"

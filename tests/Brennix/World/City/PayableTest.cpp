@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Effect/Effects.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/GenericAttribute.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Effect/TileEffect.h"

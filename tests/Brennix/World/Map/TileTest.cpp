@@ -7,7 +7,7 @@
 #include "Brennix/World/Notification/FeatureExploredNotification.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Notification/TileCapturedNotification.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/ItemType.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/TerrainObjects.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Skip.h"
 #include "Brennix/World/Action/Sleep.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Unit/Item.h"

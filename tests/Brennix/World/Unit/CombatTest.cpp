@@ -1,5 +1,5 @@
 #include "Brennix/World/Unit/Combat.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Support/CombatData.h"

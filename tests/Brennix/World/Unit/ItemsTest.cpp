@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"

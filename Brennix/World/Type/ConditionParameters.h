@@ -16,6 +16,8 @@ class Action;
 // The subject a condition tree is asked about. Its kind picks the condition's match operation
 // (double dispatch), so each condition answers each kind of subject by its own rule and refuses
 // the kinds it does not know. The kinds hold pointers they do not own and are copied freely.
+// Declared with the types beside the modifiers' parameters that hold them; the conditions'
+// folder defines them.
 class ConditionParameters {
 public:
     ConditionParameters() = default;

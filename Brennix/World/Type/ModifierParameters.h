@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 
 #include <map>
 #include <variant>
@@ -25,6 +25,9 @@ class Action;
 // action, player, trait and unit the change comes from. Built on the stack by whoever applies
 // modifiers and passed by const reference; it owns nothing and allocates nothing: its own
 // condition parameters live inside the record.
+//
+// Declared with the types, whose attributes are read under it; the conditions' folder defines
+// it, as its constructors read every kind of entity.
 //
 // Not copyable: conditionParameters may point into the record itself, and a byte-wise copy
 // would keep pointing into its source.
