@@ -160,6 +160,12 @@ double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID
 
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
 {
+    return getTargetScore(attack, from, targetTile, targetTile.getID());
+}
+
+double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile,
+                                     std::uint32_t targetID)
+{
     // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
     // rated.
     // The attack's actor, asked once: it stays the same while the world stands still.
@@ -173,7 +179,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
         return 0.0;
     }
     select(*unit);
-    const std::uint32_t id = targetTile.getID();
+    const std::uint32_t id = targetID;
     if (id >= targets.size()) {
         targets.resize(std::max<std::size_t>(id + 1, unit->getWorld().getTileManager().getAllocatedSize()));
     }

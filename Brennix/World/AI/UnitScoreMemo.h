@@ -90,6 +90,9 @@ public:
 
     // The attack's getTargetScore(from, targetTile).
     double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile);
+    // The same for the target tile of the id, which is read only the first time the unit asks
+    // about it.
+    double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile, std::uint32_t targetID);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
     std::uint32_t getRangeMax(const Unit& unit);
     std::uint32_t getRangeMin(const Unit& unit);
