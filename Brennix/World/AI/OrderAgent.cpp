@@ -259,8 +259,13 @@ void OrderAgent::finish(unsigned)
         }
         const std::size_t blockBegin = block * blockSize;
         const std::size_t blockEnd = std::min(count, blockBegin + blockSize);
-        std::stable_sort(candidates.begin() + static_cast<std::ptrdiff_t>(blockBegin),
-                         candidates.begin() + static_cast<std::ptrdiff_t>(blockEnd), &scoresHigher);
+        // Nearly every score is 0, and those of 0 keep their order behind the others: they are
+        // put there in one stable pass, and only the few above 0 are sorted. The order is the
+        // one a stable sort of the whole block gives.
+        const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(blockBegin);
+        const auto positive = std::stable_partition(first, candidates.begin() + static_cast<std::ptrdiff_t>(blockEnd),
+                                                    [](const Candidate& candidate) { return candidate.score > 0.0; });
+        std::stable_sort(first, positive, &scoresHigher);
         // Whoever sorts the last block sees every other's order.
         if (blocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
             mergeBlocks();

@@ -332,7 +332,7 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                                   : 0.0;
 
         const bool wireWeed = tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
-        if (tile->isExplorable() && tile->getLevel() >= 2) {
+        if (tile->getLevel() >= 2 && tile->isExplorable()) {
             record.explorationValue = 1.0;
         } else if (wireWeed) {
             record.explorationValue = 0.0;

@@ -20,7 +20,9 @@
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -31,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 namespace brennix::world::action {
 
@@ -240,6 +243,61 @@ void forEachTileInRange(const Tile& centre, std::int32_t range, std::int32_t exc
     }
 }
 
+// body(tile, id) for each tile within range of the centre that holds a unit, in the order of its
+// range list, until body returns true; true then. The map's copy of the occupants by id tells
+// which tiles hold one, so that no tile is read here: a move's score looks at the tiles around
+// every one of thousands of candidate tiles, and the tiles themselves are not in the processor's
+// cache where the ids and the occupants side by side are. Beyond the ids' reach, every tile of
+// the range is read.
+template <typename Body>
+bool findOccupiedInRange(const TileManager& tiles, const Tile& centre, std::uint32_t range, const Body& body)
+{
+    const std::vector<Tile*>& around = centre.getNeighborsInRangeCached(range);
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(centre.getID(), range);
+    const std::vector<const Unit*>& occupants = tiles.getOccupants();
+    if (ids.size() != around.size()) {
+        for (const Tile* tile : around) {
+            if (tile->getUnit() != nullptr && body(*tile, tile->getID())) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const std::uint32_t id = ids[index];
+        if (id < occupants.size() ? occupants[id] != nullptr : around[index]->getUnit() != nullptr) {
+            if (body(*around[index], id)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// forEachTileInRange for the tiles that hold a unit, with their ids.
+template <typename Body>
+void forEachOccupiedTileInRange(const TileManager* tiles, const Tile& centre, std::int32_t range, std::int32_t exclusion,
+                                const Body& body)
+{
+    if (tiles == nullptr || range < 0 || static_cast<std::uint32_t>(range) > TileManager::neighborIDReach) {
+        forEachTileInRange(centre, range, exclusion, [&](const Tile& tile) {
+            if (tile.getUnit() != nullptr) {
+                body(tile, tile.getID());
+            }
+        });
+        return;
+    }
+    findOccupiedInRange(*tiles, centre, static_cast<std::uint32_t>(range), [&](const Tile& tile, std::uint32_t id) {
+        if (exclusion <= 0 || (&tile != &centre && centre.getDistance(tile) > static_cast<std::uint32_t>(exclusion))) {
+            body(tile, id);
+        }
+        return false;
+    });
+    if (exclusion < 0 && centre.getUnit() != nullptr) {
+        body(centre, centre.getID());
+    }
+}
+
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
 {
@@ -378,6 +436,7 @@ double Move::getScore(const Tile* targetTile) const
             facts.marches = marches(mover, strategy.isThreatened());
             facts.seeking = strategy.getMainEnemy() == nullptr && facts.foundCity == nullptr;
             facts.support = getSupportValue(mover);
+            facts.tiles = &mover.getWorld().getTileManager();
         }
         facts.known = true;
     }
@@ -401,27 +460,35 @@ double Move::getScore(const Tile* targetTile) const
         const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
         if (rangeMin <= rangeMax) {
             // The best of them, whatever their order.
-            forEachTileInRange(*targetTile, static_cast<std::int32_t>(rangeMax), static_cast<std::int32_t>(rangeMin) - 1,
-                               [&](const Tile& tile) {
-                                   // An empty tile offers nothing to attack.
-                                   if (tile.getUnit() == nullptr) {
-                                       return;
-                                   }
-                                   const double score = memo != nullptr ? memo->getTargetScore(*attackAction, *targetTile, tile)
-                                                                        : attackAction->getTargetScore(*targetTile, tile);
-                                   attack = std::max(attack, 0.99 * score);
-                               });
+            // An empty tile offers nothing to attack, and the memo knows the others by their ids.
+            const auto aim = [&](const Tile& tile, std::uint32_t id) {
+                const double score = memo != nullptr ? memo->getTargetScore(*attackAction, *targetTile, tile, id)
+                                                     : attackAction->getTargetScore(*targetTile, tile);
+                attack = std::max(attack, 0.99 * score);
+            };
+            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
+                                       static_cast<std::int32_t>(rangeMin) - 1, aim);
         }
     }
 
     // An outpost to take on the tile, else a unit to capture beside it.
     double capture = !facts.flyer && !hunting ? 0.05 * record.outpostValue : 0.0;
     if (capture == 0.0) {
-        for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
-            const Unit* capturable = tile->getCapturableUnit(*player, false);
-            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
+        const auto captures = [&](const Tile& tile, std::uint32_t) {
+            const Unit* capturable = tile.getCapturableUnit(*player, false);
+            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, tile)) {
                 capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
-                break;
+                return true;
+            }
+            return false;
+        };
+        if (facts.tiles != nullptr) {
+            findOccupiedInRange(*facts.tiles, *targetTile, 1, captures);
+        } else {
+            for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
+                if (captures(*tile, tile->getID())) {
+                    break;
+                }
             }
         }
     }

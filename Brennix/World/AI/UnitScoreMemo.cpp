@@ -61,6 +61,7 @@ void UnitScoreMemo::clear()
     moveFacts = MoveFacts{};
     lastAttack = nullptr;
     lastAttackUnit = nullptr;
+    targetMaxima.clear();
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -141,16 +142,29 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Til
     }
 }
 
-double UnitScoreMemo::getTargetHitpointsMax(Target& target)
+double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)
 {
     if (!target.maximumKnown) {
-        target.hitpointsMax = target.unit->getHitpointsMax();
+        if (tileID >= targetMaxima.size()) {
+            targetMaxima.resize(std::max<std::size_t>(tileID + 1, targets.size()));
+        }
+        TargetMaximum& kept = targetMaxima[tileID];
+        if (kept.unit != target.unit) {
+            kept = TargetMaximum{target.unit, target.unit->getHitpointsMax()};
+        }
+        target.hitpointsMax = kept.hitpointsMax;
         target.maximumKnown = true;
     }
     return target.hitpointsMax;
 }
 
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
+{
+    return getTargetScore(attack, from, targetTile, targetTile.getID());
+}
+
+double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile,
+                                     std::uint32_t targetID)
 {
     // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
     // rated.
@@ -165,7 +179,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
         return 0.0;
     }
     select(*unit);
-    const std::uint32_t id = targetTile.getID();
+    const std::uint32_t id = targetID;
     if (id >= targets.size()) {
         targets.resize(std::max<std::size_t>(id + 1, unit->getWorld().getTileManager().getAllocatedSize()));
     }
@@ -193,7 +207,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     }
     // The rating asks the unit's and the target's most hitpoints, the same at every tile.
     const double score =
-        action::Attack::rateTarget(*unit, getHitpointsMax(*unit), *target, getTargetHitpointsMax(known), targetTile, damage);
+        action::Attack::rateTarget(*unit, getHitpointsMax(*unit), *target, getTargetHitpointsMax(known, id), targetTile, damage);
     known.damages[known.next] = damage;
     known.scores[known.next] = score;
     known.next = static_cast<std::uint8_t>((known.next + 1) % Target::ratings);

@@ -13,6 +13,7 @@
 namespace brennix::world {
 
 class Tile;
+class TileManager;
 class Unit;
 
 class Player;
@@ -82,11 +83,16 @@ public:
         bool marches = false;
         bool seeking = false;
         double support = 0.0;
+        // The map, whose copy of the occupants tells the tiles around a target that hold a unit.
+        const TileManager* tiles = nullptr;
     };
     MoveFacts& getMoveFacts(const action::Action& move);
 
     // The attack's getTargetScore(from, targetTile).
     double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile);
+    // The same for the target tile of the id, which is read only the first time the unit asks
+    // about it.
+    double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile, std::uint32_t targetID);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
     std::uint32_t getRangeMax(const Unit& unit);
     std::uint32_t getRangeMin(const Unit& unit);
@@ -111,8 +117,9 @@ private:
         std::array<double, ratings> scores{};
     };
 
-    // The target's most hitpoints, asked once: every rating of it needs them.
-    double getTargetHitpointsMax(Target& target);
+    // The target's most hitpoints, asked once: every rating of it needs them, and the units
+    // around a target of one unit's ask again (kept by the target's tile for the whole scope).
+    double getTargetHitpointsMax(Target& target, std::uint32_t tileID);
 
     // Appends the forecasts of the unit's enabled weapons against the target there, and an
     // entry without a weapon.
@@ -138,6 +145,13 @@ private:
     double hitpointsMax = 0.0;
     // By the target's tile id, valid with this stamp.
     std::vector<Target> targets;
+    // By the target's tile id, the most hitpoints of the unit there once asked (null: not yet);
+    // forgotten only when the scope ends.
+    struct TargetMaximum {
+        const Unit* unit = nullptr;
+        double hitpointsMax = 0.0;
+    };
+    std::vector<TargetMaximum> targetMaxima;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.

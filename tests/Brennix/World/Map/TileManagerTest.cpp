@@ -213,6 +213,12 @@ TEST_F(GridTest, OccupancyFollowsUnitsArrivingMovingAndLeaving)
         const auto differ = std::mismatch(kept.begin(), kept.end(), counted.begin());
         EXPECT_TRUE(differ.first == kept.end()) << step << ": tile " << differ.first - kept.begin() << " keeps "
                                                 << int{*differ.first} << ", counted " << int{*differ.second};
+        // The computer players' move scores read the occupants by id instead of the tiles.
+        const std::vector<const Unit*>& occupants = tiles().getOccupants();
+        ASSERT_EQ(occupants.size(), tiles().getAllocatedSize()) << step;
+        tiles().forEach([&](const Tile& tile) {
+            EXPECT_EQ(occupants[tile.getID()], tile.getUnit()) << step << ": tile " << tile.getID();
+        });
     };
     expectKept("no units");
     // Side by side in the middle, and on the map's corners and edges, whose neighbours lie in
