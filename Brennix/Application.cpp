@@ -150,8 +150,9 @@ void Application::initialize(int argc, char** argv, char** envp)
 
     logger.log("Initializing network ...");
     network = std::make_unique<network::Network>(*core, *world);
-    // The network records name the platform lobbies the game is in.
+    // The network records name the platform lobbies the game is in, the game records the mods.
     network->getStatsReporter().setDistribution(distribution.get());
+    network->getStatsReporter().setMods(&data->getMods());
 
     initializeInput();
     if (quitRequested()) {

@@ -50,6 +50,10 @@ PICTURES["Icons/Attributes/PopulationLimit"] = (200, 200, 230, 255)
 PICTURES["Icons/AddPlayer"] = (235, 225, 200, 255)
 PICTURES["Icons/Color"] = (240, 240, 240, 255)
 PICTURES["Icons/Local"] = (200, 170, 90, 255)
+# A subscribed workshop mod's folder, and the buttons of a mod's workshop page and upload.
+PICTURES["Icons/Steam"] = (90, 140, 200, 255)
+PICTURES["Icons/WorkshopPage"] = (140, 180, 230, 255)
+PICTURES["Icons/Upload"] = (120, 200, 140, 255)
 # The lobby's seat marks: the host, the latency (tinted by the ping) and the two kinds of seat.
 PICTURES["Icons/Host"] = (240, 210, 110, 255)
 PICTURES["Icons/Latency"] = (240, 240, 240, 255)

@@ -6,6 +6,8 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/StatsReporter.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
@@ -98,7 +100,10 @@ void LoadScreen::onMessage(const ferun::gui::ComponentEffectEndedMessage& messag
         gameGUI.addProgressiveComponent(*this);
         if (createWorld) {
             createWorld = false;
+            reportCreation = true;
             gameGUI.getWorld().create();
+            // Reported already unless the creation's message missed this screen.
+            reportGameStarted();
         } else {
             startSceneBuild();
         }
@@ -107,10 +112,24 @@ void LoadScreen::onMessage(const ferun::gui::ComponentEffectEndedMessage& messag
 
 void LoadScreen::onMessage(const brennix::world::WorldCreatedMessage&)
 {
+    // The creation's last word: a game this machine made is reported here, before the scene's
+    // build reads the world on its own thread, so the report's copy is taken alone.
+    reportGameStarted();
     setClientDispatching(false);
     worldCreated = true;
     if (getEffect() == nullptr) {
         startSceneBuild();
+    }
+}
+
+void LoadScreen::reportGameStarted()
+{
+    if (!reportCreation) {
+        return;
+    }
+    reportCreation = false;
+    if (network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getStatsReporter().reportGameStarted();
     }
 }
 

@@ -41,6 +41,8 @@ public:
 
 private:
     void startSceneBuild();
+    // Once per world this screen created.
+    void reportGameStarted();
     // The game client's received messages wait in its queue while the scene is built.
     void setClientDispatching(bool dispatching);
     void handOver();
@@ -55,6 +57,8 @@ private:
     bool sceneBuilding = false;
     bool createWorld = false;
     bool worldCreated = false;
+    // This screen is creating the world: its creation message reports the new game.
+    bool reportCreation = false;
 };
 
 } // namespace brennix::gui

@@ -14,7 +14,7 @@ namespace brennix::network {
 Network::Network(ferun::core::Core& core, world::World& world)
     : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName())), world(world)
 {
-    statsReporter = std::make_unique<StatsReporter>(*this);
+    statsReporter = std::make_unique<StatsReporter>(*this, &world);
 }
 
 Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
@@ -23,7 +23,7 @@ Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<f
                               settings),
       world(world)
 {
-    statsReporter = std::make_unique<StatsReporter>(*this);
+    statsReporter = std::make_unique<StatsReporter>(*this, &world);
 }
 
 Network::~Network() = default;

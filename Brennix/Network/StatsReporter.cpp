@@ -1,8 +1,22 @@
 #include "Brennix/Network/StatsReporter.h"
 
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Notification/Notification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
+#include "Brennix/World/Notification/PlayerWonQuestNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Compressor.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/MachineIdentifier.h"
 #include "Ferun/Core/Project.h"
@@ -10,6 +24,7 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/EOS/Matchmaking.h"
+#include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Network/TCP/Client.h"
@@ -20,6 +35,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #ifndef FERUN_REPORT_SERVER_ADDRESS
@@ -37,10 +53,15 @@ constexpr std::uint32_t masterServerSlot = 1;
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
-// Six decimals, always: 0.052 is "0.052000".
+// Six decimals, always: 0.052 is "0.052000". JSON has no form for infinities and NaN: they are
+// written as 0, so a statistic that overflowed cannot make the record unreadable.
 std::string real(double value)
 {
-    char text[64];
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    // The largest double has 309 digits before the point.
+    char text[400];
     std::snprintf(text, sizeof(text), "%.6f", value);
     return text;
 }
@@ -91,6 +112,140 @@ std::size_t sequenceLength(std::string_view text)
     return length;
 }
 
+std::string count(double value)
+{
+    // Counts are whole numbers of 32 bits, which a double holds exactly.
+    return std::to_string(static_cast<std::uint64_t>(value));
+}
+
+double last(const std::vector<double>& series) { return series.empty() ? 0.0 : series.back(); }
+
+template <typename Map, typename Write>
+void appendMap(std::string& text, const char* key, const Map& map, Write write)
+{
+    text += std::string(",\"") + key + "\":{";
+    bool first = true;
+    for (const auto& [name, value] : map) {
+        if (!first) {
+            text += ',';
+        }
+        first = false;
+        text += StatsReporter::quote(name) + ":" + write(value);
+    }
+    text += '}';
+}
+
+std::string unsignedCount(std::uint32_t value) { return std::to_string(value); }
+
+void appendStatistics(std::string& text, const StatsReporter::PlayerStatistics& statistics)
+{
+    text += ",\"Stats\":{\"Economy\":" + real(statistics.economy);
+    text += ",\"MilitaryScore\":" + real(statistics.military);
+    text += ",\"ResearchScore\":" + real(statistics.research);
+    appendMap(text, "BuildingsConstructed", statistics.buildingsConstructed, unsignedCount);
+    appendMap(text, "DamageDealt", statistics.damageDealt, real);
+    appendMap(text, "DamageTaken", statistics.damageTaken, real);
+    appendMap(text, "ResourcesAccumulated", statistics.resourcesAccumulated, real);
+    appendMap(text, "UnitsCreated", statistics.unitsCreated, unsignedCount);
+    appendMap(text, "UnitsKilled", statistics.unitsKilled, unsignedCount);
+    appendMap(text, "UnitsLost", statistics.unitsLost, unsignedCount);
+    text += '}';
+}
+
+void appendPlayer(std::string& text, const StatsReporter::PlayerState& player)
+{
+    text += "{\"AIControlled\":" + flag(player.aiControlled);
+    text += ",\"Controller\":" + flag(player.controller);
+    text += ",\"Color\":" + StatsReporter::quote(player.color);
+    text += ",\"Difficulty\":" + std::to_string(player.difficulty);
+    text += ",\"Faction\":" + StatsReporter::quote(player.faction);
+    text += ",\"HumanControlled\":" + flag(player.humanControlled);
+    text += ",\"Team\":" + std::to_string(player.team);
+    text += ",\"Won\":" + flag(player.won);
+    text += ",\"WonQuest\":" + flag(player.wonQuest);
+    if (player.statistics) {
+        appendStatistics(text, *player.statistics);
+    }
+    text += '}';
+}
+
+// The world parameters a game record lists, in its order.
+void takeParameters(const world::parameter::WorldParameters& parameters, std::vector<StatsReporter::Parameter>& out)
+{
+    using Kind = StatsReporter::Parameter::Kind;
+    const auto add = [&out](const char* key, Kind kind, double value, double second = 0.0) {
+        out.push_back({key, kind, value, second});
+    };
+    // The chosen option, or the last one when the index is past the end; a list the data left
+    // empty reports 0.
+    const auto option = [&](const char* key, const auto& options) {
+        add(key, Kind::count, options.getOptions().empty() ? 0.0 : options.getActive().getID());
+    };
+    const auto id = [&](const char* key, const char* list) { option(key, parameters.getModifierOptions(list)); };
+    const auto modifier = [&](const char* key, const char* list) {
+        const auto& options = parameters.getModifierOptions(list);
+        add(key, Kind::real, options.getOptions().empty() ? 0.0 : options.getActive().getModifier());
+    };
+    const auto boolean = [&](const char* key, bool value) { add(key, Kind::flag, value ? 1.0 : 0.0); };
+    out.reserve(35);
+    boolean("AIControlDisconnectedPlayers", parameters.aiControlDisconnectedPlayers);
+    boolean("AdaptiveTurnTimer", parameters.adaptiveTurnTimer);
+    id("ArcticRegionDensity", "arcticRegionDensities");
+    id("ArtefactDensity", "artefactDensities");
+    boolean("AvoidDuplicateRandomFactions", parameters.avoidDuplicateRandomFactions);
+    id("DesertRegionDensity", "desertRegionDensities");
+    option("Difficulty", parameters.getDifficulties());
+    id("ForestDensity", "forestDensities");
+    option("GameVisibility", parameters.getGameVisibilities());
+    id("HegemonRuinsDensity", "hegemonRuinsDensities");
+    id("MabbrinTraderEncampmentDensity", "mabbrinTraderEncampmentDensities");
+    id("LandMass", "landMasses");
+    boolean("Multiplayer", parameters.multiplayer);
+    boolean("MultiplayerMapEditor", parameters.multiplayerMapEditor);
+    id("OssurnTombDensity", "ossurnTombDensities");
+    id("ZuboidFungusDensity", "zuboidFungusDensities");
+    modifier("Pace", "paces");
+    boolean("Quests", parameters.quests);
+    id("RegionDensity", "regionDensities");
+    id("RegionSize", "regionSizes");
+    modifier("ResearchCost", "researchCosts");
+    modifier("ResourceCost", "resourceCosts");
+    modifier("ResourceUpkeep", "resourceUpkeeps");
+    id("RiverDensity", "riverDensities");
+    id("RuinsOfTeskDensity", "ruinsOfTeskDensities");
+    boolean("SimultaneousTurns", parameters.simultaneousTurns);
+    if (parameters.getSizes().getOptions().empty()) {
+        add("Size", Kind::size, 0.0, 0.0);
+    } else {
+        const ferun::core::Vector& dimension = parameters.getSizes().getActive().getDimension();
+        add("Size", Kind::size, dimension.x, dimension.y);
+    }
+    id("SpecialResourceDensity", "specialResourceDensities");
+    modifier("StartingResource", "startingResources");
+    id("TropicalRegionDensity", "tropicalRegionDensities");
+    add("Turn", Kind::count, parameters.getTurn());
+    id("TurnTimer", "turnTimers");
+    id("LumveyGateDensity", "lumveyGateDensities");
+    id("WildlifeDensity", "wildlifeDensities");
+    id("WireWeedDensity", "wireWeedDensities");
+}
+
+std::string formatParameter(const StatsReporter::Parameter& parameter)
+{
+    using Kind = StatsReporter::Parameter::Kind;
+    switch (parameter.kind) {
+    case Kind::flag:
+        return flag(parameter.value != 0.0);
+    case Kind::count:
+        return count(parameter.value);
+    case Kind::real:
+        return real(parameter.value);
+    case Kind::size:
+        return "\"" + real(parameter.value) + "x" + real(parameter.second) + "\"";
+    }
+    return "0";
+}
+
 void appendConnection(std::string& text, const char* connectedKey, const char* pingKey,
                       const StatsReporter::ConnectionState& state)
 {
@@ -100,16 +255,22 @@ void appendConnection(std::string& text, const char* connectedKey, const char* p
 
 } // namespace
 
-StatsReporter::StatsReporter(ferun::network::Network& network)
-    : StatsReporter(network, Settings{FERUN_REPORT_SERVER_ADDRESS})
+StatsReporter::StatsReporter(ferun::network::Network& network, world::World* world)
+    : StatsReporter(network, world, Settings{FERUN_REPORT_SERVER_ADDRESS})
 {
 }
 
-StatsReporter::StatsReporter(ferun::network::Network& network, Settings settings)
+StatsReporter::StatsReporter(ferun::network::Network& network, world::World* world, Settings settings)
     : network(network),
+      world(world),
       settings(std::move(settings)),
       uploadAddress(makeUploadAddress(this->settings.baseAddress, network.getCore().getProject().getName()))
 {
+    // The world outlives the reporter and keeps its notification manager from game to game: one
+    // registration serves every game of the run.
+    if (world != nullptr) {
+        world->getNotificationManager().getListeners().add(*this);
+    }
     if (uploadAddress.empty()) {
         return;
     }
@@ -186,6 +347,44 @@ void StatsReporter::reportNetwork(const char* collection)
     }
 }
 
+void StatsReporter::reportGameStarted() { reportGame("GameStarted", false); }
+
+void StatsReporter::reportGameEnded() { reportGame("GameEnded", true); }
+
+void StatsReporter::reportGame(const char* collection, bool withStatistics)
+{
+    if (world != nullptr && !uploadAddress.empty() && isEnabled()) {
+        queue(takeGameSnapshot(collection, withStatistics));
+    }
+}
+
+void StatsReporter::onMessage(const world::NotificationOccuredMessage<world::PlayerLostNotification>& message)
+{
+    onDecided(message.findNotification());
+}
+
+void StatsReporter::onMessage(const world::NotificationOccuredMessage<world::PlayerWonEliminationNotification>& message)
+{
+    onDecided(message.findNotification());
+}
+
+void StatsReporter::onMessage(const world::NotificationOccuredMessage<world::PlayerWonQuestNotification>& message)
+{
+    onDecided(message.findNotification());
+}
+
+void StatsReporter::onDecided(const world::Notification* notification)
+{
+    // A joined machine's world only mirrors the host's: the host reports its own player's end.
+    if (notification == nullptr || world == nullptr || !world->isAuthoritative()) {
+        return;
+    }
+    const world::Player* player = notification->findPlayer();
+    if (player != nullptr && player->isControlledPlayer()) {
+        reportGameEnded();
+    }
+}
+
 StatsReporter::Snapshot StatsReporter::takeHead(const std::string& collection) const
 {
     Snapshot snapshot;
@@ -209,6 +408,59 @@ StatsReporter::Snapshot StatsReporter::takeSettingsSnapshot() const
 StatsReporter::Snapshot StatsReporter::takeNetworkSnapshot(const std::string& collection) const
 {
     Snapshot snapshot = takeHead(collection);
+    addNetwork(snapshot);
+    return snapshot;
+}
+
+StatsReporter::Snapshot StatsReporter::takeGameSnapshot(const std::string& collection, bool withStatistics) const
+{
+    FERUN_ASSERT(world);
+    Snapshot snapshot = takeHead(collection);
+    if (mods != nullptr) {
+        for (const ferun::distribution::InstalledMod* mod : *mods) {
+            snapshot.mods.push_back(mod->title);
+        }
+    }
+    const world::parameter::WorldParameters& parameters = world->getWorldParameters();
+    takeParameters(parameters, snapshot.parameters);
+    snapshot.contentSwitches.assign(parameters.getContentSwitches().begin(), parameters.getContentSwitches().end());
+    for (const world::Player* player : world->getPlayerManager().getAll()) {
+        if (player == nullptr || player->isNeutral()) {
+            continue;
+        }
+        PlayerState& state = snapshot.players.emplace_back();
+        state.aiControlled = player->isComputer();
+        state.controller = player->isControlledPlayer();
+        state.color = player->getColorName();
+        state.difficulty = player->getDifficulty();
+        if (const world::Faction* faction = player->findFaction()) {
+            state.faction = faction->ferun::core::XMLResource::getName();
+        }
+        state.humanControlled = player->isHuman();
+        state.team = player->getTeam();
+        state.won = player->isWon();
+        state.wonQuest = player->isWon() && player->isWonByQuest();
+        if (withStatistics && !player->isSpectator()) {
+            const world::Statistics& statistics = player->getStatistics();
+            PlayerStatistics& copy = state.statistics.emplace();
+            copy.economy = last(statistics.getEconomy());
+            copy.military = last(statistics.getMilitary());
+            copy.research = last(statistics.getResearch());
+            copy.buildingsConstructed = statistics.getBuildingsAdded();
+            copy.damageDealt = statistics.getDamageDealt();
+            copy.damageTaken = statistics.getDamageTaken();
+            copy.resourcesAccumulated = statistics.getResourcesGained();
+            copy.unitsCreated = statistics.getUnitsAdded();
+            copy.unitsKilled = statistics.getUnitsKilled();
+            copy.unitsLost = statistics.getUnitsLost();
+        }
+    }
+    addNetwork(snapshot);
+    return snapshot;
+}
+
+void StatsReporter::addNetwork(Snapshot& snapshot) const
+{
     {
         ferun::network::tcp::Client& client = network.getClient();
         ferun::network::tcp::Communicator::Lock lock(client.getMutex());
@@ -233,7 +485,6 @@ StatsReporter::Snapshot StatsReporter::takeNetworkSnapshot(const std::string& co
             snapshot.steamLobby = steam.getMatchmaking() != nullptr && steam.getMatchmaking()->getLobbyID() != 0;
         }
     }
-    return snapshot;
 }
 
 std::string StatsReporter::quote(std::string_view text)
@@ -270,6 +521,29 @@ std::string StatsReporter::format(const Snapshot& snapshot)
                        ",\"Version\":" + quote(snapshot.version);
     for (const auto& [key, value] : snapshot.settings) {
         text += "," + quote(key) + ":" + quote(value);
+    }
+    if (!snapshot.mods.empty()) {
+        text += ",\"Mods\":[";
+        for (std::size_t index = 0; index < snapshot.mods.size(); ++index) {
+            text += (index == 0 ? "" : ",") + quote(snapshot.mods[index]);
+        }
+        text += ']';
+    }
+    for (const Parameter& parameter : snapshot.parameters) {
+        text += std::string(",\"") + parameter.key + "\":" + formatParameter(parameter);
+    }
+    for (const auto& [name, enabled] : snapshot.contentSwitches) {
+        text += "," + quote(name) + ":" + flag(enabled);
+    }
+    if (!snapshot.players.empty()) {
+        text += ",\"Players\":[";
+        for (std::size_t index = 0; index < snapshot.players.size(); ++index) {
+            if (index != 0) {
+                text += ',';
+            }
+            appendPlayer(text, snapshot.players[index]);
+        }
+        text += ']';
     }
     if (snapshot.masterServer) {
         appendConnection(text, "MasterServerConnected", "MasterServerAveragePingDelay", *snapshot.masterServer);

@@ -13,7 +13,10 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/Distribution/Steam/Mods.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
@@ -47,8 +50,17 @@ void ModsHUD::onBlueprintBuilt()
     refresh();
     okButton->getListeners().add(*this);
     // The workshop comes with the platform; without it the button stays hidden.
-    steamWorkshopButton->setVisible(false, true, true);
+    steamWorkshopButton->setVisible(getWorkshop() != nullptr, true, true);
     steamWorkshopButton->getListeners().add(*this);
+}
+
+ferun::distribution::steam::Mods* ModsHUD::getWorkshop() const
+{
+    ferun::distribution::Distribution* distribution = gameGUI.getDistribution();
+    if (distribution == nullptr || !distribution->getSteam().isInitialized()) {
+        return nullptr;
+    }
+    return distribution->getSteam().getMods();
 }
 
 void ModsHUD::refresh()
@@ -137,6 +149,12 @@ bool ModsHUD::store()
 
 void ModsHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
 {
+    if (&message.component == steamWorkshopButton) {
+        if (const ferun::distribution::steam::Mods* workshop = getWorkshop()) {
+            workshop->showWorkshopPage();
+        }
+        return;
+    }
     if (&message.component != okButton) {
         return;
     }

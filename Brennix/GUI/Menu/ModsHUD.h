@@ -9,6 +9,9 @@
 namespace ferun::core {
 class Configuration;
 }
+namespace ferun::distribution::steam {
+class Mods;
+}
 namespace ferun::gui {
 class Button;
 class List;
@@ -51,6 +54,9 @@ public:
     ferun::gui::Button* getSteamWorkshopButton() const { return steamWorkshopButton; }
 
 private:
+    // The store platform's workshop while it runs, else null.
+    ferun::distribution::steam::Mods* getWorkshop() const;
+
     GUI& gameGUI;
     ferun::gui::List* list = nullptr;
     MenuScreen* menuScreen;

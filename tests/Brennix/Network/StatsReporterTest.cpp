@@ -1,9 +1,24 @@
 #include "Brennix/Network/StatsReporter.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
+#include "Brennix/World/Notification/PlayerWonQuestNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Compressor.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/MachineIdentifier.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/Network/Network.h"
+
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 
 #include "Support/HttpServer.h"
 #include "Support/LogCapture.h"
@@ -13,13 +28,20 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
 #include <chrono>
+#include <functional>
+#include <limits>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 using brennix::network::StatsReporter;
 using ferun::test::HttpServer;
+namespace bw = brennix::world;
 
 namespace {
 
@@ -91,7 +113,7 @@ TEST_F(UsageStatistics, ApplicationLaunchedListsTheSettings)
         configuration().set(key, value);
     }
     {
-        StatsReporter reporter(network, settings());
+        StatsReporter reporter(network, nullptr, settings());
         EXPECT_EQ(reporter.getUploadAddress(), server.getAddress() + "/brennix/upload/stats");
     }
     std::vector<std::string> records = received();
@@ -121,7 +143,7 @@ TEST_F(UsageStatistics, TheSwitchGatesEveryRecord)
     ferun::test::LogCapture capture;
     configuration().set(StatsReporter::enabledKey, "0");
     {
-        StatsReporter reporter(network, settings());
+        StatsReporter reporter(network, nullptr, settings());
         reporter.reportConnected();
         reporter.reportServerUnreachable();
         configuration().set(StatsReporter::enabledKey, "yes");
@@ -133,7 +155,7 @@ TEST_F(UsageStatistics, TheSwitchGatesEveryRecord)
     EXPECT_TRUE(capture.contains("The setting General/AutoSendReports is \"yes\", no flag: usage statistics stay off."));
 
     // Without a report server nothing is sent, whatever the switch says.
-    StatsReporter none(network, StatsReporter::Settings{});
+    StatsReporter none(network, nullptr, StatsReporter::Settings{});
     none.reportConnected();
     EXPECT_EQ(none.getUploadAddress(), "");
     EXPECT_EQ(server.getRecords().size(), 1u);
@@ -144,7 +166,7 @@ TEST_F(UsageStatistics, TheSwitchGatesEveryRecord)
 TEST_F(UsageStatistics, QuittingWaitsABoundedTime)
 {
     {
-        StatsReporter reporter(network, settings());
+        StatsReporter reporter(network, nullptr, settings());
         reporter.reportConnected();
         reporter.reportConnectionLost();
         reporter.reportServerUnreachable();
@@ -161,7 +183,7 @@ TEST_F(UsageStatistics, QuittingWaitsABoundedTime)
     stalled.timeout = std::chrono::milliseconds(500);
     stalled.quitWait = std::chrono::milliseconds(100);
     {
-        StatsReporter reporter(network, stalled);
+        StatsReporter reporter(network, nullptr, stalled);
         for (int index = 0; index < 5; ++index) {
             reporter.reportConnected();
         }
@@ -229,4 +251,252 @@ TEST(UsageStatisticsRecords, TextsAreEscapedWhole)
     EXPECT_FALSE(StatsReporter::isReported("Network/ProxyAddress"));
     EXPECT_TRUE(StatsReporter::isReported("Network/ListenPort"));
     EXPECT_EQ(StatsReporter::makeUploadAddress("https://r.example", "Brennix"), "https://r.example/brennix/upload/stats");
+}
+
+// The fragments of a game's records, each form once: the mods that are on, the world
+// parameters, the content switches, the players with and without statistics, then the network.
+TEST(UsageStatisticsRecords, GameFragments)
+{
+    using Snapshot = StatsReporter::Snapshot;
+    using Kind = StatsReporter::Parameter::Kind;
+    const auto make = [](auto change) {
+        Snapshot snapshot;
+        snapshot.collection = "GameEnded";
+        snapshot.machineID = "m";
+        snapshot.version = "1.0";
+        change(snapshot);
+        return StatsReporter::format(snapshot);
+    };
+    const std::string head = "{\"Collection\":\"GameEnded\",\"MachineID\":\"m\",\"Version\":\"1.0\"";
+    StatsReporter::PlayerState spectator;
+    spectator.color = "Grey";
+    spectator.faction = "Spectator";
+    spectator.humanControlled = true;
+    spectator.team = 3;
+    StatsReporter::PlayerState winner;
+    winner.aiControlled = true;
+    winner.controller = true;
+    winner.color = "Red \"dark\"";
+    winner.difficulty = 2;
+    winner.faction = "Alpha";
+    winner.won = true;
+    winner.wonQuest = true;
+    winner.statistics.emplace();
+    StatsReporter::PlayerState busy = spectator;
+    busy.statistics = StatsReporter::PlayerStatistics{
+        1.5, 2.25, 0.125, {{"Farm", 2}, {"Mine", 1}}, {{"Rifle", 10.5}}, {{"Claw", 0.25}}, {{"Ore", 30.0}},
+        {{"Scout", 4}}, {{"Bear", 1}}, {{"Scout", 2}}};
+    const std::string emptyStats = ",\"Stats\":{\"Economy\":0.000000,\"MilitaryScore\":0.000000,"
+                                   "\"ResearchScore\":0.000000,\"BuildingsConstructed\":{},\"DamageDealt\":{},"
+                                   "\"DamageTaken\":{},\"ResourcesAccumulated\":{},\"UnitsCreated\":{},"
+                                   "\"UnitsKilled\":{},\"UnitsLost\":{}}";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // No mod and no player: the keys are absent, not empty lists.
+        {make([](Snapshot&) {}), head + "}"},
+        {make([](Snapshot& s) { s.mods = {"A", "Quote\"d"}; }), head + ",\"Mods\":[\"A\",\"Quote\\\"d\"]}"},
+        {make([](Snapshot& s) {
+             s.parameters = {{"Multiplayer", Kind::flag, 1.0},
+                             {"Turn", Kind::count, 4294967295.0},
+                             {"Pace", Kind::real, 1.5},
+                             {"ResearchCost", Kind::real, std::numeric_limits<double>::quiet_NaN()},
+                             {"ResourceCost", Kind::real, -std::numeric_limits<double>::infinity()},
+                             {"Size", Kind::size, 64.0, 48.0}};
+             s.contentSwitches = {{"Supplement1", true}, {"Odd\"", false}};
+         }),
+         // JSON has no infinities and no NaN.
+         head + ",\"Multiplayer\":1,\"Turn\":4294967295,\"Pace\":1.500000,\"ResearchCost\":0.000000,"
+                "\"ResourceCost\":0.000000,\"Size\":\"64.000000x48.000000\","
+                "\"Supplement1\":1,\"Odd\\\"\":0}"},
+        {make([&](Snapshot& s) { s.players = {spectator, winner}; }),
+         head + ",\"Players\":[{\"AIControlled\":0,\"Controller\":0,\"Color\":\"Grey\",\"Difficulty\":0,"
+                "\"Faction\":\"Spectator\",\"HumanControlled\":1,\"Team\":3,\"Won\":0,\"WonQuest\":0},"
+                "{\"AIControlled\":1,\"Controller\":1,\"Color\":\"Red \\\"dark\\\"\",\"Difficulty\":2,"
+                "\"Faction\":\"Alpha\",\"HumanControlled\":0,\"Team\":0,\"Won\":1,\"WonQuest\":1" +
+             emptyStats + "}]}"},
+        {make([&](Snapshot& s) {
+             s.mods = {"M"};
+             s.players = {busy};
+             s.gameServer = {{true, true, 0.0}};
+         }),
+         head + ",\"Mods\":[\"M\"],\"Players\":[{\"AIControlled\":0,\"Controller\":0,\"Color\":\"Grey\","
+                "\"Difficulty\":0,\"Faction\":\"Spectator\",\"HumanControlled\":1,\"Team\":3,\"Won\":0,"
+                "\"WonQuest\":0,\"Stats\":{\"Economy\":1.500000,\"MilitaryScore\":2.250000,"
+                "\"ResearchScore\":0.125000,\"BuildingsConstructed\":{\"Farm\":2,\"Mine\":1},"
+                "\"DamageDealt\":{\"Rifle\":10.500000},\"DamageTaken\":{\"Claw\":0.250000},"
+                "\"ResourcesAccumulated\":{\"Ore\":30.000000},\"UnitsCreated\":{\"Scout\":4},"
+                "\"UnitsKilled\":{\"Bear\":1},\"UnitsLost\":{\"Scout\":2}}}],\"RelayedData\":1}"},
+    };
+    for (const auto& [record, expected] : cases) {
+        EXPECT_EQ(record, expected);
+    }
+}
+
+namespace {
+
+// A created game of a human, a computer player and a spectator, shared by the suite, whose
+// records go to the fixture's report server.
+class GameRecords : public UsageStatistics {
+protected:
+    static void SetUpTestSuite()
+    {
+        game = std::make_unique<brennix::test::TestWorld>();
+        bw::World& world = game->get();
+        brennix::test::WholeGame::chooseTheGamesDefaults(world.getWorldParameters());
+        world.getWorldParameters().seed = 7;
+        world.getWorldParameters().getSizes().setActiveByID(0);
+        for (const char* faction : {"Alpha", "Beta", "Spectator"}) {
+            bw::Player& player =
+                *world.getPlayerManager().add(std::make_unique<bw::Player>(world, &world.getFactionManager().get(faction)));
+            player.setHuman(std::string(faction) != "Beta");
+            player.setComputer(std::string(faction) == "Beta");
+        }
+        ferun::core::Random::seed(7);
+        world.create();
+    }
+
+    static void TearDownTestSuite() { game.reset(); }
+
+    static bw::World& world() { return game->get(); }
+    static bw::Player& computer()
+    {
+        bw::Player* found = nullptr;
+        world().getPlayerManager().forEach([&found](bw::Player& player) {
+            if (player.isComputer()) {
+                found = &player;
+            }
+        });
+        return *found;
+    }
+
+    static std::size_t occurrences(const std::string& text, const std::string& part)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    static inline std::unique_ptr<brennix::test::TestWorld> game;
+};
+
+template <typename X>
+void occur(bw::Player& player)
+{
+    bw::GenericNotification<X> notification(player);
+    player.getWorld().getNotificationManager().getListeners().send(bw::NotificationOccuredMessage<X>(notification));
+}
+
+} // namespace
+
+// The new game is reported when asked; its end only when the controlled player of an
+// authoritative world lost or won, once per such notification, with every seat but the
+// neutral one and the statistics of all but the spectator.
+TEST_F(GameRecords, AGameIsReportedAtItsStartAndAtTheControlledPlayersEnd)
+{
+    ferun::distribution::InstalledMod mod("/home/someone/Mods/Quoted");
+    mod.title = "Quoted \"mod\"";
+    const std::vector<ferun::distribution::InstalledMod*> enabled{&mod};
+    bw::Player& controlled = world().getControlledPlayer();
+    ASSERT_TRUE(controlled.isHuman());
+    {
+        StatsReporter reporter(network, &world(), settings());
+        reporter.setMods(&enabled);
+        reporter.reportGameStarted();
+        struct Case {
+            const char* name;
+            std::function<void()> occurs;
+            bool authoritative;
+            bool ends;
+        };
+        const std::vector<Case> cases = {
+            {"another player lost", [] { occur<bw::PlayerLostNotification>(computer()); }, true, false},
+            {"another player won", [] { occur<bw::PlayerWonEliminationNotification>(computer()); }, true, false},
+            {"a joined machine's player lost", [&] { occur<bw::PlayerLostNotification>(controlled); }, false, false},
+            {"the player lost", [&] { occur<bw::PlayerLostNotification>(controlled); }, true, true},
+            {"the player won", [&] { occur<bw::PlayerWonEliminationNotification>(controlled); }, true, true},
+        };
+        std::size_t ended = 0;
+        for (const Case& entry : cases) {
+            SCOPED_TRACE(entry.name);
+            world().setAuthoritative(entry.authoritative);
+            entry.occurs();
+            world().setAuthoritative(true);
+            ended += entry.ends ? 1 : 0;
+        }
+        // A quest won: the others lose (their notifications count for nothing), then the
+        // victory is announced.
+        controlled.win(true);
+        world().getNotificationManager().update(0.0);
+        occur<bw::PlayerWonQuestNotification>(controlled);
+        EXPECT_EQ(ended, 2u);
+    }
+    const std::vector<std::string> records = received();
+    ASSERT_EQ(records.size(), 5u);
+    for (const std::string& record : records) {
+        std::istringstream stream(record);
+        boost::property_tree::ptree tree;
+        EXPECT_NO_THROW(boost::property_tree::read_json(stream, tree)) << record;
+        EXPECT_EQ(record.find("someone"), std::string::npos) << record;
+    }
+    const std::string& started = records[1];
+    EXPECT_EQ(started.rfind(head("GameStarted") + ",\"Mods\":[\"Quoted \\\"mod\\\"\"],\"AIControlDisconnectedPlayers\":", 0),
+              0u)
+        << started;
+    // Every parameter in its place.
+    std::size_t previous = 0;
+    for (const char* key : {"AIControlDisconnectedPlayers", "AdaptiveTurnTimer", "ArcticRegionDensity", "ArtefactDensity",
+                            "AvoidDuplicateRandomFactions", "DesertRegionDensity", "Difficulty", "ForestDensity",
+                            "GameVisibility", "HegemonRuinsDensity", "MabbrinTraderEncampmentDensity", "LandMass",
+                            "Multiplayer", "MultiplayerMapEditor", "OssurnTombDensity", "ZuboidFungusDensity", "Pace",
+                            "Quests", "RegionDensity", "RegionSize", "ResearchCost", "ResourceCost", "ResourceUpkeep",
+                            "RiverDensity", "RuinsOfTeskDensity", "SimultaneousTurns", "Size", "SpecialResourceDensity",
+                            "StartingResource", "TropicalRegionDensity", "Turn", "TurnTimer", "LumveyGateDensity",
+                            "WildlifeDensity", "WireWeedDensity", "Players"}) {
+        const std::size_t at = started.find(std::string("\"") + key + "\":");
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, previous) << key;
+        previous = at;
+    }
+    const ferun::core::Vector& size = world().getWorldParameters().getSizes().getActive().getDimension();
+    EXPECT_NE(started.find(",\"Multiplayer\":0,"), std::string::npos);
+    EXPECT_NE(started.find(",\"Turn\":1,"), std::string::npos);
+    EXPECT_NE(started.find(",\"Size\":\"" + std::to_string(size.x) + "x" + std::to_string(size.y) + "\","),
+              std::string::npos);
+    EXPECT_EQ(occurrences(started, "{\"AIControlled\":"), 3u);
+    EXPECT_EQ(occurrences(started, "\"Stats\""), 0u);
+    EXPECT_NE(started.find("{\"AIControlled\":0,\"Controller\":1,"), std::string::npos);
+    EXPECT_NE(started.find("{\"AIControlled\":1,\"Controller\":0,"), std::string::npos);
+    EXPECT_NE(started.find("\"Faction\":\"Spectator\""), std::string::npos);
+    EXPECT_EQ(started.back(), '}');
+    for (std::size_t index = 2; index < records.size(); ++index) {
+        const std::string& ended = records[index];
+        EXPECT_EQ(ended.rfind(head("GameEnded") + ",\"Mods\":", 0), 0u) << ended;
+        EXPECT_EQ(occurrences(ended, "{\"AIControlled\":"), 3u);
+        EXPECT_EQ(occurrences(ended, ",\"Stats\":{\"Economy\":"), 2u);
+    }
+    // The quest's winner, and the spectator without statistics.
+    EXPECT_NE(records[4].find("\"Won\":1,\"WonQuest\":1,\"Stats\""), std::string::npos) << records[4];
+    EXPECT_NE(records[4].find("\"Faction\":\"Spectator\",\"HumanControlled\":1,\"Team\":"), std::string::npos);
+    EXPECT_EQ(records[3].find("\"WonQuest\":1"), std::string::npos);
+}
+
+// With reporting off no game is reported, and a reporter without a world reports none.
+TEST_F(GameRecords, TheSwitchAndAMissingWorldKeepGameRecordsBack)
+{
+    configuration().set(StatsReporter::enabledKey, "0");
+    {
+        StatsReporter reporter(network, &world(), settings());
+        reporter.reportGameStarted();
+        occur<bw::PlayerLostNotification>(world().getControlledPlayer());
+    }
+    configuration().set(StatsReporter::enabledKey, "1");
+    {
+        StatsReporter reporter(network, nullptr, settings());
+        reporter.reportGameStarted();
+        reporter.reportGameEnded();
+    }
+    const std::vector<std::string> records = received();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].rfind(head("ApplicationLaunched"), 0), 0u);
 }

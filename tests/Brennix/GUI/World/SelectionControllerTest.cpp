@@ -5,6 +5,13 @@
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/ModListItem.h"
+#include "Brennix/GUI/Support/ScriptedPlatform.h"
+#include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/Distribution/Steam/Mod.h"
+#include "Ferun/Distribution/Steam/ModMessage.h"
+#include "Ferun/Distribution/Steam/Mods.h"
+#include "Ferun/Core/Executable.h"
+#include "Support/TempDirectory.h"
 #include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/GUI/Menu/ModsHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
@@ -2568,4 +2575,102 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     configuration.set("Mods/Installed", installed);
     mods.refresh();
     menu.getExtraHUD()->setVisible(false, false, false);
+}
+
+// While the store platform runs, a local mod offers its upload behind the modding terms and a
+// workshop mod its page; each item hears only its own mod's workshop results.
+TEST_F(SelectionControllerTest, TheModsScreensItemsUploadBehindTheTermsAndHearOnlyTheirOwnMod)
+{
+    using ferun::distribution::InstalledMod;
+    using brennix::gui::menu::ModListItem;
+    namespace steam = ferun::distribution::steam;
+    brennix::test::ScriptedPlatform platform;
+    steam::Mods& workshop = *platform.distribution.getSteam().getMods();
+    ferun::distribution::Distribution* running = gui().getDistribution();
+    gui().setDistribution(&platform.distribution);
+    brennix::gui::StatusPanel& panel = *gui().getStatusPanel();
+    const auto text = [](const ferun::gui::Label* label) { return label->getCaption().toUTF8(); };
+
+    ferun::test::TempDirectory folder;
+    const steam::PublishedFileID subscribed = platform.service->addItem({0, "Subscribed", "", "", "", ""});
+    std::vector<std::unique_ptr<InstalledMod>> records;
+    for (const auto& [name, id] : std::vector<std::pair<std::string, steam::PublishedFileID>>{
+             {"First", 0}, {"Second", 0}, {"Subscribed", subscribed}}) {
+        std::filesystem::create_directories(folder.getPath() / name);
+        auto& record = *records.emplace_back(std::make_unique<InstalledMod>(folder.getPath() / name));
+        record.local = id == 0;
+        record.steamMod = std::make_unique<steam::Mod>(record, workshop, id);
+    }
+    std::vector<std::unique_ptr<ModListItem>> items;
+    for (const std::unique_ptr<InstalledMod>& record : records) {
+        items.push_back(std::make_unique<ModListItem>(gui()));
+        items.back()->setMod(*record);
+    }
+    struct Shown {
+        const char* folderImage;
+        bool upload;
+        bool details;
+    };
+    const auto expectShown = [&](const std::vector<Shown>& expected) {
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const ModListItem& item = *items[index];
+            SCOPED_TRACE(item.getName());
+            EXPECT_EQ(item.getFolderButton()->getImage()->getTexture()->getName(), expected[index].folderImage);
+            EXPECT_EQ(item.getUploadButton()->isVisible(), expected[index].upload);
+            EXPECT_EQ(item.getDetailsButton()->isVisible(), expected[index].details);
+        }
+    };
+    expectShown({{"Icons/Local", true, false}, {"Icons/Local", true, false}, {"Icons/Steam", false, true}});
+    // A record changed behind an item shows only when the item refreshes.
+    records[1]->title = "Second, renamed";
+
+    // The terms first; agreeing shows the wait and creates the item, whose first update follows.
+    // The terms are read from the game's working folder, its program's.
+    const auto agree = [&](ModListItem& item) {
+        const std::filesystem::path working = std::filesystem::current_path();
+        std::filesystem::current_path(ferun::core::Executable::getRunningProgramDirectory());
+        item.onMessage(ferun::gui::ComponentClickedMessage(*item.getUploadButton()));
+        std::filesystem::current_path(working);
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_EQ(text(panel.getTitleLabel()), "Terms and conditions");
+        EXPECT_NE(text(panel.getInfoLabel()).find("By uploading a mod you confirm"), std::string::npos);
+        EXPECT_EQ(text(panel.getOKButton()->getLabel()), "Agree");
+        panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getOKButton()));
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(text(panel.getTitleLabel()), "Uploading the mod to the workshop ...");
+        EXPECT_FALSE(panel.getCancelButton()->isVisible());
+    };
+    agree(*items[0]);
+    EXPECT_EQ(platform.take("createItem ").size(), 1u);
+    // Created, then submitted: the item now has its page.
+    platform.distribution.update();
+    platform.distribution.update();
+    EXPECT_EQ(platform.take("submitItemUpdate ").size(), 1u);
+    EXPECT_EQ(text(panel.getTitleLabel()), "Information");
+    EXPECT_EQ(text(panel.getInfoLabel()), "The mod was uploaded to the workshop.");
+    expectShown({{"Icons/Local", true, true}, {"Icons/Local", true, false}, {"Icons/Steam", false, true}});
+    EXPECT_EQ(text(items[1]->getLabel()), "Second");
+    panel.setVisible(false, false, false);
+
+    // A failed update is told under the error title.
+    platform.sdk->failNext("submitItemUpdate");
+    agree(*items[0]);
+    platform.distribution.update();
+    EXPECT_EQ(text(panel.getTitleLabel()), "Error");
+    EXPECT_EQ(text(panel.getInfoLabel()), "The mod could not be uploaded to the workshop.");
+    panel.setVisible(false, false, false);
+
+    // A result reaches the item of its mod alone (the second item still shows its old title);
+    // an update refreshes that item.
+    workshop.getListeners().send(steam::ModUploadFailedMessage(nullptr));
+    workshop.getListeners().send(steam::ModUploadCompletedMessage(records[2]->steamMod.get()));
+    EXPECT_EQ(text(items[1]->getLabel()), "Second");
+    EXPECT_EQ(text(panel.getInfoLabel()), "The mod was uploaded to the workshop.");
+    panel.setVisible(false, false, false);
+    workshop.getListeners().send(steam::ModUpdatedMessage(records[1]->steamMod.get()));
+    EXPECT_EQ(text(items[1]->getLabel()), "Second, renamed");
+    EXPECT_FALSE(panel.isVisible());
+
+    items.clear();
+    gui().setDistribution(running);
 }
