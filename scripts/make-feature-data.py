@@ -3,9 +3,10 @@
 animal meshes (the ground layout: position, texture coordinate, normal, tangent; or the units'
 skinned layout for the animated ones), their palette textures and materials, the river pieces and
 the footprints the terrain is cut to, the pipelines and shaders of the feature queues, the effect,
-building, rock, ruin, outpost and herd blueprints, and the idle clips. Colours come from a palette
-texture of 16 texels, one per part, which the meshes' texture coordinates (or, for the skinned
-ones, their first bone) pick; a texel's alpha says how much of it shows over the player's colour.
+building, rock, ruin, outpost and herd blueprints, the stasimor dome with its own pipeline, and the
+idle clips. Colours come from a palette texture of 16 texels, one per part, which the meshes'
+texture coordinates (or, for the skinned ones, their first bone) pick; a texel's alpha says how
+much of it shows over the player's colour.
 
 Run from anywhere; the files are kept in git, so run it again after changing it and commit what
 it wrote. The output is repeatable: running it again changes no file.
@@ -494,6 +495,46 @@ def simple_model_data():
     write("Video/Meshes/Features/OreField.msh", ground_mesh(ore))
     palette_material("Features/OreField", {STONE: hex_colour("#6f6a62"), ORE: hex_colour("#d89a40")},
                      "The palette of the ore field.")
+    # A wreck half sunk into the ground: a tilted hull, a broken fin and scattered plates; it
+    # smokes until it is explored.
+    wreck = []
+    box(wreck, (0, 0, -6), (70, 26, 22), DARK, roof=(RUST, 8))
+    box(wreck, (-42, 4, -4), (18, 20, 14), DARK)
+    prism(wreck, (28, -6, 10), 5, 26, 4, RUST, top_radius=2, turn=45)
+    for k, (x, y) in enumerate(((-20, 30), (30, 26), (-36, -24), (12, -32))):
+        lump(wreck, (x, y, 0), (6, 5, 3), STONE if k % 2 else DARK, 60 + k, sides=4)
+    write("Video/Meshes/Features/Wreck.msh", ground_mesh(wreck))
+    palette_material("Features/Wreck", {STONE: hex_colour("#6f6a62"), DARK: hex_colour("#3e4248"),
+                                        RUST: hex_colour("#9a4a2a")}, "The palette of the wreck.")
+
+
+def dome_data():
+    """The stasimor dome: a half sphere over the tile, turned by the scene, seen through."""
+    dome = []
+    radius, height, sides, rings = 118.0, 96.0, 16, 6
+    for ring in range(rings):
+        low, high = (math.radians(90.0 * r / rings) for r in (ring, ring + 1))
+        for k in range(sides):
+            turns = [math.radians(360.0 * (k + j) / sides) for j in (0, 1)]
+            a, b = ((radius * math.cos(low) * math.cos(t), radius * math.cos(low) * math.sin(t), height * math.sin(low))
+                    for t in turns)
+            c, d = ((radius * math.cos(high) * math.cos(t), radius * math.cos(high) * math.sin(t),
+                     height * math.sin(high)) for t in reversed(turns))
+            # A band of brighter cells every other ring shows the turn.
+            colour = PALE if (ring + k) % 4 else ORE
+            if ring + 1 < rings:
+                quad(dome, a, b, c, d, colour)
+            else:
+                triangle(dome, a, b, c, colour)
+    write("Video/Meshes/Features/StasimorDome.msh", ground_mesh(dome))
+    palette_material("Features/StasimorDome", {PALE: hex_colour("#8fd8ff"), ORE: hex_colour("#e0f4ff")},
+                     "The palette of the stasimor dome.")
+    xml("Scene/Blueprints/Effects/StasimorDome.xml",
+        "<!-- A dome of held time over a tile, turning slowly; drawn by its own pipeline. -->\n"
+        '<simpleModel mesh="Features/StasimorDome" material="Features/StasimorDome">\n'
+        "    <renderQueues>\n        <renderQueue>IndividualFeatures</renderQueue>\n    </renderQueues>\n"
+        "    <updateQueues>\n        <updateQueue>Parallel0</updateQueue>\n    </updateQueues>\n"
+        "</simpleModel>")
 
 
 # -- Outposts and herds: skinned over the units' skeleton ---------------------------------------
@@ -590,6 +631,37 @@ def effects():
         '    <model position="-30 0 0" rotation="0 0 0 1" scale="50 1 1"/>\n'
         '    <model position="30 0 0" rotation="0 0 0 1" scale="50 1 1"/>\n'
         '    <model position="0 28 0" rotation="%s" scale="40 1 1"/>\n</tomb>' % quaternion_z(90))
+    # Standing effects of features: the blueprint holds the emitters, the feature only places it.
+    standing = [
+        ("SmokeScreen", "A bank of smoke hiding the tile.", "Particles/Dust", "SimpleParticleSystems",
+         '        <boxEmitter emissionVolumeMin="-96 -96 0" emissionVolumeMax="96 96 24" flowDirection="0 0 1" '
+         'interval="0.25" spawn="3" particleLifeTimeMin="3" particleLifeTimeMax="4.5" particleSizeMin="48 48" '
+         'particleSizeMax="72 72" particleVelocityMin="2" particleVelocityMax="6"/>\n', "0.7 0.7 0.68", 0.25),
+        ("GravityWaves", "Rings of bent light spreading over the tile, one ring a second.", "Particles/Spark",
+         "GlowingSimpleParticleSystems",
+         '        <sphereEmitter emissionVolumeMin="-180 4 2" emissionVolumeMax="180 8 4" flow="Outward" interval="1" '
+         'spawn="24" randomSpawnTimes="false" particleLifeTimeMin="1.6" particleLifeTimeMax="1.6" '
+         'particleSizeMin="6 6" particleSizeMax="6 6" particleVelocityMin="60" particleVelocityMax="60"/>\n'
+         '        <sphereEmitter emissionVolumeMin="-180 0 30" emissionVolumeMax="180 20 60" flow="Outward" interval="0.5" '
+         'spawn="2" particleLifeTimeMin="1" particleLifeTimeMax="2" particleSizeMin="3 3" particleSizeMax="5 5" '
+         'particleVelocityMin="2" particleVelocityMax="6"/>\n', "0.7 0.6 1", 0.1),
+        ("WreckSmoke", "A thin column of smoke over a wreck nobody has searched yet.", "Particles/Dust",
+         "SimpleParticleSystems",
+         '        <sphereEmitter emissionVolumeMin="-180 0 20" emissionVolumeMax="180 8 30" flow="Outward" '
+         'interval="0.4" spawn="1" particleLifeTimeMin="3" particleLifeTimeMax="4" particleSizeMin="14 14" '
+         'particleSizeMax="22 22" particleVelocityMin="8" particleVelocityMax="14"/>\n', "0.35 0.34 0.33", 0.15),
+    ]
+    for name, comment, texture, render, emitters, colour, rise in standing:
+        xml("Scene/Blueprints/Effects/%s.xml" % name,
+            "<!-- %s -->\n"
+            '<simpleParticleSystem material="%s" particleAlignment="MiddleCenter" particleOrientation="Billboarded">\n'
+            % (comment, texture) +
+            queues.replace("SimpleParticleSystems", render) + "    <emitters>\n" + emitters + "    </emitters>\n"
+            "    <affectors>\n        <colorAffector>\n            <colors>\n"
+            '                <color progress="0" value="%s 0"/>\n                <color progress="%s" value="%s 0.8"/>\n'
+            '                <color progress="1" value="%s 0"/>\n'
+            "            </colors>\n        </colorAffector>\n    </affectors>\n</simpleParticleSystem>"
+            % (colour, rise, colour, colour))
     for name, texture, colour, size, speed in (("Leaves", "Particles/Leaf", "0.8 1 0.6", "3 3", "3"),
                                                ("Sparks", "Particles/Spark", "1 0.9 0.6", "2 2", "6")):
         xml("Scene/Blueprints/Effects/%s.xml" % name,
@@ -860,6 +932,51 @@ void main()
 """
 
 
+DOME_VERTEX = """
+// The dome's surface and the way to the eye, both in the dome's own space: the eye is where the
+// inverse model-view takes the view's origin.
+layout(set = 0, binding = 0) uniform VertexUniforms {
+    mat4 inverseModelView;
+    mat4 modelViewProjection;
+} vertexUniforms;
+
+layout(location = 0) in vec3 vertexPosition;
+layout(location = 1) in vec2 vertexTextureCoordinate;
+layout(location = 2) in vec3 vertexNormal;
+
+layout(location = 0) out vec3 normal;
+layout(location = 1) out vec3 toEye;
+layout(location = 2) out vec2 textureCoordinate;
+
+void main()
+{
+    vec3 eye = (vertexUniforms.inverseModelView * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    normal = vertexNormal;
+    toEye = eye - vertexPosition;
+    textureCoordinate = vertexTextureCoordinate;
+    gl_Position = vertexUniforms.modelViewProjection * vec4(vertexPosition, 1.0);
+}
+"""
+
+DOME_FRAGMENT = """
+// A shell of pale light: faint where it faces the eye, bright where it turns away at its rim.
+layout(set = 1, binding = 0) uniform sampler2D palette;
+
+layout(location = 0) in vec3 normal;
+layout(location = 1) in vec3 toEye;
+layout(location = 2) in vec2 textureCoordinate;
+
+layout(location = 0) out vec4 color;
+
+void main()
+{
+    vec4 own = texture(palette, textureCoordinate);
+    float rim = 1.0 - abs(dot(normalize(normal), normalize(toEye)));
+    color = vec4(own.rgb * (0.7 + 0.6 * rim), 0.3 + 0.5 * rim * rim);
+}
+"""
+
+
 def pipeline(name, comment, vertex, fragment, render_pass, sets, layout, blend=False, depth_write=True, depth_test=True):
     sets_text = "".join("        <set>%s</set>\n" % "".join("<%s/>" % binding for binding in bindings) for bindings in sets)
     layout_text = "".join('<attribute size="%d"/>' % size for size in layout)
@@ -898,6 +1015,8 @@ def pipelines():
     shader("Fragment/RiverWater.frag", RIVER_WATER_FRAGMENT)
     shader("Fragment/RiverSand.frag", RIVER_SAND_FRAGMENT)
     shader("Vertex/FeatureOccluder.vert", OCCLUDER_VERTEX)
+    shader("Vertex/StasimorDome.vert", DOME_VERTEX)
+    shader("Fragment/StasimorDome.frag", DOME_FRAGMENT)
     pipeline("Feature", "Feature models, coloured from their palette (set 1) over the model's colour.",
              "Vertex/Feature", "Fragment/Feature", "Default", TEXTURED, GROUND_LAYOUT)
     pipeline("FlowFeature", "Feature models whose surface shimmers with their flow.", "Vertex/Feature",
@@ -922,6 +1041,9 @@ def pipelines():
              TEXTURED, GROUND_LAYOUT, depth_write=False)
     pipeline("RiverWater", "Flowing water over the river bed.", "Vertex/Feature", "Fragment/RiverWater", "Default",
              TEXTURED, GROUND_LAYOUT, blend=True, depth_write=False)
+    # The dome's block holds only its two matrices; the fragment's binding stays in the set unused.
+    pipeline("StasimorDome", "The stasimor dome: a shell seen through, brightest at its rim.", "Vertex/StasimorDome",
+             "Fragment/StasimorDome", "Default", TEXTURED, GROUND_LAYOUT, blend=True, depth_write=False)
 
 
 # -- Footprints and the feature materials ---------------------------------------------------------
@@ -966,6 +1088,7 @@ def main():
     ruin_data()
     mine_data()
     simple_model_data()
+    dome_data()
     animated_data()
     for faction in CITY_FACTIONS:
         building_meshes(faction)

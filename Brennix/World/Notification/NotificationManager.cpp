@@ -3,6 +3,7 @@
 #include "Brennix/World/EntityManagerSerialization.h"
 #include "Brennix/World/Notification/NotificationFactory.h"
 #include "Brennix/World/Entity/WorldQueries.h"
+#include "Brennix/World/Notification/QuestNotification.h"
 
 namespace brennix::world {
 
@@ -23,6 +24,19 @@ void NotificationManager::enqueue(std::unique_ptr<Notification> notification) { 
 void NotificationManager::notifyAll(NotificationListener& listener) const
 {
     forEach([&listener](Notification& notification) { notification.notifyOccured(listener); });
+}
+
+void NotificationManager::forgetQuest(const quest::Quest& quest)
+{
+    const auto forget = [&quest](Notification& notification) {
+        if (auto* about = dynamic_cast<QuestNotification*>(&notification)) {
+            about->forgetQuest(quest);
+        }
+    };
+    for (const std::unique_ptr<Notification>& notification : pending) {
+        forget(*notification);
+    }
+    forEach(forget);
 }
 
 void NotificationManager::update(double elapsedTime)

@@ -11,6 +11,10 @@
 
 namespace brennix::world {
 
+namespace quest {
+class Quest;
+}
+
 // The notifications of all players, side by side; listeners filter by player. None is removed
 // while the world lives.
 class NotificationManager : public EntityManager<Notification>, public ferun::core::Listenable<NotificationListener> {
@@ -40,6 +44,8 @@ public:
     void enqueue(std::unique_ptr<Notification> notification);
     // Replays every stored notification, in id order, to one listener that came late.
     void notifyAll(NotificationListener& listener) const;
+    // The quest's notifications, stored and queued, let go of it before it is freed.
+    void forgetQuest(const quest::Quest& quest);
 
     void update(double elapsedTime) override;
 

@@ -26,6 +26,13 @@ public:
     // Asserts "quest".
     quest::Quest& getQuest() const;
     quest::Quest* findQuest() const { return quest; }
+    // The quest leaves the world: the notification, which the game keeps, no longer names it.
+    void forgetQuest(const quest::Quest& gone)
+    {
+        if (quest == &gone) {
+            quest = nullptr;
+        }
+    }
 
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;

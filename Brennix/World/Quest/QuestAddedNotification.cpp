@@ -13,6 +13,10 @@ std::string QuestAddedNotification::getName() const { return notification_names:
 
 std::string QuestAddedNotification::getInfo() const
 {
+    // A quest that left the world leaves its notifications without text.
+    if (findQuest() == nullptr) {
+        return std::string();
+    }
     const quest::Quest& quest = getQuest();
     FERUN_ASSERT_MSG(!getQuest().getStages().empty(),
                      quest.getData().name + ": " + ferun::core::toString(quest.getStages().size()));

@@ -12,6 +12,10 @@ std::string QuestCompletedNotification::getName() const { return notification_na
 
 std::string QuestCompletedNotification::getInfo() const
 {
+    // A quest that left the world leaves its notifications without text.
+    if (findQuest() == nullptr) {
+        return std::string();
+    }
     const quest::Quest& quest = getQuest();
     FERUN_ASSERT_MSG(!getQuest().getStages().empty(),
                      quest.getData().name + ": " + ferun::core::toString(quest.getStages().size()));

@@ -21,6 +21,10 @@ std::string QuestUpdatedNotification::getName() const { return notification_name
 
 std::string QuestUpdatedNotification::getInfo() const
 {
+    // A quest that left the world leaves its notifications without text.
+    if (findQuest() == nullptr) {
+        return std::string();
+    }
     const quest::Quest& quest = getQuest();
     FERUN_ASSERT_MSG(getQuest().getStages().size() > stage, quest.getData().name + ": " +
                                                                 ferun::core::toString(quest.getStages().size()) +

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Objective/Objective.h"
 #include "Brennix/World/Quest/Quest.h"
@@ -161,6 +162,9 @@ void Quests::remove(Quest& quest)
     }
     std::unique_ptr<Quest> owned = manager.take(quest.getID());
     manager.getListeners().send(QuestRemovedMessage(*owned, world));
+    // Its start and stage notifications stay for good (queued ones are announced later still):
+    // they must not read it once it is freed.
+    world.getNotificationManager().forgetQuest(*owned);
 }
 
 Quest* Quests::startQuest(const std::string& name)

@@ -59,8 +59,8 @@ public:
     void drop(Quest& quest);
     // The quest leaves both lists first, then the quest manager with QuestRemovedMessage, and is
     // destroyed: the message's listeners still read it whole but no longer meet it in the lists,
-    // and nothing here points at it once it is freed. A quest the manager does not hold only
-    // leaves the lists.
+    // and nothing here, nor any of its notifications, points at it once it is freed. A quest the
+    // manager does not hold only leaves the lists.
     void remove(Quest& quest);
 
     // Pass 1 the spare value; pass 2 both lists and the schedule by entity id. The schedule is

@@ -10,9 +10,18 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/City/ResourceBlocks.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/OrderMessage.h"
 #include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/TraitManager.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
@@ -275,6 +284,59 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
         setCurrentOrder(unit, give(unit, xml), &target);
         controller.onMessage(bw::UnitOrderBegunMessage(unit, world()));
     };
+    const auto addTrait = [&](bw::Traitable& holder, const std::string& type) -> bw::Trait& {
+        return holder.getTraits().add(
+            std::make_unique<bw::Trait>(world(), world().getTraitTypeManager().get(type), nullptr));
+    };
+    // A hit or a kill by the human's first armed unit, the defender as the fight left it.
+    bw::Unit* gunner = nullptr;
+    for (bw::Unit* candidate : human.getUnits()) {
+        if (gunner == nullptr && !candidate->getEnabledWeapons().empty()) {
+            gunner = candidate;
+        }
+    }
+    ASSERT_NE(gunner, nullptr);
+    bw::Unit* raider = nullptr;
+    for (bw::Unit* candidate : computer.getUnits()) {
+        if (raider == nullptr && !candidate->getEnabledWeapons().empty()) {
+            raider = candidate;
+        }
+    }
+    ASSERT_NE(raider, nullptr);
+    const auto hit = [&](bw::Unit& defender) {
+        bw::GenericNotification<bw::UnitAttackedNotification> attacked(*gunner, gunner->getHitpoints(), defender,
+                                                                       defender.getHitpoints());
+        controller.onMessage(bw::NotificationOccuredMessage<bw::UnitAttackedNotification>(attacked));
+    };
+    const auto killed = [&](bw::Unit& victim) {
+        bw::GenericNotification<bw::UnitKilledNotification> kill(*gunner, gunner->getHitpoints(), victim,
+                                                                 victim.getHitpoints());
+        controller.onMessage(bw::NotificationOccuredMessage<bw::UnitKilledNotification>(kill));
+    };
+    // The other computer player's headquarters (armour 6) takes two traits of 2 armour each.
+    bw::Unit* fortress = nullptr;
+    for (bw::Unit* candidate : players()[2]->getUnits()) {
+        if (candidate->isHeadquarters()) {
+            fortress = candidate;
+        }
+    }
+    ASSERT_NE(fortress, nullptr);
+    ASSERT_LT(fortress->getAttributeValue<bw::attribute::Armor>(0.0), 10.0);
+    bw::Trait* fortification = nullptr;
+    bw::Trait* crystalline = nullptr;
+    bw::Trait* graviton = nullptr;
+    // An enslaver of the neutral player on an empty tile; its enslavement is given to it here.
+    bw::Tile* empty = nullptr;
+    for (bw::Tile* tile : world().getTileManager().getEntities()) {
+        if (empty == nullptr && tile->getUnit() == nullptr && tile->getCity() == nullptr) {
+            empty = tile;
+        }
+    }
+    ASSERT_NE(empty, nullptr);
+    bw::Unit& enslaver = *world().getUnitManager().add(std::make_unique<bw::Unit>(
+        world().getUnitTypeManager().get("Neutral/Enslaver"), world().getPlayerManager().getNeutral(), *empty, nullptr));
+    bw::action::Action& enslavement = give(enslaver, "<enslavement/>");
+    ASSERT_EQ(enslaver.getActions().find("Enslavement"), &enslavement);
     struct Case {
         std::string name;
         std::function<void()> send;
@@ -327,6 +389,60 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
              unitEnded("<masterOfMachines/>");
          },
          {}, {"UnitsRepairedByTorvasPlayer 1", "UnitsRepairedByTorvasPlayer 2"}},
+        // Each ability adds to the one count by itself, the count running on from the row above.
+        {"a repair by a tech adept alone", [&] { unitEnded("<techAdept/>"); }, {}, {"UnitsRepairedByTorvasPlayer 3"}},
+        {"a repair by a master of machines alone", [&] { unitEnded("<masterOfMachines/>"); }, {},
+         {"UnitsRepairedByTorvasPlayer 4"}},
+        {"a hit on armour of 10 without a graviton weapon",
+         [&] {
+             fortification = &addTrait(*fortress, "Fortification");
+             crystalline = &addTrait(*fortress, "EclipseHalvorenites/CrystallineBody");
+             ASSERT_EQ(fortress->getAttributeValue<bw::attribute::Armor>(0.0), 10.0);
+             hit(*fortress);
+         },
+         {}, {}},
+        {"a graviton weapon on armour of 10",
+         [&] {
+             graviton = &addTrait(*gunner->getEnabledWeapons().front(), "Graviton");
+             hit(*fortress);
+         },
+         {"GravitonAttack"}, {}},
+        {"a graviton weapon on armour of 8",
+         [&] {
+             fortress->getTraits().remove(*crystalline);
+             hit(*fortress);
+         },
+         {}, {}},
+        // The computer player's unit carries a graviton weapon too: its hit is no trigger of the human.
+        {"a graviton hit by another player's unit on armour of 10",
+         [&] {
+             crystalline = &addTrait(*fortress, "EclipseHalvorenites/CrystallineBody");
+             bw::Trait& own = addTrait(*raider->getEnabledWeapons().front(), "Graviton");
+             bw::GenericNotification<bw::UnitAttackedNotification> attacked(*raider, raider->getHitpoints(), *fortress,
+                                                                            fortress->getHitpoints());
+             controller.onMessage(bw::NotificationOccuredMessage<bw::UnitAttackedNotification>(attacked));
+             raider->getEnabledWeapons().front()->getTraits().remove(own);
+             fortress->getTraits().remove(*fortification);
+             fortress->getTraits().remove(*crystalline);
+             gunner->getEnabledWeapons().front()->getTraits().remove(*graviton);
+         },
+         {}, {}},
+        {"an enslaver that holds nobody killed", [&] { killed(enslaver); }, {}, {}},
+        {"an enslaver that holds a unit killed",
+         [&] {
+             bw::Trait& bond = addTrait(*victim, "Enslaved");
+             enslavement.addTrait(bond);
+             killed(enslaver);
+             enslavement.removeTrait(bond);
+             victim->getTraits().remove(bond);
+         },
+         {"FreeEnslavedUnit"}, {}},
+        {"an enslaved unit killed", [&] {
+             bw::Trait& bond = addTrait(*victim, "Enslaved");
+             killed(*victim);
+             victim->getTraits().remove(bond);
+         },
+         {"KillEnslavedUnit"}, {}},
         {"a mind war on a living unit", [&] { unitBegun("<mindWar/>", victim->getTile()); }, {}, {}},
         {"a mind war on a dead unit",
          [&] {
@@ -365,5 +481,8 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
         platform.sdk->clearCalls();
     }
     loyalty = loyaltyBefore;
+    world().getUnitManager().remove(enslaver);
+    world().getUnitManager().update(0.0);
+    world().getTraitManager().update(0.0);
     controller.refreshRegistration();
 }

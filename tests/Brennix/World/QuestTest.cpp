@@ -18,6 +18,7 @@
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/Notification/QuestAddedNotification.h"
+#include "Brennix/World/Notification/QuestNotification.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -460,6 +461,24 @@ TEST_F(QuestTest, NotificationsReportTheStagesTheyAreAbout)
     const std::string message = ferun::test::messageOf([&hollow] { hollow.getInfo(); });
     EXPECT_TRUE(ferun::test::endsWith(message, "Assertion \"!getQuest().getStages().empty()\" failed: Hollow: 0"))
         << message;
+}
+
+// A quest that leaves the world takes itself out of its notifications, those already announced
+// and those still queued: the game keeps them, and what reads them later finds no quest.
+TEST_F(QuestTest, ARemovedQuestsNotificationsNoLongerNameIt)
+{
+    addCity(*player, 2, 2);
+    Quest& quest = player->getQuests().startQuest(faction("AlphaFoundations"));
+    EXPECT_EQ(notifications(), std::vector<std::string>{"QuestAdded"});
+    objective(quest, 0, 0).complete();
+    player->getQuests().remove(quest);
+    EXPECT_EQ(notifications(), (std::vector<std::string>{"QuestAdded", "QuestUpdated"}));
+    getWorld().getNotificationManager().forEach([](Notification& notification) {
+        const auto& about = dynamic_cast<const QuestNotification&>(notification);
+        EXPECT_EQ(about.findQuest(), nullptr) << notification.getName();
+        EXPECT_EQ(about.getInfoTitle(), "") << notification.getName();
+        EXPECT_EQ(about.getInfo(), "") << notification.getName();
+    });
 }
 
 TEST_F(QuestTest, AStageDoneAsItStartsLeavesItsLaterObjectivesSilent)

@@ -105,11 +105,12 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // the Compact's engineer and the strongpoint it raises, the Oravi wayfarer, and the Oravi and
     // Zubs headquarters, the Brood's swarmling, ravager and seeder and the Zubs' squatters and
     // smasha; the Compact's chapel, the Brood's four buildings and the Zubs' four beside the
-    // headquarters and constructions; the features with the cluster mines, the bazaar and the
-    // three newer factions' city grounds.
+    // headquarters and constructions; the features with the cluster mines, the bazaar, the
+    // three newer factions' city grounds, the stasimor dome, the smoke screen, the gravity waves
+    // and the wreck.
     EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 37u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 23u);
-    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 38u);
+    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 42u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
 

@@ -5,6 +5,10 @@
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Objective/Objective.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
@@ -174,6 +178,73 @@ TEST_F(HUDPanels, TheDebugPanelFollowsTheChosenPlayerAndGivesUpgradesLevelsAndCo
     click(*debugPanel().getCooldownButton());
     EXPECT_EQ(shopAction->getCooldownRemaining(), 0.0);
     EXPECT_EQ(shopAction->getCharges(), shopAction->getChargesMax());
+
+    debugPanel().setVisible(false, true, false);
+    parameters.achievementsEnabled = true;
+}
+
+// The chosen quest of the controlled player's faction starts; the objective button completes the
+// next objective of the first running quest's stage. The test takes the quest back out whole, so
+// the suite's game runs on with the quests it had.
+TEST_F(HUDPanels, TheDebugPanelStartsTheChosenQuestAndCompletesTheNextObjective)
+{
+    bw::parameter::WorldParameters& parameters = world().getWorldParameters();
+    debugPanel().setVisible(true, true, false);
+    bw::quest::Quests& quests = player().getQuests();
+    // The button works on the first running quest: with one running already it would complete
+    // an objective of that one, which no test could take back.
+    ASSERT_TRUE(quests.getActiveQuests().empty());
+    const std::vector<bw::quest::Quest*> completed = quests.getCompletedQuests();
+    EXPECT_FALSE(debugPanel().getCompleteObjectiveButton()->isEnabled());
+
+    // Of its stage's required objectives, completing the first leaves the stage running and gives
+    // no reward.
+    const std::vector<const bw::quest::Quest*>& templates = player().getFaction().getQuests();
+    std::size_t chosen = templates.size();
+    for (std::size_t index = 0; index < templates.size(); ++index) {
+        if (templates[index]->getData().name == "AlphaWarbands") {
+            chosen = index;
+        }
+    }
+    ASSERT_LT(chosen, templates.size());
+    debugPanel().getQuestDropList()->selectItem(std::to_string(chosen), true);
+    ASSERT_TRUE(debugPanel().getStartQuestButton()->isEnabled());
+    click(*debugPanel().getStartQuestButton());
+    ASSERT_EQ(quests.getActiveQuests().size(), 1u);
+    bw::quest::Quest& started = *quests.getActiveQuests().front();
+    // Whatever fails below, the quest leaves again: the suite's later tests read the running
+    // quests and the tiles they mark.
+    struct TakeBack {
+        bw::quest::Quests& quests;
+        bw::quest::Quest* quest;
+        ~TakeBack()
+        {
+            if (quest != nullptr) {
+                quests.remove(*quest);
+            }
+        }
+    } takeBack{quests, &started};
+    EXPECT_EQ(started.getData().name, "AlphaWarbands");
+    bw::quest::Stage* stage = started.getCurrentStage();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_GE(stage->getObjectives().size(), 2u);
+    EXPECT_TRUE(debugPanel().getCompleteObjectiveButton()->isEnabled()) << "the quest's start is heard";
+
+    const double resources[] = {influence(), player().getResources().getResearch()};
+    click(*debugPanel().getCompleteObjectiveButton());
+    EXPECT_TRUE(stage->getObjectives()[0]->isCompleted());
+    EXPECT_FALSE(stage->getObjectives()[1]->isCompleted());
+    EXPECT_EQ(started.getCurrentStage(), stage);
+    EXPECT_FALSE(started.isCompleted());
+    EXPECT_DOUBLE_EQ(influence(), resources[0]);
+    EXPECT_DOUBLE_EQ(player().getResources().getResearch(), resources[1]);
+
+    // Taken back: the lists are as before and the panel hears the removal.
+    takeBack.quest = nullptr;
+    quests.remove(started);
+    EXPECT_TRUE(quests.getActiveQuests().empty());
+    EXPECT_EQ(quests.getCompletedQuests(), completed);
+    EXPECT_FALSE(debugPanel().getCompleteObjectiveButton()->isEnabled());
 
     debugPanel().setVisible(false, true, false);
     parameters.achievementsEnabled = true;

@@ -3,6 +3,8 @@
 #include "Brennix/Scene/Feature/Bedrock.h"
 #include "Brennix/Scene/Feature/Buildings.h"
 #include "Brennix/Scene/Feature/ClusterMines.h"
+#include "Brennix/Scene/Feature/Effect.h"
+#include "Brennix/Scene/Feature/GroundDecal.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Feature/HegemonRuin.h"
 #include "Brennix/Scene/Feature/Flow.h"
@@ -11,6 +13,9 @@
 #include "Brennix/Scene/Feature/Outpost.h"
 #include "Brennix/Scene/Feature/River.h"
 #include "Brennix/Scene/Feature/Rocks.h"
+#include "Brennix/Scene/Feature/SimpleModel.h"
+#include "Brennix/Scene/Feature/SmokeScreen.h"
+#include "Brennix/Scene/Feature/StasimorDome.h"
 #include "Brennix/Scene/Feature/Vegetation.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/PostEffect/FogOfWar.h"
@@ -45,7 +50,10 @@
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/Buffer.h"
+#include "Ferun/Core/UpdateQueue.h"
 #include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/PNG.h"
 
 #include "Support/GameSceneHarness.h"
@@ -687,6 +695,191 @@ TEST_F(FeatureSceneTest, AHerdRepeatsItsIdleClipAndNowAndThenAVariation)
     played.getFeatureManager().remove(*added);
     played.getFeatureManager().update(0);
     EXPECT_EQ(features().find(id), nullptr);
+    scene().clearDeletionQueue();
+}
+
+// Standing features placed in play on a slope: the smoke screen and the gravity waves are their
+// blueprints' particle systems, the dome its blueprint's model drawn by its own pipeline and
+// turning counter-clockwise at 15 degrees a second; each stands at the ground's height averaged
+// over its cross of 64 units, not the tile centre's own, and goes at once when the world removes it.
+TEST_F(FeatureSceneTest, SmokeGravityWavesAndTheDomeStandOnTheAveragedGroundAndGoAtOnce)
+{
+    world::World& played = gameWorld();
+    const brennix::scene::Ground& ground = scene().getGround();
+    // Away from the map's edges, where the camera can look straight at it.
+    const Vector extent = played.getMapExtent();
+    world::Tile* slope = nullptr;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        const Vector& centre = tile->getPosition();
+        if (tile->getCity() == nullptr && tile->getLevel() > 1 && std::abs(centre.x - extent.x / 2) < extent.x / 4 &&
+            std::abs(centre.y - extent.y / 2) < extent.y / 4 &&
+            std::abs(ground.getSmoothedPosition(centre, Vector(1, 0, 0, 0), 64).z - ground.getHeight(centre)) > 1.0f) {
+            slope = tile;
+            break;
+        }
+    }
+    ASSERT_NE(slope, nullptr);
+    const Vector averaged = ground.getSmoothedPosition(slope->getPosition(), Vector(1, 0, 0, 0), 64);
+    const brennix::scene::Tile& sceneTile = scene().getTiles().get(slope->getID());
+    const auto place = [&](const char* type) -> world::Feature& {
+        world::Feature* added = played.getFeatureManager().add(
+            std::make_unique<world::Feature>(*slope, played.getFeatureTypeManager().get(type, false), nullptr));
+        played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*added, played));
+        return *added;
+    };
+    const auto queues = [](const ferun::scene::Component& component) {
+        std::vector<std::string> names;
+        for (const auto& entry : component.getRenderQueues()) {
+            names.push_back(entry.queue);
+        }
+        for (const ferun::core::UpdateQueue* queue : component.getUpdateQueues()) {
+            names.push_back("update " + queue->getName());
+        }
+        return names;
+    };
+    const std::size_t waiting = scene().getDeletionQueueSize();
+    const auto removeAtOnce = [&](world::Feature& added) {
+        const std::uint32_t id = added.getID();
+        played.getFeatureManager().remove(added);
+        played.getFeatureManager().update(0);
+        EXPECT_EQ(features().find(id), nullptr);
+        EXPECT_EQ(scene().getDeletionQueueSize(), waiting) << "no removal effect waits";
+    };
+
+    struct Case {
+        const char* type;
+        const std::type_info* kind;
+        std::size_t emitters;
+        std::vector<std::string> queues;
+    };
+    for (const Case& c : {Case{"SmokeScreen", &typeid(feature::SmokeScreen), 1, {"SimpleParticleSystems", "update Parallel0"}},
+                          Case{"GravityWaves", &typeid(feature::Effect), 2,
+                               {"GlowingSimpleParticleSystems", "update Parallel0"}}}) {
+        world::Feature& added = place(c.type);
+        auto* effect = dynamic_cast<feature::ParticleFeature*>(features().find(added.getID()));
+        ASSERT_NE(effect, nullptr) << c.type;
+        EXPECT_EQ(typeid(*effect), *c.kind) << c.type;
+        EXPECT_EQ(effect->getParent(), &sceneTile.getLayer(1)) << c.type;
+        EXPECT_TRUE(effect->isVisible()) << c.type;
+        EXPECT_EQ(effect->getEmitters().size(), c.emitters) << c.type;
+        EXPECT_EQ(queues(*effect), c.queues) << c.type;
+        EXPECT_NEAR(effect->getPosition().z, averaged.z, 1e-3f) << c.type;
+        EXPECT_EQ(scene().getDeletionQueueSize(), waiting) << c.type << ": no construction effect";
+        removeAtOnce(added);
+    }
+
+    world::Feature& domeFeature = place("StasimorDome");
+    auto* dome = dynamic_cast<feature::StasimorDome*>(features().find(domeFeature.getID()));
+    ASSERT_NE(dome, nullptr);
+    EXPECT_EQ(dome->getParent(), &sceneTile.getLayer(1));
+    EXPECT_EQ(dome->getMesh(), &scene().getVideo().getMeshManager().get("Features/StasimorDome", false));
+    ASSERT_NE(dome->getPipeline(), nullptr);
+    EXPECT_EQ(dome->getPipeline(), scene().getVideo().getPipelineManager().find("StasimorDome"));
+    EXPECT_EQ(queues(*dome), (std::vector<std::string>{"IndividualFeatures", "update Parallel0"}));
+    EXPECT_NEAR(dome->getPosition().z, averaged.z, 1e-3f);
+    EXPECT_EQ(dome->getAngle(), 0.0f);
+    // A quarter turn in six seconds, then the rest of the turn.
+    for (const float seconds : {6.0f, 18.0f}) {
+        const float angle = dome->getAngle() + 15.0f * seconds;
+        dome->update(seconds);
+        EXPECT_NEAR(dome->getAngle(), angle, 1e-3f);
+        const float radians = angle * 3.14159265f / 180.0f;
+        EXPECT_NEAR(dome->getRotation()[0], std::cos(radians), 1e-4f) << angle;
+        EXPECT_NEAR(dome->getRotation()[1], std::sin(radians), 1e-4f) << angle;
+        EXPECT_NEAR(dome->getRotation()[2], 0.0f, 1e-4f) << angle;
+        EXPECT_NEAR(dome->getPosition().z, averaged.z, 1e-3f) << "it turns in place";
+    }
+
+    // Drawn on the software driver by its own pipeline: the picture over the tile changes with
+    // the dome shown, and the validation layer reports nothing.
+    brennix::scene::CameraManager& camera = scene().getCameraManager();
+    camera.setTargetZoom(0.2);
+    shared->exploreAroundStart(1000, 1000);
+    scene().getPostEffects().getFogOfWar().update(1.0);
+    shared->hideWeather();
+    camera.moveTo(slope->getPosition(), 0);
+    // The zoom eases towards its target: the camera settles before the pictures.
+    for (int frame = 0; frame < 200 && (frame < 3 || camera.isZooming()); ++frame) {
+        scene().update(0.05);
+    }
+    ASSERT_FALSE(camera.isZooming());
+    for (brennix::scene::Tile* each : scene().getTiles().getAll()) {
+        const Vector& position = each->getWorldTile().getPosition();
+        each->setVisible(std::abs(position.x - slope->getPosition().x) < 600 &&
+                         std::abs(position.y - slope->getPosition().y) < 500);
+    }
+    shared->drawFrame();
+    const std::vector<std::uint8_t> shown = shared->drawFrame();
+    dome->setVisible(false);
+    const std::vector<std::uint8_t> hidden = shared->drawFrame();
+    dome->setVisible(true);
+    for (brennix::scene::Tile* each : scene().getTiles().getAll()) {
+        each->setVisible(true);
+    }
+    // Half-way up the dome, in the middle of the shell as the camera sees it.
+    const Vector middle = scene().getSceneCamera().getViewProjection() * Vector(averaged.x, averaged.y, averaged.z + 48, 1);
+    ASSERT_GT(middle.w, 0);
+    const int x = static_cast<int>((middle.x / middle.w + 1) * 160);
+    const int y = static_cast<int>((middle.y / middle.w + 1) * 120);
+    ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240) << x << " " << y;
+    EXPECT_GT(compareRegion(shown, hidden, x, y, 24).differing, 200u);
+    EXPECT_TRUE(shared->getVideo().getValidationReports().empty());
+    removeAtOnce(domeFeature);
+}
+
+// A wreck, explorable, smokes over its ground patch until the world marks it explored; the
+// feature update that follows hides the smoke and the wreck stays. A feature without flow draws
+// in the plain queue and has no update queue.
+TEST_F(FeatureSceneTest, AnUnexploredWreckSmokesUntilItIsExplored)
+{
+    world::World& played = gameWorld();
+    world::Tile* open = nullptr;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        if (tile->getCity() == nullptr && tile->getLevel() > 1) {
+            open = tile;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    world::Feature* added = played.getFeatureManager().add(
+        std::make_unique<world::Feature>(*open, played.getFeatureTypeManager().get("Wreck", false), nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*added, played));
+    auto* wreck = dynamic_cast<feature::SimpleModel*>(features().find(added->getID()));
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->getMesh(), &scene().getVideo().getMeshManager().get("Features/Wreck", false));
+    ASSERT_FALSE(wreck->getRenderQueues().empty());
+    EXPECT_EQ(wreck->getRenderQueues().front().queue, "IndividualFeatures");
+    EXPECT_TRUE(wreck->getUpdateQueues().empty());
+    ASSERT_NE(wreck->getGroundDecal(), nullptr);
+    EXPECT_EQ(wreck->getGroundDecal()->getParent(), wreck);
+    ferun::scene::SimpleParticleSystem* smoke = wreck->getExplorationEffect();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->getParent(), wreck);
+    EXPECT_EQ(smoke->getEmitters().size(), 1u);
+    EXPECT_TRUE(smoke->isVisible());
+
+    added->setExplored(10.0);
+    EXPECT_TRUE(smoke->isVisible()) << "until the world says so";
+    played.getFeatureManager().getListeners().send(world::FeatureUpdatedMessage(*added, played));
+    EXPECT_EQ(features().find(added->getID()), wreck);
+    EXPECT_FALSE(smoke->isVisible());
+
+    // An ore field shows its mesh alone: its type is no place to explore.
+    const world::FeatureType& oreType = played.getFeatureTypeManager().get("OreField", false);
+    ASSERT_FALSE(oreType.isExplorable());
+    world::Feature* ore = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, oreType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*ore, played));
+    auto* field = dynamic_cast<feature::SimpleModel*>(features().find(ore->getID()));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getExplorationEffect(), nullptr);
+    EXPECT_EQ(field->getGroundDecal(), nullptr);
+
+    for (world::Feature* feature : {added, ore}) {
+        const std::uint32_t id = feature->getID();
+        played.getFeatureManager().remove(*feature);
+        played.getFeatureManager().update(0);
+        EXPECT_EQ(features().find(id), nullptr);
+    }
     scene().clearDeletionQueue();
 }
 
