@@ -12,10 +12,13 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/ActorType.h"
+#include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
@@ -29,6 +32,8 @@
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include <algorithm>
 #include <list>
@@ -48,9 +53,11 @@ BuildingGroupListItem::BuildingGroupListItem(WorldHUD& worldHUD, bw::BuildingGro
     registerComponent("image", image);
     registerComponent("label", label);
     registerComponent("orderQueueField", orderQueueField);
+    registerComponent("orderRow", orderRow);
+    registerComponent("orderRowSeperator", orderRowSeperator);
+    registerComponent("sideActionButton", sideActionButton);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/BuildingGroupListItem", true));
     world.getBuildingGroupManager().getListeners().add(*this);
-    refresh();
 }
 
 BuildingGroupListItem::~BuildingGroupListItem() { world.getBuildingGroupManager().getListeners().remove(*this); }
@@ -60,24 +67,95 @@ void BuildingGroupListItem::onBlueprintBuilt()
     ferun::gui::ListItem::onBlueprintBuilt();
     image->setInteractive(false);
     label->setInteractive(false);
+    if (sideActionButton != nullptr) {
+        if (bw::action::Action* rush = group.getActions().getRushProduction()) {
+            sideActionButton->setAction(rush);
+            sideActionButton->refresh();
+        } else {
+            sideActionButton->setVisible(false);
+        }
+    }
+    refresh();
     enableButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     disableButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
 }
 
 void BuildingGroupListItem::refresh()
 {
-    image->setTexture(group.getType().getIcon());
+    const bw::ActorType& type = group.getType();
+    image->setTexture(type.getIcon());
+    const std::vector<bw::Building*>& buildings = group.getBuildings();
+    if (!buildings.empty()) {
+        image->setHint(buildings.front()->getHint(bw::HintParameters("GUI/Hint")));
+    }
     const std::size_t enabled = group.getEnabledBuildings().size();
-    const std::size_t total = group.getBuildings().size();
-    label->setCaption(ferun::core::UTF32String("<style name='Heading'/>" + group.getName() + " " +
-                                               ferun::core::toString(static_cast<unsigned long long>(enabled)) +
-                                               "/" +
-                                               ferun::core::toString(static_cast<unsigned long long>(total))));
+    const std::size_t total = buildings.size();
+    // Types whose buildings are never switched off show no count and no switches.
+    const auto* buildingType = dynamic_cast<const bw::BuildingType*>(&type);
+    const bool switchable = buildingType == nullptr || buildingType->isDisablable();
+    std::string caption = "<style name='Heading'/>" + group.getName();
+    if (switchable) {
+        caption += " (" + ferun::core::toString(static_cast<unsigned long long>(enabled)) + "/" +
+                   ferun::core::toString(static_cast<unsigned long long>(total)) + ")";
+    }
+    caption += "<br/><style name='Default'/>" + group.getResources().getSummary();
+    label->setCaption(ferun::core::UTF32String(caption));
     setHint(group.getHint(bw::HintParameters()));
-    const bool commandable = group.getPlayer().isCommandable();
-    enableButton->setEnabled(commandable && enabled < total);
-    disableButton->setEnabled(commandable && enabled > 0);
+    // The counts alone decide: a row of a group this machine may not command shows the same
+    // buttons, and a press there does nothing.
+    disableButton->setEnabled(enabled != 0);
+    enableButton->setEnabled(enabled < total);
+    disableButton->setVisible(switchable);
+    enableButton->setVisible(switchable);
+    refreshOrderQueue();
+    refreshActions();
+}
 
+void BuildingGroupListItem::refreshOrderQueue()
+{
+    if (sideActionButton != nullptr && sideActionButton->isVisible()) {
+        sideActionButton->refresh();
+    }
+    for (auto& [button, orderID] : orderButtons) {
+        button->removeFromParent();
+        // A press of this very button may be what refreshes the row: it goes after the frame.
+        getGUI().addToDeletionQueue(std::move(button));
+    }
+    orderButtons.clear();
+    for (const bw::Order& order : group.getOrders()) {
+        bw::action::Action& action = order.getAction();
+        auto button = std::make_unique<ferun::gui::ImageButton>(getGUI());
+        button->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
+        if (orderButtons.empty()) {
+            // The current order stands out and counts down the turns its production still needs.
+            if (ferun::gui::Label* turns = button->getLabel()) {
+                turns->alignment = ferun::core::Alignment::BottomRight;
+                turns->setCaption(ferun::core::UTF32String("<style name='Shadowed'/>" + group.getTurnsToCompleteText()));
+            }
+            ferun::video::Texture* emphasized = &getVideo().getTextureManager().get("GUI/EmphasizedButton", true);
+            button->setTexture(emphasized);
+            button->setPressedTexture(emphasized);
+        }
+        if (ferun::gui::Image* icon = button->getImage()) {
+            icon->setTexture(action.getIcon());
+        }
+        bw::HintParameters parameters("GUI/Hint");
+        parameters.tile = order.target;
+        button->setHint(action.getQueuedOrderHint(parameters));
+        orderQueueField->addChild(*button);
+        button->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+        orderButtons.emplace_back(std::move(button), order.id);
+    }
+    const bool queued = !orderButtons.empty();
+    for (ferun::gui::Component* part : {orderRow, orderRowSeperator}) {
+        if (part != nullptr) {
+            part->setVisible(queued);
+        }
+    }
+}
+
+void BuildingGroupListItem::refreshActions()
+{
     ActionButton::discardAll(actionButtons);
     for (bw::action::Action* action : group.getActions().getActions()) {
         if (action == nullptr || !action->getData().visible || !action->isUnlocked()) {
@@ -88,23 +166,6 @@ void BuildingGroupListItem::refresh()
         button->refresh();
         actionsField->addChild(*button);
         actionButtons.push_back(std::move(button));
-    }
-    for (auto& [button, orderID] : orderButtons) {
-        button->removeFromParent();
-        // A press of this very button may be what refreshes the row: it goes after the frame.
-        getGUI().addToDeletionQueue(std::move(button));
-    }
-    orderButtons.clear();
-    for (const bw::Order& order : group.getOrders()) {
-        auto button = std::make_unique<ferun::gui::ImageButton>(getGUI());
-        button->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
-        if (ferun::gui::Image* icon = button->getImage()) {
-            icon->setTexture(order.getAction().getIcon());
-        }
-        button->setHint(order.getAction().getHint(bw::HintParameters("GUI/Hint")));
-        button->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
-        orderQueueField->addChild(*button);
-        orderButtons.emplace_back(std::move(button), order.id);
     }
 }
 
@@ -122,7 +183,7 @@ void BuildingGroupListItem::switchBuilding(bool enable)
     if (!player.isCommandable()) {
         return;
     }
-    if (!player.canAct()) {
+    if (!world.getControlledPlayer().canAct()) {
         worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
         return;
     }

@@ -11,6 +11,7 @@
 
 namespace ferun::gui {
 class Button;
+class Component;
 class Container;
 class Image;
 class ImageButton;
@@ -26,9 +27,10 @@ namespace brennix::gui::world {
 class ActionButton;
 class WorldHUD;
 
-// One building group of the city panel: the type's icon and name with the buildings switched
-// on of all, the group's action buttons, its queued orders, and the buttons that switch one more
-// building on or off. It follows its own group's messages.
+// One building group of the city panel: the type's icon, its name with the buildings switched
+// on of all and its yields, the group's action buttons, its queued orders (the current one
+// emphasised, with the turns its production still needs), the button that rushes production,
+// and the buttons that switch one more building on or off. It follows its own group's messages.
 class BuildingGroupListItem : public ferun::gui::ListItem, public brennix::world::BuildingGroupListener {
 public:
     BuildingGroupListItem(WorldHUD& worldHUD, brennix::world::BuildingGroup& group);
@@ -52,6 +54,9 @@ public:
     ferun::gui::Button* getEnableButton() const { return enableButton; }
     ferun::gui::Button* getDisableButton() const { return disableButton; }
     ferun::gui::Container* getOrderQueueField() const { return orderQueueField; }
+    ferun::gui::Component* getOrderRow() const { return orderRow; }
+    ferun::gui::Component* getOrderRowSeperator() const { return orderRowSeperator; }
+    ActionButton* getSideActionButton() const { return sideActionButton; }
     // The queue's buttons in queue order, each with the id of the order it cancels (0 once it has).
     const std::vector<std::pair<std::unique_ptr<ferun::gui::ImageButton>, std::uint32_t>>& getOrderButtons() const
     {
@@ -61,6 +66,8 @@ public:
 
 private:
     bool isOwnGroup(const brennix::world::BuildingGroup* other) const { return other == &group; }
+    void refreshOrderQueue();
+    void refreshActions();
     void switchBuilding(bool enable);
     void cancelOrder(std::uint32_t& orderID);
 
@@ -78,6 +85,9 @@ private:
     ferun::gui::Image* image = nullptr;
     ferun::gui::Label* label = nullptr;
     ferun::gui::Container* orderQueueField = nullptr;
+    ferun::gui::Component* orderRow = nullptr;
+    ferun::gui::Component* orderRowSeperator = nullptr;
+    ActionButton* sideActionButton = nullptr;
 };
 
 } // namespace brennix::gui::world

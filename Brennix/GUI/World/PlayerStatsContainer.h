@@ -18,14 +18,15 @@ class GUI;
 namespace brennix::gui::world {
 
 // One row of the statistics panel's details table: what one player built, dealt, took, gained,
-// created, killed and lost over the game. The row keeps the player's id, so a player that has
-// left shows its last figures.
+// created, killed and lost over the game, each figure's hint broken down by building type, unit
+// type or resource. The row keeps the player's id, so a player that has left shows its last
+// figures.
 class PlayerStatsContainer : public ferun::gui::Container {
 public:
     PlayerStatsContainer(GUI& gui, const brennix::world::Player& player);
     ~PlayerStatsContainer() override;
 
-    // The labels from the player's statistics.
+    // The labels and their hints from the player's statistics.
     void refresh() override;
 
     std::uint32_t getPlayerID() const { return playerID; }

@@ -666,6 +666,12 @@ void Action::refundCost()
     getActor().pay(*this, getModifierParameters(), -1.0);
 }
 
+std::string Action::getQueuedOrderHint(const HintParameters& parameters)
+{
+    const PaymentScope scope(paymentDepth);
+    return getHint(parameters);
+}
+
 // -- The order's steps --
 
 void Action::applyModifiers()

@@ -198,6 +198,11 @@ public:
     double getCooldownRemaining() const { return cooldownRemaining; }
     void setCooldownRemaining(double turns) { cooldownRemaining = turns; }
     std::int32_t getPaymentDepth() const { return paymentDepth; }
+    // The hint of one of the action's queued orders, composed as while its cost is paid: the
+    // order is already in the queue, so the action gives no reason against its use and the
+    // order does not count twice among the queued ones. The depth falls again also when
+    // composing throws.
+    std::string getQueuedOrderHint(const HintParameters& parameters);
     bool isWeaponDamageDealt() const { return weaponDamageDealt; }
     void setWeaponDamageDealt(bool next) { weaponDamageDealt = next; }
     double getLevelUpPriority() const { return data->levelUpPriority; }

@@ -10,10 +10,14 @@
 #include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -24,6 +28,8 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/TextBox.h"
 #include "Ferun/GUI/TextBoxListener.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/HUDPanels.h"
 
@@ -31,6 +37,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -296,5 +304,149 @@ TEST_F(HUDPanels, ABuildingGroupsOrderButtonsCancelTheirOwnOrderByIdAfterTheQueu
     click(*buttons[before + 1].first);
     EXPECT_FALSE(queued(second));
     EXPECT_EQ(group->getOrders().size(), before);
+    controller().selectUnit(*hero);
+}
+
+namespace {
+
+// An order's action that tells how its hint was asked for, and fails to give one on request.
+class HintProbe : public bw::action::Action {
+public:
+    struct Asked {
+        std::int32_t paymentDepth;
+        std::string format;
+        const bw::Tile* tile;
+    };
+
+    explicit HintProbe(bw::World& world) : Action(world)
+    {
+        data->baseName = "HintProbe";
+        updateTypeName();
+    }
+    HintProbe(const HintProbe& other) = default;
+
+    std::unique_ptr<Action> clone() const override { return std::make_unique<HintProbe>(*this); }
+    void accept(bw::action::ActionListener&) override {}
+    std::string getHint(const bw::HintParameters& parameters) const override
+    {
+        asked.push_back({getPaymentDepth(), parameters.format, parameters.tile});
+        if (fails) {
+            throw std::runtime_error("no hint");
+        }
+        return "probe hint";
+    }
+
+    mutable std::vector<Asked> asked;
+    bool fails = false;
+};
+
+// Whatever a test queued on the group leaves it again, also when the test stops half-way.
+class QueueCleared {
+public:
+    explicit QueueCleared(bw::BuildingGroup& group) : group(group) {}
+    QueueCleared(const QueueCleared&) = delete;
+    QueueCleared& operator=(const QueueCleared&) = delete;
+    ~QueueCleared() { group.cancelAllOrders(); }
+
+private:
+    bw::BuildingGroup& group;
+};
+
+} // namespace
+
+// The current order stands out and shows the turns its production still needs, the next one is
+// plain; each order's hint is its action's for its target, asked while the payment is in
+// progress and never left raised, also when asking fails; the order row shows only while orders
+// are queued.
+TEST_F(HUDPanels, ABuildingGroupsCurrentOrderStandsOutAndEachOrderIsHintedAtItsTargetAsPaid)
+{
+    bw::City& city = ownCity();
+    bw::BuildingGroup* group = nullptr;
+    bw::action::Action* producing = nullptr;
+    for (bw::BuildingGroup* each : city.getBuildingGroups()) {
+        for (bw::action::Action* action : each->getActions().getActions()) {
+            if (producing == nullptr && each->getOrders().empty() && action != nullptr && action->getData().visible &&
+                !action->getData().selectableTarget && action->isUsable() && action->isAffordable() &&
+                !action->refusesQueue() && action->getProductionCost(action->getModifierParameters()) > 0.0) {
+                group = each;
+                producing = action;
+            }
+        }
+    }
+    ASSERT_NE(producing, nullptr) << "a group of the player's city can produce something";
+    controller().select(city);
+    // Every row: the name, with the buildings switched on of all where buildings can be switched,
+    // over the yields; the switches follow the counts alone.
+    for (bw::BuildingGroup* each : city.getBuildingGroups()) {
+        auto* row = hud().getCityBuildingsPanel()->findBuildingGroupListItem(each->getType().getName());
+        ASSERT_NE(row, nullptr) << each->getName();
+        const auto* type = dynamic_cast<const bw::BuildingType*>(&each->getType());
+        const bool switchable = type == nullptr || type->isDisablable();
+        const auto enabled = static_cast<unsigned long long>(each->getEnabledBuildings().size());
+        const auto total = static_cast<unsigned long long>(each->getBuildings().size());
+        const std::string count =
+            switchable ? " (" + ferun::core::toString(enabled) + "/" + ferun::core::toString(total) + ")" : "";
+        EXPECT_EQ(row->getLabel()->getCaption().toUTF8(), "<style name='Heading'/>" + each->getName() + count +
+                                                              "<br/><style name='Default'/>" +
+                                                              each->getResources().getSummary());
+        EXPECT_EQ(row->getEnableButton()->isVisible(), switchable) << each->getName();
+        EXPECT_EQ(row->getDisableButton()->isVisible(), switchable) << each->getName();
+        EXPECT_EQ(row->getEnableButton()->isEnabled(), enabled < total) << each->getName();
+        EXPECT_EQ(row->getDisableButton()->isEnabled(), enabled != 0) << each->getName();
+    }
+    auto* item = hud().getCityBuildingsPanel()->findBuildingGroupListItem(group->getType().getName());
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->getOrderButtons().empty());
+    EXPECT_FALSE(item->getOrderRow()->isVisible());
+    EXPECT_FALSE(item->getOrderRowSeperator()->isVisible());
+
+    // The probe outlives the queue that refers to it.
+    HintProbe probe(world());
+    probe.setActor(group);
+    const QueueCleared cleared(*group);
+    group->enqueueOrder(bw::Order(*producing, nullptr));
+    group->updateOrder(0.0);
+    ASSERT_EQ(group->getCurrentOrder().action, producing) << "the order begins at once";
+    bw::Tile* target = hero->findTile();
+    group->enqueueOrder(bw::Order(probe, target));
+    ASSERT_EQ(group->getOrders().size(), 2u);
+    probe.asked.clear();
+    item->refresh();
+
+    const auto& buttons = item->getOrderButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const ferun::gui::ImageButton& current = *buttons[0].first;
+    const ferun::gui::ImageButton& next = *buttons[1].first;
+    ferun::video::Texture* emphasized = &current.getVideo().getTextureManager().get("GUI/EmphasizedButton", true);
+    const std::string turns = group->getTurnsToCompleteText();
+    EXPECT_FALSE(turns.empty()) << "the current order costs production";
+    EXPECT_EQ(current.getLabel()->getCaption().toUTF8(), "<style name='Shadowed'/>" + turns);
+    EXPECT_EQ(current.getLabel()->alignment, ferun::core::Alignment::BottomRight);
+    EXPECT_EQ(current.getUnpressedTexture(), emphasized);
+    EXPECT_EQ(current.getPressedTexture(), emphasized);
+    EXPECT_EQ(next.getLabel()->getCaption().toUTF8(), "");
+    EXPECT_NE(next.getUnpressedTexture(), emphasized);
+    EXPECT_TRUE(item->getOrderRow()->isVisible());
+    EXPECT_TRUE(item->getOrderRowSeperator()->isVisible());
+
+    ASSERT_EQ(probe.asked.size(), 1u);
+    EXPECT_EQ(probe.asked.front().paymentDepth, 1);
+    EXPECT_EQ(probe.asked.front().format, "GUI/Hint");
+    EXPECT_EQ(probe.asked.front().tile, target);
+    EXPECT_EQ(probe.getPaymentDepth(), 0);
+    const auto* hint = dynamic_cast<const ferun::gui::Label*>(next.getHintComponent());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getCaption().toUTF8(), "probe hint");
+
+    probe.fails = true;
+    EXPECT_THROW(item->refresh(), std::runtime_error);
+    EXPECT_EQ(probe.getPaymentDepth(), 0) << "a failed hint leaves the payment as it was";
+    probe.fails = false;
+
+    group->cancelAllOrders();
+    item->refresh();
+    EXPECT_TRUE(item->getOrderButtons().empty());
+    EXPECT_FALSE(item->getOrderRow()->isVisible());
+    EXPECT_FALSE(item->getOrderRowSeperator()->isVisible());
     controller().selectUnit(*hero);
 }

@@ -8,7 +8,11 @@
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Ferun/Core/Packet.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/Core/Version.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/Video/FontManager.h"
@@ -20,8 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,4 +282,126 @@ TEST_F(HUDPanels, APlayersTotalsBeyondTheThirtyTwoBitRangeShowAsTheBound)
         container.refresh();
         EXPECT_EQ(container.getResourcesAccumulatedLabel()->getCaption().toUTF8(), each.caption) << each.caption;
     }
+}
+
+namespace {
+
+// A player's tables as a save holds them; the series stay as they are.
+struct StatisticsTables {
+    std::map<std::string, std::uint32_t> buildingsAdded;
+    std::map<std::string, double> damageDealt;
+    std::map<std::string, double> damageTaken;
+    std::map<std::string, double> resourcesGained;
+    std::map<std::string, std::uint32_t> unitsAdded;
+    std::map<std::string, std::uint32_t> unitsKilled;
+    std::map<std::string, std::uint32_t> unitsLost;
+};
+
+template <typename Value>
+void encodeTable(ferun::core::Packet& packet, const std::map<std::string, Value>& table)
+{
+    packet.encode(static_cast<std::uint32_t>(table.size()));
+    for (const auto& [name, value] : table) {
+        packet.encode(name);
+        packet.encode(value);
+    }
+}
+
+// The statistics read back as a save of the tables' layout gives them, the world's serializer
+// left as it was.
+void loadStatistics(bw::Player& player, const StatisticsTables& tables)
+{
+    bw::Statistics& statistics = player.getStatistics();
+    ferun::core::Packet packet;
+    packet.encode(statistics.getEconomy());
+    packet.encode(statistics.getMilitary());
+    packet.encode(statistics.getResearch());
+    encodeTable(packet, tables.buildingsAdded);
+    encodeTable(packet, tables.damageDealt);
+    encodeTable(packet, tables.damageTaken);
+    encodeTable(packet, tables.resourcesGained);
+    encodeTable(packet, tables.unitsAdded);
+    encodeTable(packet, tables.unitsKilled);
+    encodeTable(packet, tables.unitsLost);
+    packet.encode(false);
+    bw::World& world = HUDPanels::world();
+    const int pass = world.getSerializerPass();
+    const ferun::core::Version version = world.getSerializerVersion();
+    world.setSerializerState(1, ferun::core::Version("1.11.0"));
+    statistics.deserialize(packet);
+    world.setSerializerState(pass, version);
+    ASSERT_TRUE(packet.isValid());
+}
+
+std::string statsHintOf(const ferun::gui::Component& component)
+{
+    const auto* label = dynamic_cast<const ferun::gui::Label*>(component.getHintComponent());
+    return label != nullptr ? label->getCaption().toUTF8() : std::string();
+}
+
+} // namespace
+
+// Each total's hint lists its types under their shown names in byte order, each figure rounded
+// down as the total is (resources cut toward zero, in the statistics' order); counts add up past
+// a 32-bit figure to its bound, and a type the game does not know shows its name as saved.
+TEST_F(HUDPanels, APlayersTotalsBreakDownByShownNameEachRoundedAsItsTotalIs)
+{
+    bw::Player* neutral = nullptr;
+    world().getPlayerManager().forEach([&neutral](bw::Player& each) {
+        if (each.isNeutral() && neutral == nullptr) {
+            neutral = &each;
+        }
+    });
+    ASSERT_NE(neutral, nullptr);
+    for (const char* type : {"Alpha/Trooper", "Alpha/Chapel", "Beta/Ravager"}) {
+        EXPECT_TRUE(world().getUnitTypeManager().find(type) != nullptr ||
+                    world().getBuildingTypeManager().find(type) != nullptr)
+            << type;
+    }
+    using LabelOf = ferun::gui::Label* (brennix::gui::world::PlayerStatsContainer::*)() const;
+    using brennix::gui::world::PlayerStatsContainer;
+    const std::vector<std::pair<const char*, LabelOf>> labels = {
+        {"buildings", &PlayerStatsContainer::getBuildingsConstructedLabel},
+        {"dealt", &PlayerStatsContainer::getDamageDealtLabel},
+        {"taken", &PlayerStatsContainer::getDamageTakenLabel},
+        {"resources", &PlayerStatsContainer::getResourcesAccumulatedLabel},
+        {"created", &PlayerStatsContainer::getUnitsCreatedLabel},
+        {"killed", &PlayerStatsContainer::getUnitsKilledLabel},
+        {"lost", &PlayerStatsContainer::getUnitsLostLabel},
+    };
+    const struct {
+        StatisticsTables tables;
+        // Caption and hint, in the order of the labels above.
+        std::vector<std::pair<std::string, std::string>> shown;
+    } cases[] = {
+        {{}, {{"0", ""}, {"0", ""}, {"0", ""}, {"0", ""}, {"0", ""}, {"0", ""}, {"0", ""}}},
+        {{.buildingsAdded = {{"Alpha/Farm", 4000000000u}, {"Alpha/Chapel", 1000000000u}},
+          .damageDealt = {{"Alpha/Trooper", 12.7}, {"Beta/Ravager", 3.6}},
+          .damageTaken = {{"Alpha/Trooper", 7.5}, {"Beta/Ravager", -2.5}},
+          .resourcesGained = {{"Ore", 10.9}, {"Food", 5.5}, {"Influence", -3.5}},
+          .unitsAdded = {{"Alpha/Trooper", 2u}, {"Gone/Unit", 1u}},
+          .unitsKilled = {{"Beta/Swarmling", 1u}},
+          .unitsLost = {}},
+         {{"4294967295", "Chapel: 1000000000<br/>Farm: 4000000000"},
+          {"16", "Ravager: 3<br/>Trooper: 12"},
+          {"5", "Ravager: -3<br/>Trooper: 7"},
+          {"12",
+           "<string name='Attributes/FoodIcon'/> 5<br/><string name='Attributes/InfluenceIcon'/> -3<br/>"
+           "<string name='Attributes/OreIcon'/> 10"},
+          {"3", "Gone/Unit: 1<br/>Trooper: 2"},
+          {"1", "Swarmling: 1"},
+          {"0", ""}}},
+    };
+    for (const auto& each : cases) {
+        loadStatistics(*neutral, each.tables);
+        PlayerStatsContainer container(gui(), *neutral);
+        container.refresh();
+        ASSERT_EQ(each.shown.size(), labels.size());
+        for (std::size_t index = 0; index < labels.size(); ++index) {
+            const ferun::gui::Label& label = *(container.*labels[index].second)();
+            EXPECT_EQ(label.getCaption().toUTF8(), each.shown[index].first) << labels[index].first;
+            EXPECT_EQ(statsHintOf(label), each.shown[index].second) << labels[index].first;
+        }
+    }
+    loadStatistics(*neutral, {});
 }

@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/TipHighlights.h"
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
@@ -23,8 +24,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -306,4 +311,60 @@ TEST_F(HUDPanels, ATipNamingATargetTheScreenLacksIsSkippedWithOneWarning)
                             [](const std::string& line) { return line.find("noSuchPanel") != std::string::npos; }),
               1)
         << log.getText();
+}
+
+namespace {
+
+// An action valid on the tiles it has a score for. Asked for the score of any other tile it
+// answers more than any listed one, so a choice that reads scores of invalid tiles shows.
+class ScoredAction : public bw::action::Action {
+public:
+    explicit ScoredAction(bw::World& world) : Action(world) {}
+    ScoredAction(const ScoredAction& other) = default;
+
+    std::unique_ptr<Action> clone() const override { return std::make_unique<ScoredAction>(*this); }
+    void accept(bw::action::ActionListener&) override {}
+    bool isValid(const bw::Tile* tile) const override { return scores.count(tile) != 0; }
+    double getScore(const bw::Tile* tile) const override
+    {
+        const auto found = scores.find(tile);
+        return found != scores.end() ? found->second : 1000.0;
+    }
+
+    std::map<const bw::Tile*, double> scores;
+};
+
+} // namespace
+
+// The best target is the valid tile of the highest score above -1, the first met of equal ones;
+// over a set, whose order is its own, only cases with one answer are asked.
+TEST_F(HUDPanels, ATipsBestTargetIsTheFirstValidTileOfTheHighestScoreAboveMinusOne)
+{
+    const std::vector<bw::Tile*> around = hero->findTile()->getTilesInRange(1, 0);
+    ASSERT_GE(around.size(), 4u);
+    const std::vector<const bw::Tile*> tiles(around.begin(), around.begin() + 4);
+    const struct {
+        const char* name;
+        std::map<int, double> scores;
+        int best;
+        bool orderDecides;
+    } cases[] = {
+        {"none valid", {}, -1, false},
+        {"scores of -1 and below", {{0, -1.0}, {2, -5.0}}, -1, false},
+        {"equal scores", {{1, 2.0}, {2, 2.0}}, 1, true},
+        {"a higher score later", {{0, 0.5}, {2, 3.0}, {3, 3.0}}, 2, true},
+        {"one valid among invalid ones", {{1, -0.5}}, 1, false},
+    };
+    for (const auto& each : cases) {
+        ScoredAction action(world());
+        for (const auto& [index, score] : each.scores) {
+            action.scores[tiles[static_cast<std::size_t>(index)]] = score;
+        }
+        const bw::Tile* expected = each.best < 0 ? nullptr : tiles[static_cast<std::size_t>(each.best)];
+        EXPECT_EQ(brennix::gui::tip::getBestTarget(action, tiles), expected) << each.name;
+        if (!each.orderDecides) {
+            const std::unordered_set<const bw::Tile*> set(tiles.begin(), tiles.end());
+            EXPECT_EQ(brennix::gui::tip::getBestTarget(action, set), expected) << each.name << ", over a set";
+        }
+    }
 }
