@@ -1,3 +1,4 @@
+#include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BuildingGroupListItem.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
 #include "Brennix/GUI/World/CityBuildingsPanel.h"
@@ -393,6 +394,10 @@ TEST_F(HUDPanels, ABuildingGroupsCurrentOrderStandsOutAndEachOrderIsHintedAtItsT
         EXPECT_EQ(row->getDisableButton()->isVisible(), switchable) << each->getName();
         EXPECT_EQ(row->getEnableButton()->isEnabled(), enabled < total) << each->getName();
         EXPECT_EQ(row->getDisableButton()->isEnabled(), enabled != 0) << each->getName();
+        // Beside the actions, the rush of production where the group has one.
+        bw::action::Action* rush = each->getActions().getRushProduction();
+        EXPECT_EQ(row->getSideActionButton()->isVisible(), rush != nullptr) << each->getName();
+        EXPECT_EQ(row->getSideActionButton()->getAction(), rush) << each->getName();
     }
     auto* item = hud().getCityBuildingsPanel()->findBuildingGroupListItem(group->getType().getName());
     ASSERT_NE(item, nullptr);
