@@ -9,6 +9,7 @@
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/UpdateEntry.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
 
 #include <string>
