@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
         ASSERT_TRUE(started->startNewGame(GUIGame::Until::interactive));
         // The player may give orders once the computer players have thought.
         ASSERT_TRUE(started->frameUntil([] { return !world().getAI().isRunning() && player().canAct(); }, 600));
+        // Every step runs the world's whole update pass, whatever the machine's load: a unit a
+        // test removes is gone after its next frame.
+        world().setUpdateBudget(std::chrono::hours(1));
         for (world::Unit* unit : player().getUnits()) {
             if (unit->getItemSlots() >= 2 && unit->findTile() != nullptr && unit->getActions().find("Shop") != nullptr) {
                 hero = unit;

@@ -254,6 +254,10 @@ protected:
             [] { return !world().getAI().isRunning() && !player().isVisibilityOutOfDate() && !player().getUnits().empty() &&
                         player().isVisible(player().getUnits().front()->getTile()); },
             600));
+        // Every step runs the world's whole update pass, whatever the machine's load: the units
+        // the tests remove are gone after the next step, as the tests take them to be, rather
+        // than standing on their tiles for frames more when the pass runs past its budget.
+        world().setUpdateBudget(std::chrono::hours(1));
         // The main loop's layout step, which the frames here leave out: the map's controllers
         // fill the screen from here on.
         gui().rearrange();
@@ -1575,7 +1579,7 @@ TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClic
             names.push_back(order.first);
         }
         EXPECT_EQ(names, entry.orders) << entry.name;
-        if (!entry.orders.empty()) {
+        if (!entry.orders.empty() && !names.empty()) {
             EXPECT_EQ(ordersOf(unit).back().second, entry.target) << entry.name;
         }
         EXPECT_EQ(controller().getMode(), entry.after) << entry.name;
