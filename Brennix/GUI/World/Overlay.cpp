@@ -39,7 +39,9 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -50,7 +52,11 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/ScopedTimer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace brennix::gui::world {
 
@@ -441,11 +447,62 @@ void Overlay::onMessage(const brennix::world::UnitOrderEndedMessage& message)
     if (action == nullptr || !action->isMovement()) {
         return;
     }
-    // Arriving somewhere, a unit may remark on where it stands.
     UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID());
-    if (floating != nullptr && drawBarkChance()) {
+    if (floating == nullptr) {
+        return;
+    }
+    const std::string prevented = describePreventedOverwatch(unit);
+    if (!prevented.empty()) {
+        floating->push(prevented, "FloatingOverlay");
+    }
+    // Arriving somewhere, a unit may remark on where it stands.
+    if (drawBarkChance()) {
         floating->showBark(unit.getBark());
     }
+}
+
+std::string Overlay::describePreventedOverwatch(const brennix::world::Unit& unit)
+{
+    const brennix::world::Player* owner = unit.findPlayer();
+    const brennix::world::Tile* tile = unit.findTile();
+    if (owner == nullptr || tile == nullptr) {
+        return {};
+    }
+    // Only the first trait that keeps enemies from shooting is told of.
+    const brennix::world::Trait* preventing = nullptr;
+    unit.getTraits().forEachActive(owner, [&preventing](brennix::world::Trait& trait) {
+        if (preventing == nullptr &&
+            trait.getAttributeValue<brennix::world::attribute::PreventEnemyOverwatch>(0.0) > 0.0) {
+            preventing = &trait;
+        }
+    });
+    if (preventing == nullptr) {
+        return {};
+    }
+    // Told only when it mattered: an enemy the owner sees within the unit's sight could have shot.
+    const auto couldShoot = [&](const brennix::world::Tile& around) {
+        const brennix::world::Unit* watcher = around.getUnit();
+        const brennix::world::Player* watcherPlayer = watcher != nullptr ? watcher->findPlayer() : nullptr;
+        return watcherPlayer != nullptr && watcher != &unit && owner->isVisible(around) &&
+               owner->isEnemy(*watcherPlayer) && watcher->canOverwatchTile(*tile);
+    };
+    const int sight = unit.getSight();
+    if (sight <= 0) {
+        return {};
+    }
+    const auto range = static_cast<std::uint32_t>(sight);
+    bool watched = false;
+    if (range < brennix::world::Tile::cachedRanges) {
+        const std::vector<brennix::world::Tile*>& around = tile->getNeighborsInRangeCached(range);
+        watched = std::any_of(around.begin(), around.end(), [&](const brennix::world::Tile* each) { return couldShoot(*each); });
+    } else {
+        const std::vector<brennix::world::Tile*> around = tile->getTilesInRange(range, 0);
+        watched = std::any_of(around.begin(), around.end(), [&](const brennix::world::Tile* each) { return couldShoot(*each); });
+    }
+    if (!watched) {
+        return {};
+    }
+    return "<style name='ShadowedHeading'/> " + preventing->getIconMarkup(unit) + " " + preventing->getName();
 }
 
 bool Overlay::drawBarkChance() { return ferun::core::Random::getInt(barkRandom, 0, 9) == 0; }

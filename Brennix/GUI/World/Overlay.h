@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <string>
 
 namespace ferun::core {
 template <typename T>
@@ -162,6 +163,10 @@ public:
     ferun::core::MersenneTwister& getBarkRandom() { return barkRandom; }
     // One chance in ten, for the barks that remark on an event.
     bool drawBarkChance();
+    // After a move: the icon and name of the unit's first trait that keeps enemies from
+    // shooting at it as it arrives, when an enemy its owner sees within the unit's sight could
+    // have shot at its tile; empty otherwise.
+    static std::string describePreventedOverwatch(const brennix::world::Unit& unit);
 
 private:
     void addCity(brennix::world::City& city);

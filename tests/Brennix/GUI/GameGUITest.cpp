@@ -929,6 +929,89 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     EXPECT_TRUE(hud.isInteractive());
     EXPECT_FALSE(worldScreen.getSelectionController().isPressed());
 
+    // In full screen the cursor within 4 pixels of an edge scrolls the map that way, at
+    // "General/ScrollSpeed" of 4000 map units a second (an acceleration of 1 follows the input
+    // at once); away from the edges the scrolling stops, and a change of the display's mode lets
+    // go of the edges.
+    {
+        ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+        const std::string speed = configuration.get("General/ScrollSpeed");
+        const std::string acceleration = configuration.get("General/ScrollAcceleration");
+        configuration.set("General/ScrollSpeed", "0.25");
+        configuration.set("General/ScrollAcceleration", "1");
+        ferun::video::Display& display = application().getVideo()->getDisplay();
+        ASSERT_EQ(display.getMode(), ferun::video::Display::windowed);
+        const ferun::video::Display::Resolution window = display.getWindowSize();
+        display.setDisplayMode(ferun::video::Display::fullScreen, window);
+        ASSERT_EQ(display.getMode(), ferun::video::Display::fullScreen);
+        frame();
+        const float width = display.getViewportSize().x;
+        const float height = display.getViewportSize().y;
+        const struct {
+            float x;
+            float y;
+            // Left, up, right, down.
+            std::array<double, 4> edges;
+        } cursors[] = {
+            {3, 300, {1, 0, 0, 0}},
+            {4, 301, {0, 0, 0, 0}},
+            {400, 3, {0, 1, 0, 0}},
+            {401, 4, {0, 0, 0, 0}},
+            {width - 4, 300, {0, 0, 1, 0}},
+            {width - 5, 300, {0, 0, 0, 0}},
+            {400, height - 4, {0, 0, 0, 1}},
+            {400, height - 5, {0, 0, 0, 0}},
+            {0, 0, {1, 1, 0, 0}},
+            {width - 1, height - 1, {0, 0, 1, 1}},
+        };
+        for (const auto& cursor : cursors) {
+            dispatchMouse(ferun::input::Event::CursorMoved, cursor.x, cursor.y);
+            const brennix::scene::CameraManager::ScrollInputs& edges = camera.getEdgeInputs();
+            EXPECT_EQ((std::array<double, 4>{edges.left, edges.up, edges.right, edges.down}), cursor.edges)
+                << cursor.x << ", " << cursor.y;
+        }
+        // From the middle of the map, so that no bound stops the scroll.
+        camera.moveTo(ferun::core::Vector(1e9f, 1e9f, 0, 1), 0);
+        const ferun::core::Vector highest = camera.getDestination();
+        camera.moveTo(ferun::core::Vector(-1e9f, -1e9f, 0, 1), 0);
+        const ferun::core::Vector lowest = camera.getDestination();
+        camera.moveTo((highest + lowest) * 0.5f, 0);
+        dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);
+        frame(0.05);
+        ASSERT_TRUE(frameUntil([&] { return camera.getLookAt() == camera.getDestination(); }, 30));
+        const struct {
+            float x;
+            float y;
+            // Map units a frame of 0.05 seconds.
+            float dx;
+            float dy;
+        } scrolls[] = {
+            {1, 300, -50, 0},
+            {width - 2, 2, 50, 50},
+            {400, height - 1, 0, -50},
+            {400, 300, 0, 0},
+        };
+        for (const auto& scroll : scrolls) {
+            dispatchMouse(ferun::input::Event::CursorMoved, scroll.x, scroll.y);
+            const ferun::core::Vector start = camera.getLookAt();
+            for (int step = 0; step < 4; ++step) {
+                frame(0.05);
+            }
+            EXPECT_NEAR(camera.getLookAt().x - start.x, 4 * scroll.dx, 0.5) << scroll.x << ", " << scroll.y;
+            EXPECT_NEAR(camera.getLookAt().y - start.y, 4 * scroll.dy, 0.5) << scroll.x << ", " << scroll.y;
+        }
+        dispatchMouse(ferun::input::Event::CursorMoved, 2, 300);
+        EXPECT_EQ(camera.getEdgeInputs().left, 1.0);
+        display.setDisplayMode(ferun::video::Display::windowed, window);
+        EXPECT_EQ(camera.getEdgeInputs().left, 0.0);
+        // Back in the window the edge scrolls nothing again.
+        dispatchMouse(ferun::input::Event::CursorMoved, 1, 300);
+        EXPECT_EQ(camera.getEdgeInputs().left, 0.0);
+        frame();
+        configuration.set("General/ScrollSpeed", speed);
+        configuration.set("General/ScrollAcceleration", acceleration);
+    }
+
     leaveGame();
 }
 

@@ -1,4 +1,5 @@
 #include "Brennix/Application.h"
+#include "Brennix/Constants.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
@@ -44,11 +45,19 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
@@ -62,12 +71,16 @@
 #include "Ferun/Scene/Camera.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -725,6 +738,331 @@ TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItA
     }
     controller().deselect();
     frame();
+}
+
+namespace {
+
+namespace bw = brennix::world;
+
+// The controlled player's first enemy that is not the wilds.
+bw::Player& enemyOf(bw::World& world, const bw::Player& player)
+{
+    for (bw::Player* other : world.getPlayerManager().getAll()) {
+        if (other != &player && !other->isNeutral() && player.isEnemy(*other)) {
+            return *other;
+        }
+    }
+    throw std::runtime_error("The player has no enemy.");
+}
+
+// A free tile at the distance from the tile that the player sees.
+bw::Tile* freeSeenTile(const bw::Player& player, const bw::Tile& from, std::uint32_t distance,
+                       const bw::Tile* besides = nullptr)
+{
+    for (bw::Tile* tile : from.getTilesInRange(distance, 0)) {
+        if (tile != besides && from.getDistance(*tile) == distance && tile->getUnit() == nullptr &&
+            tile->getCity() == nullptr && player.isVisible(*tile)) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+bw::Unit& spawn(bw::World& world, const std::string& type, bw::Player& owner, bw::Tile& tile)
+{
+    bw::Unit& unit = *world.getUnitManager().add(
+        std::make_unique<bw::Unit>(world.getUnitTypeManager().get(type), owner, tile, nullptr));
+    world.getUnitManager().getListeners().send(bw::UnitAddedMessage(unit, world));
+    return unit;
+}
+
+// A trait type of the test's own with the effects, read from a file as the game reads its data,
+// named "Test/" + the name and shown as the name. It lives as long as the program, past the
+// world that holds its traits.
+bw::TraitType& makeTraitType(bw::World& world, const std::string& name, const std::string& effects)
+{
+    static std::vector<std::unique_ptr<bw::TraitType>> types;
+    const ferun::test::TempDirectory folder;
+    const std::filesystem::path file = folder / (name + ".xml");
+    std::ofstream(file) << "<trait category=\"Buff\" visibilityCategory=\"Unit\"><modifiers><modifier><effects>"
+                        << effects << "</effects></modifier></modifiers></trait>";
+    types.push_back(std::make_unique<bw::TraitType>(world, "Test/" + name, file));
+    types.back()->load();
+    world.getLanguage().set("Traits/Test/" + name, name);
+    return *types.back();
+}
+
+// The next one-in-ten draw of the layer's barks comes up (or does not): the engine is seeded
+// with the first seed whose first draw says so.
+void setNextBarkChance(Overlay& overlay, bool comesUp)
+{
+    for (std::uint32_t seed = 1;; ++seed) {
+        ferun::core::MersenneTwister probe(seed);
+        if ((ferun::core::Random::getInt(probe, 0, 9) == 0) == comesUp) {
+            overlay.getBarkRandom().seed(seed);
+            return;
+        }
+    }
+}
+
+// Every line the unit's type may say in the situation, as the string table lists them.
+std::vector<std::string> barkLinesOf(const bw::Unit& unit, const std::string& situation)
+{
+    const ferun::core::Language& strings = unit.getWorld().getLanguage();
+    const std::string typeName = unit.getType().ferun::core::XMLResource::getName();
+    const std::string* set = strings.find("Barks/" + typeName);
+    const std::string key = "Barks/" + (set != nullptr ? *set : typeName) + ":" + situation;
+    std::vector<std::string> lines;
+    const std::string* count = strings.find(key + "Count");
+    for (int index = 0; count != nullptr && index < std::stoi(*count); ++index) {
+        lines.push_back("<style name='Shadowed'/>" + strings.get(key + "#" + std::to_string(index)));
+    }
+    return lines;
+}
+
+} // namespace
+
+// A unit whose trait keeps enemies from shooting as it arrives says so at the end of a move,
+// but only when an enemy it sees within its sight could have shot at its tile; the first such
+// trait is named, and only after a move.
+TEST_F(OverlayGame, AMoveEndedUnderAnEnemysGunsNamesTheTraitThatKeptItsShotBack)
+{
+    bw::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    frame();
+    Overlay::UnitFloatingOverlay& floating = *overlay().findUnitFloatingOverlay(unit.getID());
+    ASSERT_TRUE(floating.isVisible());
+    ASSERT_NE(floating.getParent(), nullptr);
+    bw::action::Action* move = unit.getActions().getMove();
+    bw::action::Action* other = nullptr;
+    for (bw::action::Action* action : unit.getActions().getActions()) {
+        if (other == nullptr && !action->isMovement() && !action->isMovementOrder()) {
+            other = action;
+        }
+    }
+    ASSERT_NE(move, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_GE(unit.getSight(), 2);
+
+    bw::TraitType& unwatched = makeTraitType(world(), "Unwatched", "<preventEnemyOverwatch add=\"1\"/>");
+    bw::TraitType& plain = makeTraitType(world(), "Plain", "<preventEnemyOverwatch add=\"0\"/>");
+    bw::TraitType& unseen = makeTraitType(world(), "Unseen", "<preventEnemyOverwatch add=\"2\"/>");
+    // The layer's bark after a move never comes between.
+    overlay().setBarkCooldown(1000.0);
+
+    // What a move's end adds to the unit's texts.
+    const auto moveEnded = [&](bw::action::Action& action) {
+        const std::size_t queued = floating.getQueue().size();
+        const bw::Order previous = unit.getCurrentOrder();
+        {
+            bw::World::TemporaryScope scope(world());
+            unit.setOrder(bw::Order(action, &unit.getTile()));
+            overlay().onMessage(bw::UnitOrderEndedMessage(unit, world()));
+            unit.setOrder(previous);
+        }
+        std::vector<std::string> added;
+        for (std::size_t index = queued; index < floating.getQueue().size(); ++index) {
+            EXPECT_EQ(floating.getQueue()[index].second, "FloatingOverlay");
+            added.push_back(floating.getQueue()[index].first);
+        }
+        return added;
+    };
+    const auto named = [&](const bw::Trait& trait) {
+        return std::vector<std::string>{"<style name='ShadowedHeading'/> " + trait.getIconMarkup(unit) + " " +
+                                        trait.getName()};
+    };
+    using Texts = std::vector<std::string>;
+
+    // Nobody watches yet.
+    bw::Trait& kept = unit.getTraits().add(std::make_unique<bw::Trait>(world(), unwatched, nullptr));
+    EXPECT_EQ(Overlay::describePreventedOverwatch(unit), "");
+    EXPECT_EQ(moveEnded(*move), Texts{});
+
+    // An enemy rifleman two tiles off that could shoot at the unit's tile.
+    bw::Tile* post = freeSeenTile(world().getControlledPlayer(), unit.getTile(), 2);
+    ASSERT_NE(post, nullptr);
+    bw::Unit& watcher = spawn(world(), "Alpha/Trooper", enemyOf(world(), unit.getOwner()), *post);
+    watcher.setActionPoints(watcher.getActionPointsMax());
+    watcher.getOwner().updateVisibility();
+    ASSERT_TRUE(watcher.canOverwatchTile(unit.getTile()));
+    EXPECT_EQ(named(kept).front().rfind("<style name='ShadowedHeading'/> <icon", 0), 0u) << named(kept).front();
+    EXPECT_NE(named(kept).front().find("Unwatched"), std::string::npos) << named(kept).front();
+    EXPECT_EQ(moveEnded(*move), named(kept));
+    // Another order's end says nothing.
+    EXPECT_EQ(moveEnded(*other), Texts{});
+    // A watcher out of action points could not have shot.
+    watcher.setActionPoints(0.0);
+    EXPECT_EQ(moveEnded(*move), Texts{});
+    watcher.setActionPoints(watcher.getActionPointsMax());
+    // A trait of the kind that prevents nothing is passed over; of two that prevent, the first
+    // in the unit's order of traits (by their types' names) is named, once.
+    bw::Trait& nothing = unit.getTraits().add(std::make_unique<bw::Trait>(world(), plain, nullptr));
+    unit.getTraits().remove(kept);
+    EXPECT_EQ(moveEnded(*move), Texts{});
+    bw::Trait& second = unit.getTraits().add(std::make_unique<bw::Trait>(world(), unwatched, nullptr));
+    bw::Trait& first = unit.getTraits().add(std::make_unique<bw::Trait>(world(), unseen, nullptr));
+    EXPECT_EQ(moveEnded(*move), named(first));
+    unit.getTraits().remove(first);
+    EXPECT_EQ(moveEnded(*move), named(second));
+    // An ally's unit there is no threat.
+    unit.getTraits().remove(nothing);
+    world().getUnitManager().remove(watcher);
+    frame();
+    bw::Unit& friendly = spawn(world(), "Alpha/Trooper", unit.getOwner(), *post);
+    friendly.setActionPoints(friendly.getActionPointsMax());
+    EXPECT_EQ(moveEnded(*move), Texts{});
+    unit.getTraits().remove(second);
+    world().getUnitManager().remove(friendly);
+    overlay().setBarkCooldown(0.0);
+    EXPECT_TRUE(frameUntil([&] { return post->getUnit() == nullptr; }, 60));
+}
+
+// With barks on, a unit remarks now and then on what happens to it: one draw of one in ten
+// decides, and the line comes from its type's lines for the situation, in the long effect.
+TEST_F(OverlayGame, UnitsBarkOnTheirOwnEventsWhenTheirChanceComesUp)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    bw::Unit& unit = ownUnit();
+    ASSERT_EQ(unit.getType().ferun::core::XMLResource::getName().rfind("Alpha/", 0), 0u) << "the lines are Alpha's";
+    lookAt(unit.getTile().getPosition());
+    frame();
+    Overlay::UnitFloatingOverlay& floating = *overlay().findUnitFloatingOverlay(unit.getID());
+    ASSERT_TRUE(floating.isVisible());
+    bw::action::Action* move = unit.getActions().getMove();
+    bw::action::Action* attack = unit.getActions().getAttack();
+    ASSERT_NE(move, nullptr);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_TRUE(attack->getData().shoutString.empty());
+    // An artefact and an enemy beside the unit.
+    bw::Tile* relic = freeSeenTile(world().getControlledPlayer(), unit.getTile(), 1);
+    ASSERT_NE(relic, nullptr);
+    bw::Unit& artefact = spawn(world(), "Neutral/Artefact", world().getPlayerManager().getNeutral(), *relic);
+    ASSERT_TRUE(artefact.hasTrait(brennix::trait::artefact));
+    bw::Tile* front = freeSeenTile(world().getControlledPlayer(), unit.getTile(), 1, relic);
+    ASSERT_NE(front, nullptr);
+    bw::Unit& enemy = spawn(world(), "Alpha/Trooper", enemyOf(world(), unit.getOwner()), *front);
+    frame();
+    const double hitpoints = unit.getHitpoints();
+    const double experience = unit.getExperience();
+
+    const auto orderOf = [&](bw::action::Action& action, bw::Tile& target, bool begun) {
+        const bw::Order previous = unit.getCurrentOrder();
+        bw::World::TemporaryScope scope(world());
+        unit.setOrder(bw::Order(action, &target));
+        if (begun) {
+            overlay().onMessage(bw::UnitOrderBegunMessage(unit, world()));
+        } else {
+            overlay().onMessage(bw::UnitOrderEndedMessage(unit, world()));
+        }
+        unit.setOrder(previous);
+    };
+    const auto showChanges = [&] {
+        world().getUnitManager().getListeners().send(bw::UnitOverlayUpdatedMessage(unit, world()));
+    };
+    // The unit may gain experience while it holds this trait.
+    bw::Trait* veteran = nullptr;
+    // Each case sets the unit up (its texts recorded), then makes the event happen.
+    const struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> event;
+        // The situation the line comes from; empty for the unit's situational line.
+        const char* situation;
+    } cases[] = {
+        {"an attack begun", [] {}, [&] { orderOf(*attack, *front, true); }, "Attack"},
+        {"a move towards an artefact begun", [] {}, [&] { orderOf(*move, *relic, true); }, "Artefact"},
+        {"a move ended", [] {}, [&] { orderOf(*move, unit.getTile(), false); }, ""},
+        {"a wound past three quarters",
+         [&] {
+             unit.setHitpoints(unit.getHitpointsMax());
+             showChanges();
+         },
+         [&] {
+             unit.setHitpoints(unit.getHitpointsMax() * 0.2);
+             showChanges();
+         },
+         "Hurt"},
+        {"experience gained",
+         [&] {
+             if (veteran == nullptr) {
+                 veteran = &unit.getTraits().add(std::make_unique<bw::Trait>(
+                     world(), makeTraitType(world(), "Veteran", "<levelMax add=\"1\"/>"), nullptr));
+             }
+             unit.setExperience(0.0, nullptr);
+             showChanges();
+         },
+         [&] {
+             // Short of a level, whose gain would heal the unit too.
+             unit.setExperience(0.5, nullptr);
+             ASSERT_EQ(unit.getExperience(), 0.5);
+             showChanges();
+         },
+         "Victory"},
+        {"a rally from shaken",
+         [&] {
+             unit.getTraits().add(
+                 std::make_unique<bw::Trait>(world(), world().getTraitTypeManager().get(brennix::trait::shaken), nullptr));
+             showChanges();
+         },
+         [&] {
+             unit.getTraits().remove(brennix::trait::shaken);
+             showChanges();
+         },
+         ""},
+    };
+    const std::string shadowed = "<style name='Shadowed'/>";
+    for (const Case& entry : cases) {
+        for (const bool comesUp : {false, true}) {
+            configuration.set("General/ShowBarks", "0");
+            entry.prepare();
+            configuration.set("General/ShowBarks", "1");
+            overlay().setBarkCooldown(0.0);
+            const std::size_t queued = floating.getQueue().size();
+            setNextBarkChance(overlay(), comesUp);
+            entry.event();
+            std::vector<std::pair<std::string, std::string>> barks;
+            for (std::size_t index = queued; index < floating.getQueue().size(); ++index) {
+                if (floating.getQueue()[index].second == "FloatingOverlayLong") {
+                    barks.push_back(floating.getQueue()[index]);
+                }
+            }
+            if (!comesUp) {
+                EXPECT_TRUE(barks.empty()) << entry.what;
+                EXPECT_EQ(overlay().getBarkCooldown(), 0.0) << entry.what;
+                continue;
+            }
+            ASSERT_EQ(barks.size(), 1u) << entry.what;
+            const std::string& line = barks.front().first;
+            if (*entry.situation != '\0') {
+                const std::vector<std::string> lines = barkLinesOf(unit, entry.situation);
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << entry.what << ": " << line;
+            } else {
+                EXPECT_EQ(line.rfind(shadowed, 0), 0u) << entry.what << ": " << line;
+                EXPECT_GT(line.size(), shadowed.size()) << entry.what;
+            }
+            EXPECT_DOUBLE_EQ(overlay().getBarkCooldown(), Overlay::barkCooldownSeconds) << entry.what;
+        }
+    }
+    // Within the cooldown, and with barks off, the chance coming up says nothing.
+    for (const bool off : {false, true}) {
+        configuration.set("General/ShowBarks", off ? "0" : "1");
+        overlay().setBarkCooldown(off ? 0.0 : 1.0);
+        const std::size_t queued = floating.getQueue().size();
+        setNextBarkChance(overlay(), true);
+        orderOf(*attack, *front, true);
+        EXPECT_EQ(floating.getQueue().size(), queued) << off;
+    }
+    configuration.set("General/ShowBarks", "0");
+    overlay().setBarkCooldown(0.0);
+    unit.setHitpoints(hitpoints);
+    unit.setExperience(experience, nullptr);
+    if (veteran != nullptr) {
+        unit.getTraits().remove(*veteran);
+    }
+    showChanges();
+    world().getUnitManager().remove(artefact);
+    world().getUnitManager().remove(enemy);
+    EXPECT_TRUE(frameUntil([&] { return relic->getUnit() == nullptr && front->getUnit() == nullptr; }, 60));
 }
 
 // A unit that went leaves its slot in the world's unit manager empty while a later unit keeps

@@ -9,7 +9,9 @@
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/Version.h"
@@ -403,5 +405,29 @@ TEST_F(HUDPanels, APlayersTotalsBreakDownByShownNameEachRoundedAsItsTotalIs)
             EXPECT_EQ(statsHintOf(label), each.shown[index].second) << labels[index].first;
         }
     }
+
+    // Two types of one shown name make one line with the figure of the later type in the
+    // series; the total counts both. For this case only, the string table gives the ravager the
+    // trooper's name.
+    ferun::core::Language& strings = world().getLanguage();
+    const std::string key = "Units/Beta/Ravager";
+    ASSERT_NE(strings.find(key), nullptr);
+    const std::string ravager = *strings.find(key);
+    const std::string trooper = world().getUnitTypeManager().get("Alpha/Trooper").getLocalizedName();
+    strings.set(key, trooper);
+    StatisticsTables twins;
+    twins.damageDealt = {{"Alpha/Trooper", 12.7}, {"Beta/Ravager", 3.6}};
+    twins.unitsAdded = {{"Alpha/Trooper", 2u}, {"Beta/Ravager", 5u}, {"Beta/Swarmling", 1u}};
+    loadStatistics(*neutral, twins);
+    {
+        PlayerStatsContainer container(gui(), *neutral);
+        container.refresh();
+        EXPECT_EQ(container.getDamageDealtLabel()->getCaption().toUTF8(), "16");
+        EXPECT_EQ(statsHintOf(*container.getDamageDealtLabel()), trooper + ": 3");
+        EXPECT_EQ(container.getUnitsCreatedLabel()->getCaption().toUTF8(), "8");
+        EXPECT_EQ(statsHintOf(*container.getUnitsCreatedLabel()), "Swarmling: 1<br/>" + trooper + ": 5");
+    }
+    strings.set(key, ravager);
+    EXPECT_EQ(world().getUnitTypeManager().get("Beta/Ravager").getLocalizedName(), "Ravager");
     loadStatistics(*neutral, {});
 }

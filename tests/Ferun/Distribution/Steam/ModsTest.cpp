@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 
 using namespace ferun::test::steam;
 using ferun::distribution::InstalledMod;
@@ -273,8 +274,22 @@ TEST_F(Workshop, FailuresAreWarnings)
     mod.requestDetails();
     EXPECT_EQ(getWarnings(capture).back(), "[Steam] Mod request details failed.");
     EXPECT_EQ(recorder.take(), Lines{});
+    // Two results for the one item asked for are the platform's fault: a warning, and the
+    // record and the link stay as they were, nothing is read and the query is released.
+    const std::size_t read = player.sdk->getCalls("getQueryUGCResult").size();
+    player.sdk->overstateNextQueryResults(2);
+    mod.requestDetails();
+    player.tick();
+    EXPECT_EQ(installed[0]->title, "Mod");
+    EXPECT_NE(mod.getID(), 0u);
+    EXPECT_EQ(readText(mods / "Mod" / "SteamID.txt"), std::to_string(mod.getID()));
+    EXPECT_EQ(getWarnings(capture).back(), "[Steam] Request mod details failed: 2 results for one mod.");
+    EXPECT_EQ(player.sdk->getCalls("getQueryUGCResult").size(), read);
+    EXPECT_EQ(player.sdk->getCalls("releaseQueryUGCRequest").size(), released + 2);
+    EXPECT_EQ(recorder.take(), Lines{});
 
-    // The item went away on the workshop: the mod is unlinked and its next upload creates anew.
+    // The item went away on the workshop (the answer the platform's own again): the mod is
+    // unlinked and its next upload creates anew.
     service().removeItem(mod.getID());
     mod.requestDetails();
     player.tick();

@@ -220,7 +220,9 @@ CallID ScriptedSDK::sendQueryUGCRequest(UGCQueryHandle query)
     }
     const auto count = std::count_if(found->second.items.begin(), found->second.items.end(),
                                      [&](PublishedFileID item) { return service->findItem(item) != nullptr; });
-    return queueResult(UGCQueryCompleted{query, resultOK, static_cast<std::uint32_t>(count)});
+    const std::uint32_t reported = overstatedResults.value_or(static_cast<std::uint32_t>(count));
+    overstatedResults.reset();
+    return queueResult(UGCQueryCompleted{query, resultOK, reported});
 }
 
 bool ScriptedSDK::getQueryUGCResult(UGCQueryHandle query, std::uint32_t index, UGCDetails& details)

@@ -3,9 +3,11 @@
 #include "Ferun/Distribution/Steam/SDK.h"
 #include "Support/Distribution/Steam/ScriptedService.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +63,10 @@ public:
     // and "userStatsStored" make the next statistics request or store arrive with the result.
     // With ioFailure, a call result arrives with its I/O-failure flag set.
     void failNext(const std::string& call, Result result = resultFail, bool ioFailure = false);
+
+    // The next query's completion reports that many results whatever it asked for, as a
+    // platform at fault might; the results that can be read stay those of the items asked for.
+    void overstateNextQueryResults(std::uint32_t count) { overstatedResults = count; }
 
     // The platform's side, delivered with the next runCallbacks().
     void sendWarning(int severity, const std::string& text);
@@ -183,6 +189,7 @@ private:
     std::vector<std::function<void()>> pending;
     std::set<SteamID> changedLobbies;
     std::size_t droppedResults = 0;
+    std::optional<std::uint32_t> overstatedResults;
 };
 
 } // namespace ferun::distribution::steam
