@@ -177,14 +177,21 @@ ActionButton* BuildingGroupListItem::findActionButton(const std::string& name) c
     return ActionButton::find(actionButtons, name);
 }
 
-void BuildingGroupListItem::switchBuilding(bool enable)
+bool BuildingGroupListItem::mayOrder()
 {
-    bw::Player& player = group.getPlayer();
-    if (!player.isCommandable()) {
-        return;
+    if (!group.getPlayer().isCommandable()) {
+        return false;
     }
     if (!world.getControlledPlayer().canAct()) {
         worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
+        return false;
+    }
+    return true;
+}
+
+void BuildingGroupListItem::switchBuilding(bool enable)
+{
+    if (!mayOrder()) {
         return;
     }
     if (world.isAuthoritative()) {
@@ -203,12 +210,7 @@ void BuildingGroupListItem::switchBuilding(bool enable)
 
 void BuildingGroupListItem::cancelOrder(std::uint32_t& orderID)
 {
-    bw::Player& player = group.getPlayer();
-    if (!player.isCommandable()) {
-        return;
-    }
-    if (!world.getControlledPlayer().canAct()) {
-        worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
+    if (!mayOrder()) {
         return;
     }
     worldHUD.getWorldScreen().getSelectionController().selectBuildingGroup(group);

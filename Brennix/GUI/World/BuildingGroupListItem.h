@@ -68,6 +68,8 @@ private:
     bool isOwnGroup(const brennix::world::BuildingGroup* other) const { return other == &group; }
     void refreshOrderQueue();
     void refreshActions();
+    // Whether the group's player may be given an order now; when it must wait, says so.
+    bool mayOrder();
     void switchBuilding(bool enable);
     void cancelOrder(std::uint32_t& orderID);
 
