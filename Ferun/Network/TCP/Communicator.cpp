@@ -1475,37 +1475,52 @@ void Communicator::connectLocked(const ConnectParameters& parameters)
     connect(lock, parameters);
 }
 
-void Communicator::beginConnect(Lock&, const std::shared_ptr<Connection>& connection)
+void Communicator::beginConnect(Lock& lock, const std::shared_ptr<Connection>& connection)
 {
     core::logger.log(getLogPrefix() + " Connecting to " + connection->toString() + " ...");
     connection->state = Connection::State::CONNECTING;
     ++connection->connectAttempts;
-    const std::string host = connection->getRemoteAddress();
     const std::uint64_t session = connection->session;
-    io->resolver.async_resolve(
-        asio::ip::tcp::v4(), host, toText(connection->getRemotePort()), getResolverFlags(host),
-        [this, connection, session](const error_code& error, const asio::ip::tcp::resolver::results_type& results) {
-            ConnectAttempt attempt;
-            attempt.session = session;
-            if (!error) {
-                auto endpoints = std::make_shared<std::vector<asio::ip::tcp::endpoint>>();
-                for (const auto& entry : results) {
-                    endpoints->push_back(entry.endpoint());
-                }
-                attempt.endpoints = std::move(endpoints);
+    const std::uint16_t port = connection->getRemotePort();
+    const auto resolved = [this, connection, session, port](std::vector<std::string> addresses) {
+        ConnectAttempt attempt;
+        attempt.session = session;
+        auto endpoints = std::make_shared<std::vector<asio::ip::tcp::endpoint>>();
+        for (const std::string& address : addresses) {
+            error_code invalid;
+            const asio::ip::address parsed = asio::ip::make_address(address, invalid);
+            if (!invalid) {
+                endpoints->emplace_back(parsed, port);
             }
-            onResolve(error, attempt, connection);
-        });
+        }
+        attempt.endpoints = std::move(endpoints);
+        onResolve(attempt, connection);
+    };
+    resolve(lock, connection->getRemoteAddress(), resolved);
 }
 
-void Communicator::onResolve(const error_code& error, const ConnectAttempt& attempt,
-                             const std::shared_ptr<Connection>& connection)
+void Communicator::resolve(Lock&, const std::string& host, ResolveHandler done)
+{
+    io->resolver.async_resolve(asio::ip::tcp::v4(), host, "0", getResolverFlags(host),
+                               [done = std::move(done)](const error_code& error,
+                                                        const asio::ip::tcp::resolver::results_type& results) {
+                                   std::vector<std::string> addresses;
+                                   if (!error) {
+                                       for (const auto& entry : results) {
+                                           addresses.push_back(entry.endpoint().address().to_string());
+                                       }
+                                   }
+                                   done(std::move(addresses));
+                               });
+}
+
+void Communicator::onResolve(const ConnectAttempt& attempt, const std::shared_ptr<Connection>& connection)
 {
     Lock lock(mutex);
     if (connection->session != attempt.session || connection->getState() != Connection::State::CONNECTING) {
         return;
     }
-    if (error || !attempt.endpoints || attempt.endpoints->empty()) {
+    if (!attempt.endpoints || attempt.endpoints->empty()) {
         disconnected(lock, connection);
         return;
     }
