@@ -40,6 +40,13 @@ namespace {
 // A gather write takes at most this many pieces at a time (the system's own limit is higher).
 constexpr std::size_t maxWritePieces = 64;
 
+// Packets handed between threads were last written by another core: a loop over many asks for
+// the bytes of the one this many places on while it handles the current one, so that their
+// fetches overlap instead of each waiting in turn.
+constexpr std::size_t prefetchDistance = 4;
+
+void prefetch(const void* address) { __builtin_prefetch(address); }
+
 asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
 {
     // Ports are numbers, never service names to look up.
@@ -268,6 +275,12 @@ void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connecti
     entry.dropped = false;
     entry.last.reset();
     connection->received.pop_front();
+    if (connection->received.size() > 2 * prefetchDistance) {
+        prefetch(&connection->received[2 * prefetchDistance]);
+    }
+    if (connection->received.size() > prefetchDistance) {
+        prefetch(connection->received[prefetchDistance].packet.getData().data());
+    }
     FERUN_ASSERT(entry.packet.getSenderID() == connection->connectionID);
     switch (entry.packet.getID()) {
     case MessageID::batchBegin:
@@ -1065,7 +1078,11 @@ void Communicator::sendQueued(Lock& lock)
         std::lock_guard<std::mutex> queueLock(queueMutex);
         packets.swap(queuedPackets);
     }
-    for (Queued& queued : packets) {
+    for (std::size_t index = 0; index < packets.size(); ++index) {
+        if (index + prefetchDistance < packets.size()) {
+            prefetch(packets[index + prefetchDistance].packet.getData().data());
+        }
+        Queued& queued = packets[index];
         Packet& packet = queued.packet;
         Outgoing outgoing;
         if (queued.shared) {
