@@ -20,6 +20,7 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/system/system_error.hpp>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ constexpr std::size_t maxWritePieces = 64;
 constexpr std::size_t prefetchDistance = 4;
 
 void prefetch(const void* address) { __builtin_prefetch(address); }
+
+// A step that has handed over or sent at least this many packets leaves freeing their bytes to an
+// I/O thread: freeing memory that another thread took costs the main thread more than handling a
+// small packet does.
+constexpr std::size_t offloadedFreeCount = 256;
 
 asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
 {
@@ -377,6 +383,11 @@ bool Communicator::isDispatching(Lock& lock) const
     return dispatching;
 }
 
+void Communicator::freeOnIOThread(std::vector<core::PacketBuffer>&& spent)
+{
+    asio::post(tcp.getIOContext(), [spent = std::move(spent)] {});
+}
+
 void Communicator::dispatchReceived()
 {
     {
@@ -385,6 +396,17 @@ void Communicator::dispatchReceived()
             return;
         }
     }
+    // Whichever way the step ends.
+    struct ReleaseSpent {
+        ~ReleaseSpent()
+        {
+            if (communicator.spentReceived.size() >= offloadedFreeCount) {
+                communicator.freeOnIOThread(std::move(communicator.spentReceived));
+            }
+            communicator.spentReceived.clear();
+        }
+        Communicator& communicator;
+    } releaseSpent{*this};
     BudgetCheck budget(tcp.getBudgetTimer());
     for (;;) {
         if (handingNext == handing.size()) {
@@ -421,6 +443,9 @@ void Communicator::dispatchReceived()
             return;
         }
         process(packet);
+        if (packet.getData().capacity() > 0) {
+            spentReceived.push_back(std::move(packet.getData()));
+        }
     }
 }
 
@@ -1106,6 +1131,16 @@ void Communicator::sendQueued(Lock& lock)
         } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
             addToWriteBuffer(lock, *connection, outgoing);
         }
+    }
+    if (packets.size() >= offloadedFreeCount) {
+        std::vector<core::PacketBuffer> spent;
+        spent.reserve(packets.size());
+        for (Queued& queued : packets) {
+            if (queued.packet.getData().capacity() > 0) {
+                spent.push_back(std::move(queued.packet.getData()));
+            }
+        }
+        freeOnIOThread(std::move(spent));
     }
     packets.clear();
     disconnectOverfullQueues(lock);

@@ -321,6 +321,8 @@ private:
     void startAccept(Lock& lock);
     void refuseFurtherPeers(Lock& lock);
     void resumeAccepting(Lock& lock);
+    // The bytes are freed on an I/O thread.
+    void freeOnIOThread(std::vector<core::PacketBuffer>&& spent);
     void disconnectStalledWrites(Lock& lock);
     void disconnectOverfullQueues(Lock& lock);
     // Ends the closing connections whose writes are done or whose time is up.
@@ -354,6 +356,8 @@ private:
     // one by one without it; those the frame's budget leaves go first in the next receive step.
     std::vector<Handing> handing;
     std::size_t handingNext = 0;
+    // Main thread only: the bytes of the packets the receive step has handed over.
+    std::vector<core::PacketBuffer> spentReceived;
     // A run short enough that an I/O thread's read never waits long for the main thread's lock.
     std::size_t handingBatchSize = 256;
     // Raised whenever a connection leaves the table; the main thread checks its taken packets

@@ -299,6 +299,22 @@ TEST(CommunicatorTest, ClientAndServerExchangePacketsInOrderOverLoopback)
         EXPECT_EQ(atClient[index + 1].id, 101 + 2 * index);
         EXPECT_EQ(atClient[index + 1].body, std::to_string(index));
     }
+
+    // A burst in one send step: the steps then hand over and send hundreds of packets at once,
+    // and the bytes of those done with are freed elsewhere.
+    constexpr int burst = 2000;
+    for (int index = 0; index < burst; ++index) {
+        layer.client().send(static_cast<std::uint16_t>(1000 + 2 * (index % 1000)),
+                            makeBody(std::string(static_cast<std::size_t>(index % 40), 'b') + std::to_string(index)), 0);
+    }
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(0) >= count + 1 + burst; }));
+    const auto burstAtClient = layer.client().getProcessed();
+    ASSERT_EQ(burstAtClient.size(), count + 1u + burst);
+    for (int index = 0; index < burst; ++index) {
+        const ProcessedPacket& echoed = burstAtClient[count + 1 + index];
+        EXPECT_EQ(echoed.id, 1001 + 2 * (index % 1000));
+        EXPECT_EQ(echoed.body, std::string(static_cast<std::size_t>(index % 40), 'b') + std::to_string(index));
+    }
 }
 
 TEST(CommunicatorTest, HandMadeFramesFromAPeer)
