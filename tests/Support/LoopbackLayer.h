@@ -109,8 +109,11 @@ public:
         return settings;
     }
 
-    explicit LoopbackLayer(const network::tcp::TCPSettings& settings = quietSettings())
-        : tcp(std::make_unique<network::tcp::TCP>(factory, budget, settings))
+    // communicators: a factory of recording communicators of the test's own (derived from
+    // RecordingClient and RecordingServer); null for the plain ones.
+    explicit LoopbackLayer(const network::tcp::TCPSettings& settings = quietSettings(),
+                           network::Factory* communicators = nullptr)
+        : tcp(std::make_unique<network::tcp::TCP>(communicators ? *communicators : factory, budget, settings))
     {
     }
 

@@ -1,6 +1,7 @@
 #include "Support/MasterServer.h"
 
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/PacketBuffer.h"
 #include "Ferun/Network/GetServersMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/RelayID.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Relay frames of large game packets pass through here.
 constexpr std::uint32_t frameLimit = 64u << 20;
+// A link's handled input is let go of once this much has gathered.
+constexpr std::size_t compactionStep = 1u << 20;
 
 std::string bytesOf(const core::Packet& packet) { return std::string(packet.getData().begin(), packet.getData().end()); }
 
@@ -45,11 +48,14 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
 
         asio::ip::tcp::socket socket;
         Link link{network::noRelayID, "", 0, "", 0, false};
-        // Bytes read and not yet cut into frames.
-        std::vector<char> input;
+        // Bytes read; those from consumed on are not yet cut into frames. The handled ones are let
+        // go of in large steps, not after every read: a relay of large frames would otherwise move
+        // the part of a frame read so far to the front again and again.
+        core::PacketBuffer input;
+        std::size_t consumed = 0;
         // Frames waiting to be written, and those being written.
-        std::vector<char> outgoing;
-        std::vector<char> writing;
+        core::PacketBuffer outgoing;
+        core::PacketBuffer writing;
         // The links this one has relay sessions with.
         std::set<std::int32_t> peers;
         bool open = true;
@@ -120,7 +126,7 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
         // Straight behind what is already there.
         constexpr std::size_t chunk = 64 * 1024;
         const std::size_t before = session->input.size();
-        session->input.resize(before + chunk);
+        session->input.resizeForOverwrite(before + chunk);
         session->socket.async_read_some(
             asio::buffer(session->input.data() + before, chunk),
             [self = shared_from_this(), session, before](const boost::system::error_code& error, std::size_t count) {
@@ -128,9 +134,9 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
                     self->close(session);
                     return;
                 }
-                std::vector<char>& input = session->input;
-                input.resize(before + count);
-                std::size_t at = 0;
+                core::PacketBuffer& input = session->input;
+                input.resizeForOverwrite(before + count);
+                std::size_t& at = session->consumed;
                 {
                     std::lock_guard<std::mutex> lock(self->mutex);
                     while (input.size() - at >= 4) {
@@ -149,7 +155,13 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
                         at += 4 + length;
                     }
                 }
-                input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(at));
+                if (at == input.size()) {
+                    input.clear();
+                    at = 0;
+                } else if (at >= compactionStep) {
+                    input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(at));
+                    at = 0;
+                }
                 self->read(session);
             });
     }
@@ -169,7 +181,7 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
     static char* append(Session& session, std::size_t count)
     {
         const std::size_t at = session.outgoing.size();
-        session.outgoing.resize(at + count);
+        session.outgoing.resizeForOverwrite(at + count);
         return session.outgoing.data() + at;
     }
 

@@ -20,6 +20,7 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/system/system_error.hpp>
 
 #include <algorithm>
@@ -39,6 +40,18 @@ namespace {
 
 // A gather write takes at most this many pieces at a time (the system's own limit is higher).
 constexpr std::size_t maxWritePieces = 64;
+
+// Packets handed between threads were last written by another core: a loop over many asks for
+// the bytes of the one this many places on while it handles the current one, so that their
+// fetches overlap instead of each waiting in turn.
+constexpr std::size_t prefetchDistance = 4;
+
+void prefetch(const void* address) { __builtin_prefetch(address); }
+
+// A step that has handed over or sent at least this many packets leaves freeing their bytes to an
+// I/O thread: freeing memory that another thread took costs the main thread more than handling a
+// small packet does.
+constexpr std::size_t offloadedFreeCount = 256;
 
 asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
 {
@@ -268,6 +281,12 @@ void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connecti
     entry.dropped = false;
     entry.last.reset();
     connection->received.pop_front();
+    if (connection->received.size() > 2 * prefetchDistance) {
+        prefetch(&connection->received[2 * prefetchDistance]);
+    }
+    if (connection->received.size() > prefetchDistance) {
+        prefetch(connection->received[prefetchDistance].packet.getData().data());
+    }
     FERUN_ASSERT(entry.packet.getSenderID() == connection->connectionID);
     switch (entry.packet.getID()) {
     case MessageID::batchBegin:
@@ -364,6 +383,11 @@ bool Communicator::isDispatching(Lock& lock) const
     return dispatching;
 }
 
+void Communicator::freeOnIOThread(std::vector<core::PacketBuffer>&& spent)
+{
+    asio::post(tcp.getIOContext(), [spent = std::move(spent)] {});
+}
+
 void Communicator::dispatchReceived()
 {
     {
@@ -372,6 +396,17 @@ void Communicator::dispatchReceived()
             return;
         }
     }
+    // Whichever way the step ends.
+    struct ReleaseSpent {
+        ~ReleaseSpent()
+        {
+            if (communicator.spentReceived.size() >= offloadedFreeCount) {
+                communicator.freeOnIOThread(std::move(communicator.spentReceived));
+            }
+            communicator.spentReceived.clear();
+        }
+        Communicator& communicator;
+    } releaseSpent{*this};
     BudgetCheck budget(tcp.getBudgetTimer());
     for (;;) {
         if (handingNext == handing.size()) {
@@ -408,6 +443,9 @@ void Communicator::dispatchReceived()
             return;
         }
         process(packet);
+        if (packet.getData().capacity() > 0) {
+            spentReceived.push_back(std::move(packet.getData()));
+        }
     }
 }
 
@@ -1065,7 +1103,11 @@ void Communicator::sendQueued(Lock& lock)
         std::lock_guard<std::mutex> queueLock(queueMutex);
         packets.swap(queuedPackets);
     }
-    for (Queued& queued : packets) {
+    for (std::size_t index = 0; index < packets.size(); ++index) {
+        if (index + prefetchDistance < packets.size()) {
+            prefetch(packets[index + prefetchDistance].packet.getData().data());
+        }
+        Queued& queued = packets[index];
         Packet& packet = queued.packet;
         Outgoing outgoing;
         if (queued.shared) {
@@ -1089,6 +1131,16 @@ void Communicator::sendQueued(Lock& lock)
         } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
             addToWriteBuffer(lock, *connection, outgoing);
         }
+    }
+    if (packets.size() >= offloadedFreeCount) {
+        std::vector<core::PacketBuffer> spent;
+        spent.reserve(packets.size());
+        for (Queued& queued : packets) {
+            if (queued.packet.getData().capacity() > 0) {
+                spent.push_back(std::move(queued.packet.getData()));
+            }
+        }
+        freeOnIOThread(std::move(spent));
     }
     packets.clear();
     disconnectOverfullQueues(lock);
@@ -1475,37 +1527,52 @@ void Communicator::connectLocked(const ConnectParameters& parameters)
     connect(lock, parameters);
 }
 
-void Communicator::beginConnect(Lock&, const std::shared_ptr<Connection>& connection)
+void Communicator::beginConnect(Lock& lock, const std::shared_ptr<Connection>& connection)
 {
     core::logger.log(getLogPrefix() + " Connecting to " + connection->toString() + " ...");
     connection->state = Connection::State::CONNECTING;
     ++connection->connectAttempts;
-    const std::string host = connection->getRemoteAddress();
     const std::uint64_t session = connection->session;
-    io->resolver.async_resolve(
-        asio::ip::tcp::v4(), host, toText(connection->getRemotePort()), getResolverFlags(host),
-        [this, connection, session](const error_code& error, const asio::ip::tcp::resolver::results_type& results) {
-            ConnectAttempt attempt;
-            attempt.session = session;
-            if (!error) {
-                auto endpoints = std::make_shared<std::vector<asio::ip::tcp::endpoint>>();
-                for (const auto& entry : results) {
-                    endpoints->push_back(entry.endpoint());
-                }
-                attempt.endpoints = std::move(endpoints);
+    const std::uint16_t port = connection->getRemotePort();
+    const auto resolved = [this, connection, session, port](std::vector<std::string> addresses) {
+        ConnectAttempt attempt;
+        attempt.session = session;
+        auto endpoints = std::make_shared<std::vector<asio::ip::tcp::endpoint>>();
+        for (const std::string& address : addresses) {
+            error_code invalid;
+            const asio::ip::address parsed = asio::ip::make_address(address, invalid);
+            if (!invalid) {
+                endpoints->emplace_back(parsed, port);
             }
-            onResolve(error, attempt, connection);
-        });
+        }
+        attempt.endpoints = std::move(endpoints);
+        onResolve(attempt, connection);
+    };
+    resolve(lock, connection->getRemoteAddress(), resolved);
 }
 
-void Communicator::onResolve(const error_code& error, const ConnectAttempt& attempt,
-                             const std::shared_ptr<Connection>& connection)
+void Communicator::resolve(Lock&, const std::string& host, ResolveHandler done)
+{
+    io->resolver.async_resolve(asio::ip::tcp::v4(), host, "0", getResolverFlags(host),
+                               [done = std::move(done)](const error_code& error,
+                                                        const asio::ip::tcp::resolver::results_type& results) {
+                                   std::vector<std::string> addresses;
+                                   if (!error) {
+                                       for (const auto& entry : results) {
+                                           addresses.push_back(entry.endpoint().address().to_string());
+                                       }
+                                   }
+                                   done(std::move(addresses));
+                               });
+}
+
+void Communicator::onResolve(const ConnectAttempt& attempt, const std::shared_ptr<Connection>& connection)
 {
     Lock lock(mutex);
     if (connection->session != attempt.session || connection->getState() != Connection::State::CONNECTING) {
         return;
     }
-    if (error || !attempt.endpoints || attempt.endpoints->empty()) {
+    if (!attempt.endpoints || attempt.endpoints->empty()) {
         disconnected(lock, connection);
         return;
     }

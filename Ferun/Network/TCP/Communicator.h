@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -168,7 +169,8 @@ public:
     // server's relay when asked for and possible).
     void connect(Lock& lock, const ConnectParameters& parameters);
     void connectLocked(const ConnectParameters& parameters);
-    // Resolves and connects an existing connection.
+    // Resolves and connects an existing connection: every address of the host is tried in turn
+    // until one takes the connection, all within one connect deadline.
     void beginConnect(Lock& lock, const std::shared_ptr<Connection>& connection);
     // Arms the connection's silence time-out anew (the caller holds the lock).
     void restartTimeout(const std::shared_ptr<Connection>& connection);
@@ -242,6 +244,12 @@ protected:
     // A connect attempt has run out of addresses or time: the facilitator may take over for a
     // peer with a relay id; otherwise the connection is disconnected.
     void connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // The addresses of a host, looked up for a connect (the caller holds the lock). By default the
+    // system's resolver answers, asynchronously; done then runs on an I/O thread without the lock,
+    // with the addresses in the order of the answer (none when the name is unknown). A test gives
+    // a name addresses of its own here.
+    using ResolveHandler = std::function<void(std::vector<std::string> addresses)>;
+    virtual void resolve(Lock& lock, const std::string& host, ResolveHandler done);
     // Starts a connect to the attempt's next address.
     void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
     // After a failed connect: a new socket tries the next address the resolve gave; false when
@@ -304,8 +312,7 @@ private:
                  const std::shared_ptr<Connection>& connection, std::uint64_t session);
     void startRead(Lock& lock, const std::shared_ptr<Connection>& connection);
     void failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection);
-    void onResolve(const boost::system::error_code& error, const ConnectAttempt& attempt,
-                   const std::shared_ptr<Connection>& connection);
+    void onResolve(const ConnectAttempt& attempt, const std::shared_ptr<Connection>& connection);
     void onTimeoutDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
                            std::uint64_t generation);
     void onReconnectDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
@@ -314,6 +321,8 @@ private:
     void startAccept(Lock& lock);
     void refuseFurtherPeers(Lock& lock);
     void resumeAccepting(Lock& lock);
+    // The bytes are freed on an I/O thread.
+    void freeOnIOThread(std::vector<core::PacketBuffer>&& spent);
     void disconnectStalledWrites(Lock& lock);
     void disconnectOverfullQueues(Lock& lock);
     // Ends the closing connections whose writes are done or whose time is up.
@@ -347,6 +356,8 @@ private:
     // one by one without it; those the frame's budget leaves go first in the next receive step.
     std::vector<Handing> handing;
     std::size_t handingNext = 0;
+    // Main thread only: the bytes of the packets the receive step has handed over.
+    std::vector<core::PacketBuffer> spentReceived;
     // A run short enough that an I/O thread's read never waits long for the main thread's lock.
     std::size_t handingBatchSize = 256;
     // Raised whenever a connection leaves the table; the main thread checks its taken packets

@@ -36,8 +36,10 @@ public:
         outOfMemory,
     };
 
-    // How much a connection reads from its socket at a time, and the size of a frame's first part.
+    // How much a connection reads from its socket at a time.
     static constexpr std::size_t chunkSize = 64 * 1024;
+    // A frame of at most this many chunks is read whole into its first part.
+    static constexpr std::size_t headChunks = 4;
 
     explicit FrameReader(std::uint32_t lengthLimit) : limit(lengthLimit) {}
 
@@ -155,8 +157,10 @@ private:
         std::size_t used;
     };
 
-    // The first part of a frame grows with its bytes; small frames never leave it.
-    std::size_t headSize() const { return std::min<std::size_t>(length, chunkSize); }
+    // The first part of a frame grows with its bytes. A frame of a few chunks never leaves it, so
+    // it is never put together from pieces; a larger one keeps one chunk there and the rest in
+    // blocks, read straight into them.
+    std::size_t headSize() const { return length <= headChunks * chunkSize ? length : chunkSize; }
 
     // Free room in the last block, starting a new one (as large as all bytes so far, at most the
     // rest of the frame) when it is full.
@@ -175,13 +179,18 @@ private:
         return {block.data.get() + block.used, block.size - block.used};
     }
 
-    // Room for the bytes about to be copied in, so the new bytes are not filled first.
+    // Room for the bytes about to be copied in, so the new bytes are not filled first. The head
+    // doubles as bytes arrive, at most to twice what has arrived and never beyond its size: the
+    // last bytes of a frame just above a read's size then find their room already there.
     bool grow(core::PacketBuffer& buffer, std::size_t target)
     {
         if (buffer.size() >= target) {
             return true;
         }
         try {
+            if (buffer.capacity() < target) {
+                buffer.reserve(std::min(headSize(), 2 * std::max(target, buffer.capacity())));
+            }
             buffer.resizeForOverwrite(target);
         } catch (const std::bad_alloc&) {
             failure = "std::bad_alloc";

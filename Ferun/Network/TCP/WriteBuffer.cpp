@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t keptCapacity = 1 << 20;
 
 template <typename T>
-void appendValue(std::vector<char>& bytes, T value)
+void appendValue(core::PacketBuffer& bytes, T value)
 {
     char raw[sizeof(T)];
     std::memcpy(raw, &value, sizeof(T));
@@ -67,7 +67,7 @@ void WriteBuffer::append(const core::Packet& packet)
     }
     // Length and bytes in one step: small packets come by the thousand.
     const std::size_t at = bytes.size();
-    bytes.resize(at + 4 + data.size());
+    bytes.resizeForOverwrite(at + 4 + data.size());
     const std::uint32_t length = static_cast<std::uint32_t>(data.size());
     std::memcpy(bytes.data() + at, &length, 4);
     if (!data.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ferun/Core/PacketBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,7 +84,8 @@ private:
         SharedBytes data;
     };
 
-    std::vector<char> bytes;
+    // Grown for bytes about to be written, with no fill first.
+    core::PacketBuffer bytes;
     std::vector<SharedBlock> shared;
     std::uint64_t size = 0;
 };

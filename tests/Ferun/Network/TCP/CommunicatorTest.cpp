@@ -12,6 +12,8 @@
 #include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -187,6 +189,38 @@ std::string innerPacket(std::uint16_t id, const std::string& body)
     return std::string(reinterpret_cast<const char*>(&id), 2) + body;
 }
 
+// A game client whose look-ups answer one name with the test's own addresses, in order, as the
+// system's resolver does from an I/O thread; any other name is the system's to answer.
+class NamedHostClient : public RecordingClient {
+public:
+    using RecordingClient::RecordingClient;
+
+    std::string name;
+    std::vector<std::string> addresses;
+
+protected:
+    void resolve(Lock& lock, const std::string& host, ResolveHandler done) override
+    {
+        if (host != name) {
+            RecordingClient::resolve(lock, host, std::move(done));
+            return;
+        }
+        boost::asio::post(getTCP().getIOContext(), [done = std::move(done), answer = addresses] { done(answer); });
+    }
+};
+
+class NamedHostFactory : public ferun::network::Factory {
+public:
+    std::unique_ptr<Client> createClient(ferun::network::tcp::TCP& tcp) override
+    {
+        return std::make_unique<NamedHostClient>(tcp);
+    }
+    std::unique_ptr<ferun::network::tcp::Server> createServer(ferun::network::tcp::TCP& tcp) override
+    {
+        return std::make_unique<RecordingServer>(tcp);
+    }
+};
+
 } // namespace
 
 TEST(CommunicatorTest, ConnectionTableGrowsOnDemandAndRefusesWhenFull)
@@ -264,6 +298,22 @@ TEST(CommunicatorTest, ClientAndServerExchangePacketsInOrderOverLoopback)
         EXPECT_EQ(atServer[index + 1].body, std::to_string(index));
         EXPECT_EQ(atClient[index + 1].id, 101 + 2 * index);
         EXPECT_EQ(atClient[index + 1].body, std::to_string(index));
+    }
+
+    // A burst in one send step: the steps then hand over and send hundreds of packets at once,
+    // and the bytes of those done with are freed elsewhere.
+    constexpr int burst = 2000;
+    for (int index = 0; index < burst; ++index) {
+        layer.client().send(static_cast<std::uint16_t>(1000 + 2 * (index % 1000)),
+                            makeBody(std::string(static_cast<std::size_t>(index % 40), 'b') + std::to_string(index)), 0);
+    }
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(0) >= count + 1 + burst; }));
+    const auto burstAtClient = layer.client().getProcessed();
+    ASSERT_EQ(burstAtClient.size(), count + 1u + burst);
+    for (int index = 0; index < burst; ++index) {
+        const ProcessedPacket& echoed = burstAtClient[count + 1 + index];
+        EXPECT_EQ(echoed.id, 1001 + 2 * (index % 1000));
+        EXPECT_EQ(echoed.body, std::string(static_cast<std::size_t>(index % 40), 'b') + std::to_string(index));
     }
 }
 
@@ -639,6 +689,50 @@ TEST(CommunicatorTest, FailedConnectReportsOneDisconnectedEventAndNoConnectedOne
     layer.runUntil([] { return false; }, 100ms);
     EXPECT_EQ(idsOf(layer.client().processed), (std::vector<std::uint16_t>{MessageID::disconnected}));
     EXPECT_EQ(layer.client().processed[0].senderID, 0);
+}
+
+TEST(CommunicatorTest, AHostNameWithSeveralAddressesTriesEachInTurnUntilOneTakesTheConnection)
+{
+    // The server listens on 127.0.0.1 alone: the same port on 127.0.0.2 and 127.0.0.3 refuses.
+    struct Case {
+        std::vector<std::string> addresses;
+        bool connects;
+    };
+    for (const Case& entry : {Case{{"127.0.0.2", "127.0.0.1"}, true}, Case{{"127.0.0.1", "127.0.0.2"}, true},
+                              Case{{"127.0.0.3", "127.0.0.2", "127.0.0.1"}, true},
+                              Case{{"127.0.0.2", "127.0.0.3"}, false}, Case{{}, false}}) {
+        SCOPED_TRACE(::testing::PrintToString(entry.addresses));
+        NamedHostFactory factory;
+        LoopbackLayer layer(LoopbackLayer::quietSettings(), &factory);
+        LogCapture capture;
+        auto& client = static_cast<NamedHostClient&>(layer.client());
+        client.name = "two.hosts.test";
+        client.addresses = entry.addresses;
+        const std::uint16_t port = layer.listen();
+        ConnectParameters parameters = to(port);
+        parameters.host = client.name;
+        client.connectLocked(parameters);
+        ASSERT_TRUE(layer.runUntil(
+            [&] { return client.count(MessageID::connected) + client.count(MessageID::disconnected) > 0; }));
+        layer.runUntil([] { return false; }, 100ms);
+        EXPECT_EQ(idsOf(client.processed), (std::vector<std::uint16_t>{entry.connects ? MessageID::connected
+                                                                                    : MessageID::disconnected}));
+        EXPECT_EQ(layer.server().count(MessageID::connected), entry.connects ? 1u : 0u);
+        // One connect for all the addresses, under the name asked for.
+        const std::string connectingLine = "[Client] Connecting to two.hosts.test:" + std::to_string(port) + ", ";
+        std::size_t connecting = 0;
+        for (const std::string& line : capture.getLines()) {
+            connecting += line.find(connectingLine) != std::string::npos;
+        }
+        EXPECT_EQ(connecting, 1u);
+        if (entry.connects) {
+            auto lock = client.lock();
+            const Connection* connection = client.getConnection(lock, 0);
+            ASSERT_NE(connection, nullptr);
+            EXPECT_EQ(connection->getRemoteAddress(), "two.hosts.test");
+            EXPECT_EQ(connection->getLocalAddress(), "127.0.0.1");
+        }
+    }
 }
 
 TEST(CommunicatorTest, ConnectThatHangsEndsAtTheConnectDeadline)

@@ -32,6 +32,46 @@ Result feed(FrameReader& reader, const std::string& bytes, std::size_t piece, st
     return result;
 }
 
+// Reads one frame of the size and a small one after it, in pieces of changing size, checking the
+// memory held until the first is whole.
+void readsWholeFrameWithinTheMemoryBound(std::size_t size)
+{
+    std::string body(size, '\0');
+    for (std::size_t index = 0; index < size; ++index) {
+        body[index] = static_cast<char>(index * 7 + index / 251);
+    }
+    FrameReader direct(1u << 29);
+    std::vector<std::string> frames;
+    const auto onFrame = [&](std::vector<char>&& frame) {
+        frames.emplace_back(frame.begin(), frame.end());
+        return true;
+    };
+    const std::string stream = ScriptedPeer::lengthField(size) + body + ScriptedPeer::frame(9, "after");
+    std::size_t sent = 0;
+    std::size_t turn = 0;
+    while (sent < stream.size()) {
+        const std::size_t piece = 1000 + (turn++ * 7919) % 100000;
+        if (direct.wantsDirectRead()) {
+            const auto [target, room] = direct.prepareDirectRead();
+            ASSERT_NE(target, nullptr);
+            const std::size_t count = std::min({room, piece, stream.size() - sent});
+            std::copy(stream.data() + sent, stream.data() + sent + count, target);
+            sent += count;
+            ASSERT_EQ(direct.commitDirectRead(count, onFrame), FrameReader::Status::reading);
+        } else {
+            const std::size_t count = std::min(piece, stream.size() - sent);
+            ASSERT_EQ(direct.consume(stream.data() + sent, count, onFrame), FrameReader::Status::reading);
+            sent += count;
+        }
+        if (frames.empty()) {
+            ASSERT_LE(direct.getHeldMemory(), 2 * direct.getArrived() + FrameReader::chunkSize);
+        }
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0] == body);
+    EXPECT_EQ(frames[1], std::string("\x09\x00", 2) + "after");
+}
+
 } // namespace
 
 TEST(FrameReaderTest, CutsFramesWhateverPiecesTheBytesArriveIn)
@@ -77,41 +117,30 @@ TEST(FrameReaderTest, LargeFramesTakeMemoryOnlyAsTheirBytesArrive)
     EXPECT_EQ(reader.getArrived(), 10u);
     EXPECT_LE(reader.getHeldMemory(), 20u);
 
-    // A 3 MiB frame in reads of whatever size the system gives, through the chunk and straight
+    // Frames in reads of whatever size the system gives: one just above a chunk and one of a few
+    // chunks, read whole into their first part, and a 3 MiB one, through the chunk and straight
     // into the frame's blocks by turns; memory stays within twice the bytes so far plus a chunk.
-    const std::size_t size = 3u << 20;
-    std::string body(size, '\0');
-    for (std::size_t index = 0; index < size; ++index) {
-        body[index] = static_cast<char>(index * 7 + index / 251);
+    for (const std::size_t size : {FrameReader::chunkSize + 2, std::size_t{200000}, std::size_t{3u << 20}}) {
+        SCOPED_TRACE(size);
+        readsWholeFrameWithinTheMemoryBound(size);
     }
-    FrameReader direct(1u << 29);
+}
+
+TEST(FrameReaderTest, AFrameJustAboveAReadsSizeNeedsNoSecondBuffer)
+{
+    // The head makes room for the whole frame when its first read comes: the last bytes find it.
+    FrameReader reader(1u << 20);
+    const std::string body(FrameReader::chunkSize + 6, 'r');
+    const std::string stream = ScriptedPeer::lengthField(static_cast<std::uint32_t>(body.size())) + body;
     std::vector<std::string> frames;
     const auto onFrame = [&](std::vector<char>&& frame) {
         frames.emplace_back(frame.begin(), frame.end());
         return true;
     };
-    const std::string stream = ScriptedPeer::lengthField(size) + body + ScriptedPeer::frame(9, "after");
-    std::size_t sent = 0;
-    std::size_t turn = 0;
-    while (sent < stream.size()) {
-        const std::size_t piece = 1000 + (turn++ * 7919) % 100000;
-        if (direct.wantsDirectRead()) {
-            const auto [target, room] = direct.prepareDirectRead();
-            ASSERT_NE(target, nullptr);
-            const std::size_t count = std::min({room, piece, stream.size() - sent});
-            std::copy(stream.data() + sent, stream.data() + sent + count, target);
-            sent += count;
-            ASSERT_EQ(direct.commitDirectRead(count, onFrame), FrameReader::Status::reading);
-        } else {
-            const std::size_t count = std::min(piece, stream.size() - sent);
-            ASSERT_EQ(direct.consume(stream.data() + sent, count, onFrame), FrameReader::Status::reading);
-            sent += count;
-        }
-        if (frames.empty()) {
-            ASSERT_LE(direct.getHeldMemory(), 2 * direct.getArrived() + FrameReader::chunkSize);
-        }
-    }
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(reader.consume(stream.data(), 4 + FrameReader::chunkSize, onFrame), FrameReader::Status::reading);
+    EXPECT_EQ(reader.getHeldMemory(), body.size());
+    EXPECT_FALSE(reader.wantsDirectRead());
+    ASSERT_EQ(reader.consume(stream.data() + 4 + FrameReader::chunkSize, 6, onFrame), FrameReader::Status::reading);
+    ASSERT_EQ(frames.size(), 1u);
     EXPECT_TRUE(frames[0] == body);
-    EXPECT_EQ(frames[1], std::string("\x09\x00", 2) + "after");
 }
