@@ -299,6 +299,20 @@ void World::computeDataChecksum(unsigned threads)
     upgradeManager->setBlueprint(blueprint("UpgradeManager"));
     weaponTypeManager->setBlueprint(blueprint("WeaponTypeManager"));
 
+    // Every registry holds all its names from the scan of the data directories on, and loading
+    // adds none: published now, the look-ups the types make of each other while they load (an
+    // upgrade's required upgrades, a trait's traits) take no lock. A registry that changed
+    // meanwhile would answer under its lock again, with the same answers.
+    cityTypeManager->publish();
+    upgradeManager->publish();
+    traitTypeManager->publish();
+    weaponTypeManager->publish();
+    buildingTypeManager->publish();
+    factionManager->publish();
+    featureTypeManager->publish();
+    itemTypeManager->publish();
+    unitTypeManager->publish();
+
     cityTypeManager->loadAll(static_cast<unsigned>(workers));
     upgradeManager->loadAll(static_cast<unsigned>(workers));
     traitTypeManager->loadAll(static_cast<unsigned>(workers));

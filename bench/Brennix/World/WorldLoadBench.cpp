@@ -1,7 +1,6 @@
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Core.h"
 
 #include "Support/Timing.h"
@@ -68,30 +67,36 @@ void timeWorldStage(const std::filesystem::path* mod, unsigned threads, Timing& 
     traits = world.getTraitTypeManager().getAll().size();
 }
 
+// One thread, four and eight in turn within every iteration, so that a change of load on a
+// shared machine reaches them alike; the speed-ups should reach 0.6 times the threads, and the
+// processor time of the parallel loads stay within 1.3 times that of one thread.
 void runWorldStage(benchmark::State& state, const std::filesystem::path* mod)
 {
     ferun::core::Core::setUTF8Locale();
-    const unsigned all = std::max(1u, ferun::core::CPU::getHardwareConcurrency());
-    Timing one;
-    Timing two;
-    Timing every;
+    const unsigned counts[] = {1, 4, 8};
+    Timing timings[3];
     std::size_t traits = 0;
     for (auto _ : state) {
-        timeWorldStage(mod, 1, one, traits);
-        timeWorldStage(mod, 2, two, traits);
-        timeWorldStage(mod, all, every, traits);
+        for (std::size_t index = 0; index < 3; ++index) {
+            timeWorldStage(mod, counts[index], timings[index], traits);
+        }
     }
     const double iterations = static_cast<double>(state.iterations());
+    const Timing& one = timings[0];
     state.counters["types"] = static_cast<double>(traits);
-    state.counters["threads"] = all;
     state.counters["one_thread_ms"] = 1000 * one.wall / iterations;
-    state.counters["two_threads_ms"] = 1000 * two.wall / iterations;
-    state.counters["all_threads_ms"] = 1000 * every.wall / iterations;
-    state.counters["speedup_two"] = one.wall / two.wall;
-    state.counters["speedup_all"] = one.wall / every.wall;
-    state.counters["target_two"] = 0.6 * 2;
-    state.counters["target_all"] = 0.6 * all;
-    state.counters["processor_ratio_all"] = every.processor / one.processor;
+    for (std::size_t index = 1; index < 3; ++index) {
+        const std::string threads = std::to_string(counts[index]);
+        state.counters["threads" + threads + "_ms"] = 1000 * timings[index].wall / iterations;
+        state.counters["speedup" + threads] = one.wall / timings[index].wall;
+        state.counters["speedup" + threads + "_target"] = 0.6 * counts[index];
+        state.counters["processor_ratio" + threads] = timings[index].processor / one.processor;
+    }
+    state.counters["processor_ratio_target"] = 1.3;
+    double load = 0;
+    if (getloadavg(&load, 1) == 1) {
+        state.counters["load"] = load;
+    }
 }
 
 void WorldStageAuthoredData(benchmark::State& state) { runWorldStage(state, nullptr); }
