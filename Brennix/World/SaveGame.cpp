@@ -51,6 +51,27 @@ const ferun::core::Version& checksumVersion()
 std::atomic<std::uint64_t> lastSavedWorldSize{0};
 std::array<std::atomic<std::uint64_t>, Serializer::passCount> lastSavedPassSizes{};
 
+// How many times its compressed size the last world saved or loaded was, in sixteenths: a load
+// takes room for the world it is likely to inflate to in one piece, sparing the copies of
+// growing to it. Generated worlds inflate to seven or eight times their size; until a save or a
+// load tells, the guess is a little above that.
+constexpr std::uint64_t ratioScale = 16;
+std::atomic<std::uint64_t> lastWorldRatio{10 * ratioScale};
+
+void rememberWorldRatio(std::uint64_t worldSize, std::uint64_t compressedSize)
+{
+    if (compressedSize > 0) {
+        lastWorldRatio.store(worldSize * ratioScale / compressedSize, std::memory_order_relaxed);
+    }
+}
+
+// The likely world of that many compressed bytes, and an eighth more.
+std::uint64_t expectedWorldSize(std::uint64_t compressedSize)
+{
+    const std::uint64_t expected = compressedSize * lastWorldRatio.load(std::memory_order_relaxed) / ratioScale;
+    return expected + expected / 8;
+}
+
 // The load screen reads this much of every save to list it; nearly every header fits.
 constexpr std::uint64_t headerBlockSize = 4096;
 // The version number is a short text at the very start of the file.
@@ -153,8 +174,10 @@ void SaveGame::writeThreadMain(std::filesystem::path path, ferun::core::Packet h
     try {
         ferun::core::Compressor::Stream stream(ferun::core::CompressionLevel::Default, expectedSize);
         ferun::core::Packet pass;
+        std::uint64_t worldSize = 0;
         while (passes->take(pass)) {
             stream.add(pass.getData().data(), pass.getSize());
+            worldSize += pass.getSize();
             pass = ferun::core::Packet();
         }
         if (passes->isAbandoned()) {
@@ -165,6 +188,7 @@ void SaveGame::writeThreadMain(std::filesystem::path path, ferun::core::Packet h
             return;
         }
         const std::vector<char> compressed = stream.finish();
+        rememberWorldRatio(worldSize, compressed.size());
         error = replaceFile(path, header.getData(), compressed);
         if (error.empty()) {
             ferun::core::logger.log("Game saved (" + std::to_string(toKilobytes(header.getSize() + compressed.size())) +
@@ -280,14 +304,15 @@ ferun::core::Packet SaveGame::load(const std::filesystem::path& path, std::uint6
     if (!header.version.isSupported()) {
         return result;
     }
-    std::vector<char> world;
+    // The world is inflated straight behind the header, in the packet the loader reads.
+    const std::uint64_t compressedSize = file.getSize() - headerSize;
     try {
-        world = ferun::core::Compressor().uncompressData(file.getData().data() + headerSize,
-                                                         file.getSize() - headerSize, maxUncompressedSize);
+        ferun::core::Compressor().uncompressDataOnto(result.getData(), file.getData().data() + headerSize, compressedSize,
+                                                     expectedWorldSize(compressedSize), maxUncompressedSize);
     } catch (const ferun::core::Exception&) {
         FERUN_THROW("The saved game \"" + path.string() + "\" is damaged.");
     }
-    result.encodeData(world.data(), world.size());
+    rememberWorldRatio(result.getSize() - headerSize, compressedSize);
     return result;
 }
 

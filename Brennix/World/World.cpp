@@ -62,7 +62,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace brennix::world {
 
@@ -233,24 +237,24 @@ void World::addDataDirectory(const std::filesystem::path& directory)
 
 namespace {
 
-// Each resource's checksum is computed on the pool; they are combined in name order within each
-// manager and in the managers' order, whatever order the jobs finish in.
+// A registry's resources in name order, for its share of the data checksum. Each name is asked
+// once (it comes as a copy), not twice per comparison; names are unique.
 template <typename Manager>
-void addChecksums(const Manager& manager, std::size_t workers, ferun::core::CRC32& checksum)
+std::vector<const ferun::core::Resource*> byName(const Manager& manager)
 {
-    auto resources = manager.getAll();
-    std::sort(resources.begin(), resources.end(), [](const auto* a, const auto* b) { return a->getName() < b->getName(); });
-    std::vector<ferun::core::CRC32> parts(resources.size());
-    std::vector<std::size_t> indices(resources.size());
-    std::vector<std::size_t*> slots;
-    for (std::size_t index = 0; index < indices.size(); ++index) {
-        indices[index] = index;
-        slots.push_back(&indices[index]);
+    using Resource = std::remove_pointer_t<typename std::decay_t<decltype(manager.getAll())>::value_type>;
+    std::vector<std::pair<std::string, const Resource*>> named;
+    named.reserve(manager.getAll().size());
+    for (const Resource* resource : manager.getAll()) {
+        named.emplace_back(resource->getName(), resource);
     }
-    forEachOnPool(slots, workers, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
-    for (const ferun::core::CRC32& part : parts) {
-        checksum.combine(part);
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const ferun::core::Resource*> sorted;
+    sorted.reserve(named.size());
+    for (const auto& entry : named) {
+        sorted.push_back(entry.second);
     }
+    return sorted;
 }
 
 } // namespace
@@ -299,6 +303,20 @@ void World::computeDataChecksum(unsigned threads)
     upgradeManager->setBlueprint(blueprint("UpgradeManager"));
     weaponTypeManager->setBlueprint(blueprint("WeaponTypeManager"));
 
+    // Every registry holds all its names from the scan of the data directories on, and loading
+    // adds none: published now, the look-ups the types make of each other while they load (an
+    // upgrade's required upgrades, a trait's traits) take no lock. A registry that changed
+    // meanwhile would answer under its lock again, with the same answers.
+    cityTypeManager->publish();
+    upgradeManager->publish();
+    traitTypeManager->publish();
+    weaponTypeManager->publish();
+    buildingTypeManager->publish();
+    factionManager->publish();
+    featureTypeManager->publish();
+    itemTypeManager->publish();
+    unitTypeManager->publish();
+
     cityTypeManager->loadAll(static_cast<unsigned>(workers));
     upgradeManager->loadAll(static_cast<unsigned>(workers));
     traitTypeManager->loadAll(static_cast<unsigned>(workers));
@@ -320,17 +338,38 @@ void World::computeDataChecksum(unsigned threads)
     itemTypeManager->sort();
     unitTypeManager->sort();
 
+    // Each registry's resources put in name order side by side on the pool, then every
+    // resource's checksum in one pass over it; they are combined in name order within each
+    // registry and in the registries' order, whatever order the jobs finish in.
+    std::vector<std::vector<const ferun::core::Resource*>> lists(10);
+    std::vector<std::function<void()>> listings{
+        [&] { lists[0] = byName(*blueprintManager); },   [&] { lists[1] = byName(*cityTypeManager); },
+        [&] { lists[2] = byName(*upgradeManager); },     [&] { lists[3] = byName(*traitTypeManager); },
+        [&] { lists[4] = byName(*weaponTypeManager); },  [&] { lists[5] = byName(*buildingTypeManager); },
+        [&] { lists[6] = byName(*factionManager); },     [&] { lists[7] = byName(*featureTypeManager); },
+        [&] { lists[8] = byName(*itemTypeManager); },    [&] { lists[9] = byName(*unitTypeManager); }};
+    std::vector<std::function<void()>*> listingSteps;
+    for (std::function<void()>& listing : listings) {
+        listingSteps.push_back(&listing);
+    }
+    forEachOnPool(listingSteps, workers, [](std::function<void()>* listing) { (*listing)(); });
+    std::vector<const ferun::core::Resource*> resources;
+    for (const auto& list : lists) {
+        resources.insert(resources.end(), list.begin(), list.end());
+    }
+    std::vector<ferun::core::CRC32> parts(resources.size());
+    std::vector<std::size_t> indices(resources.size());
+    std::vector<std::size_t*> slots;
+    slots.reserve(indices.size());
+    for (std::size_t index = 0; index < indices.size(); ++index) {
+        indices[index] = index;
+        slots.push_back(&indices[index]);
+    }
+    forEachOnPool(slots, workers, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
     ferun::core::CRC32 checksum;
-    addChecksums(*blueprintManager, workers, checksum);
-    addChecksums(*cityTypeManager, workers, checksum);
-    addChecksums(*upgradeManager, workers, checksum);
-    addChecksums(*traitTypeManager, workers, checksum);
-    addChecksums(*weaponTypeManager, workers, checksum);
-    addChecksums(*buildingTypeManager, workers, checksum);
-    addChecksums(*factionManager, workers, checksum);
-    addChecksums(*featureTypeManager, workers, checksum);
-    addChecksums(*itemTypeManager, workers, checksum);
-    addChecksums(*unitTypeManager, workers, checksum);
+    for (const ferun::core::CRC32& part : parts) {
+        checksum.combine(part);
+    }
     dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
     // The types filled the action and quest registries while they loaded; from here on those are

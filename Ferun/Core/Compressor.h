@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/PacketBuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +32,22 @@ public:
     std::vector<char> uncompressData(const char* data, std::uint64_t size,
                                      std::uint64_t maxUncompressedSize = defaultMaxUncompressedSize) const;
 
-    // The same with a smaller input piece, so the piece-wise path can be exercised on small inputs.
+    // Inflates onto the end of output, which keeps what it held before (a packet's header):
+    // zlib writes straight into it, in one call while the room lasts, and the room is not
+    // filled first. Room for expectedSize bytes is taken at once, so a close guess spares the
+    // copies of growing (a guess too large costs only address space). The limit and the errors
+    // are those of uncompressData; after an error the output has its old size again.
+    void uncompressDataOnto(PacketBuffer& output, const char* data, std::uint64_t size, std::uint64_t expectedSize,
+                            std::uint64_t maxUncompressedSize = defaultMaxUncompressedSize) const;
+
+    // The same with a smaller piece of input (and of output for each call of zlib), so the
+    // piece-wise path can be exercised on small inputs.
     std::vector<char> compressData(const char* data, std::uint64_t size, CompressionLevel level,
                                    std::uint64_t pieceSize) const;
     std::vector<char> uncompressData(const char* data, std::uint64_t size, std::uint64_t maxUncompressedSize,
                                      std::uint64_t pieceSize) const;
+    void uncompressDataOnto(PacketBuffer& output, const char* data, std::uint64_t size, std::uint64_t expectedSize,
+                            std::uint64_t maxUncompressedSize, std::uint64_t pieceSize) const;
 
     // One zlib stream of bytes that arrive in parts: a writer compresses each part as soon as it
     // is ready while the next is still being made. The stream is that of compressData over the

@@ -1,6 +1,7 @@
 #include "Ferun/Core/XMLFile.h"
 
 #include "Ferun/Core/AtomicFileWriter.h"
+#include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/DefaultInitAllocator.h"
 #include "Ferun/Core/XMLFileRefill.h"
 
@@ -535,6 +536,16 @@ void refillXMLFile(const std::filesystem::path& path, boost::property_tree::ptre
 {
     ScratchBytes scratch;
     readXMLBytes(path, lastWriteTime, scratch.bytes);
+    refillDocument(scratch.bytes, tree);
+}
+
+void refillXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime,
+                   CRC32& checksum)
+{
+    ScratchBytes scratch;
+    readXMLBytes(path, lastWriteTime, scratch.bytes);
+    // The parser works in place: the bytes are counted as the file holds them, first.
+    checksum.process(scratch.bytes.data(), scratch.bytes.size());
     refillDocument(scratch.bytes, tree);
 }
 

@@ -7,6 +7,8 @@
 
 namespace ferun::core {
 
+class CRC32;
+
 // As readXMLFile (XMLFile.h), for a reader that reads many documents of much the same shape one
 // after another into one tree and is done with each before the next: the tree is made to hold
 // the new document, reusing the entries of the old one in order for as long as the element and
@@ -17,5 +19,11 @@ namespace ferun::core {
 // Kept apart from XMLFile.h, which most of the code base includes, because only the XML loader
 // needs it.
 void refillXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime);
+
+// The same, and the file's bytes as they were read go into the checksum (before they are
+// parsed, also when parsing then fails): a loader that checks its files needs not read them
+// again.
+void refillXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime,
+                   CRC32& checksum);
 
 } // namespace ferun::core

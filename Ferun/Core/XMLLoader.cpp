@@ -1,5 +1,6 @@
 #include "Ferun/Core/XMLLoader.h"
 
+#include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LoadedWriteTime.h"
 #include "Ferun/Core/Logger.h"
@@ -53,11 +54,16 @@ void checkChildren(const boost::property_tree::ptree& tree, const std::string& k
 // document read elsewhere and then put in the list would be copied node by node, every node
 // allocated twice and the first copy freed again.
 void readDocument(const std::string& rootName, std::uint32_t maxChildren, const Resource& resource,
-                  const std::filesystem::path& path, Document& document, std::int64_t& lastWriteTime)
+                  const std::filesystem::path& path, Document& document, std::int64_t& lastWriteTime,
+                  CRC32* checksum = nullptr)
 {
     document.path = &path;
     try {
-        refillXMLFile(path, document.tree, lastWriteTime);
+        if (checksum != nullptr) {
+            refillXMLFile(path, document.tree, lastWriteTime, *checksum);
+        } else {
+            refillXMLFile(path, document.tree, lastWriteTime);
+        }
         for (const auto& element : document.tree) {
             if (!rootName.empty() && element.first != rootName) {
                 FERUN_THROW("Expected \"" + rootName + "\" instead of \"" + element.first + "\".");
@@ -152,15 +158,20 @@ void XMLLoader::load(XMLResource& resource) const
         Document& base = scratch.get();
         std::vector<Document> extensions(resource.getExtensions().size());
         std::int64_t lastWriteTime = 0;
-        readDocument(rootName, maxChildren, resource, resource.getPath(), base, lastWriteTime);
+        // The checksum of the bytes read, combined as the resource's getChecksum combines them.
+        CRC32 checksum;
+        readDocument(rootName, maxChildren, resource, resource.getPath(), base, lastWriteTime, &checksum);
         LoadedWriteTime::keep(resource, resource.getPath(), lastWriteTime);
         std::size_t index = 0;
         std::int64_t extensionWriteTime = 0;
         for (const std::filesystem::path& extension : resource.getExtensions()) {
-            readDocument(rootName, maxChildren, resource, extension, extensions[index++], extensionWriteTime);
+            CRC32 part;
+            readDocument(rootName, maxChildren, resource, extension, extensions[index++], extensionWriteTime, &part);
+            checksum.combine(part);
         }
         deliver(resource, &base, 1);
         deliver(resource, extensions.data(), extensions.size());
+        resource.keepLoadedChecksum(checksum);
     } else if (!resource.getExtensions().empty()) {
         FERUN_LOG_WARNING("Extension is without base file \"" + resource.getName() + "\".");
     }

@@ -8,6 +8,9 @@ XMLResource::~XMLResource() = default;
 
 CRC32 XMLResource::getChecksum() const
 {
+    if (loadedChecksum) {
+        return *loadedChecksum;
+    }
     CRC32 checksum = Resource::getChecksum();
     for (const std::filesystem::path& extension : extensions) {
         CRC32 part;
@@ -17,6 +20,10 @@ CRC32 XMLResource::getChecksum() const
     return checksum;
 }
 
-void XMLResource::addExtension(const std::filesystem::path& extension) { extensions.push_back(extension); }
+void XMLResource::addExtension(const std::filesystem::path& extension)
+{
+    extensions.push_back(extension);
+    loadedChecksum.reset();
+}
 
 } // namespace ferun::core

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Resource.h"
 
 #include <deque>
+#include <optional>
 
 namespace ferun::core {
 
@@ -13,14 +14,21 @@ public:
     XMLResource(const std::string& name, const std::filesystem::path& path);
     ~XMLResource() override;
 
-    // The base file's CRC-32 combined with that of each extension file in order.
+    // The base file's CRC-32 combined with that of each extension file in order. After a load
+    // through the XML loader, that of the bytes the load read: the files are not read again.
     CRC32 getChecksum() const override;
 
+    // Added after a load, the extension is read by the next load; until then the checksum is
+    // that of the files again.
     void addExtension(const std::filesystem::path& extension);
     const std::deque<std::filesystem::path>& getExtensions() const { return extensions; }
 
+    // The XML loader's record of the bytes a load of every file read and delivered.
+    void keepLoadedChecksum(const CRC32& checksum) { loadedChecksum = checksum; }
+
 private:
     std::deque<std::filesystem::path> extensions;
+    std::optional<CRC32> loadedChecksum;
 };
 
 } // namespace ferun::core

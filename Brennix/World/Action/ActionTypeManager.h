@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace brennix::world::action {
 
@@ -29,6 +31,27 @@ public:
         list.push_back(action.get());
         entries[name] = std::move(action);
         return true;
+    }
+
+    // As insertIfAbsent for each named action in order, under one hold of the lock: a type
+    // registers all its prototypes at once while the other types load. Stops at the first name
+    // taken already and answers how many it took; that one and the rest stay with the caller.
+    std::size_t insertAllIfAbsent(std::vector<std::pair<std::string, std::unique_ptr<Action>>>& named)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        withdraw();
+        list.reserve(list.size() + named.size());
+        std::size_t taken = 0;
+        for (auto& [name, action] : named) {
+            const auto entry = entries.find(name);
+            if (entry != entries.end() && entry->second != nullptr) {
+                break;
+            }
+            list.push_back(action.get());
+            entries[name] = std::move(action);
+            ++taken;
+        }
+        return taken;
     }
 };
 

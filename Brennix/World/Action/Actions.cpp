@@ -50,11 +50,44 @@ void Actions::add(std::unique_ptr<Action> action, const std::string& name)
     actions.push_back(&added);
 }
 
+void Actions::add(std::vector<std::unique_ptr<Action>> prototypes, const std::string& name)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<Action>>> named;
+    named.reserve(prototypes.size());
+    for (std::unique_ptr<Action>& action : prototypes) {
+        std::string registeredName = name + "/" + action->getData().getName();
+        action->setRegisteredName(registeredName);
+        named.emplace_back(std::move(registeredName), std::move(action));
+    }
+    std::vector<Action*> added;
+    added.reserve(named.size());
+    for (const auto& entry : named) {
+        added.push_back(entry.second.get());
+    }
+    const std::size_t taken = actionTypeManagerOf(world).insertAllIfAbsent(named);
+    for (std::size_t index = 0; index < taken; ++index) {
+        added[index]->registerWith(*this);
+        actions.push_back(added[index]);
+    }
+    if (taken < named.size()) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("!world.getActionTypeManager().contains(name)",
+                                                              named[taken].first));
+    }
+}
+
 void Actions::loadFromNode(const Node& node, const std::string& name)
 {
-    for (const Node& child : node.second) {
-        add(actionFactoryOf(world).create(child), name);
+    std::vector<std::unique_ptr<Action>> prototypes;
+    try {
+        for (const Node& child : node.second) {
+            prototypes.push_back(actionFactoryOf(world).create(child));
+        }
+    } catch (...) {
+        // The children before the one that failed are registered, as one by one.
+        add(std::move(prototypes), name);
+        throw;
     }
+    add(std::move(prototypes), name);
 }
 
 void Actions::insert(Action& action)

@@ -36,6 +36,9 @@ public:
     // Adds a prototype under the owner's name: it is registered as name + "/" + its type name.
     // A name registered already fails the assertion naming it and leaves everything as it was.
     void add(std::unique_ptr<Action> action, const std::string& name);
+    // The same for each prototype in order, registered in one step: those before a name
+    // registered already stay added.
+    void add(std::vector<std::unique_ptr<Action>> prototypes, const std::string& name);
     // One prototype per child of the "actions" element, made by the world's action factory.
     void loadFromNode(const Node& node, const std::string& name);
 

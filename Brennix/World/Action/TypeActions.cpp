@@ -32,6 +32,7 @@
 #include "Brennix/World/Entity/WorldQueries.h"
 
 #include <memory>
+#include <vector>
 
 namespace brennix::world::action {
 
@@ -42,18 +43,19 @@ void addIdleAction(Actions& actions, World& world, const std::string& prefix)
 
 void addUnitTypeActions(Actions& actions, World& world, const std::string& prefix)
 {
-    actions.add(std::make_unique<GenericAction<Appear>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Disappear>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Endure>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Regroup>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Remove>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Disband>>(world), prefix);
+    std::vector<std::unique_ptr<Action>> prototypes;
+    prototypes.push_back(std::make_unique<GenericAction<Appear>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Disappear>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Endure>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Regroup>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Remove>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Disband>>(world));
     {
         auto holdFire = std::make_unique<GenericAction<HoldFire>>(world);
         holdFire->getData().passive = true;
         holdFire->setEnabled(false);
         holdFire->getData().visible = false;
-        actions.add(std::move(holdFire), prefix);
+        prototypes.push_back(std::move(holdFire));
     }
     {
         // Overwatch costs nothing to keep up; the player may switch it off.
@@ -63,31 +65,35 @@ void addUnitTypeActions(Actions& actions, World& world, const std::string& prefi
         overwatch->getUnitData().consumedMovement = 0.0;
         overwatch->getData().disableable = true;
         overwatch->getData().passive = true;
-        actions.add(std::move(overwatch), prefix);
+        prototypes.push_back(std::move(overwatch));
     }
-    actions.add(std::make_unique<GenericAction<HoldPosition>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Heal>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Skip>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<Capture>>(world), prefix);
+    prototypes.push_back(std::make_unique<GenericAction<HoldPosition>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Heal>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Skip>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<Capture>>(world));
+    actions.add(std::move(prototypes), prefix);
 }
 
 void addFactionActions(Actions& actions, World& world, const std::string& prefix)
 {
-    actions.add(std::make_unique<GenericAction<LowerGround>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<MarkTile>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<RaiseGround>>(world), prefix);
-    actions.add(std::make_unique<GenericAction<RemoveFeature>>(world), prefix);
+    // Registered in one step: a faction brings one for every building, feature and unit type.
+    std::vector<std::unique_ptr<Action>> prototypes;
+    prototypes.push_back(std::make_unique<GenericAction<LowerGround>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<MarkTile>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<RaiseGround>>(world));
+    prototypes.push_back(std::make_unique<GenericAction<RemoveFeature>>(world));
     // The registries' lists do not change while the data loads: every type exists as an object
     // from the directory scan on, loaded or not.
     for (const BuildingType* type : buildingTypeManagerOf(world).getAll()) {
-        actions.add(std::make_unique<GenericAction<AddBuilding>>(*type), prefix);
+        prototypes.push_back(std::make_unique<GenericAction<AddBuilding>>(*type));
     }
     for (const FeatureType* type : featureTypeManagerOf(world).getAll()) {
-        actions.add(std::make_unique<GenericAction<AddFeature>>(*type), prefix);
+        prototypes.push_back(std::make_unique<GenericAction<AddFeature>>(*type));
     }
     for (const UnitType* type : unitTypeManagerOf(world).getAll()) {
-        actions.add(std::make_unique<GenericAction<AddUnit>>(*type), prefix);
+        prototypes.push_back(std::make_unique<GenericAction<AddUnit>>(*type));
     }
+    actions.add(std::move(prototypes), prefix);
 }
 
 void addProducingBuildingActions(Actions& actions, World& world, const std::string& prefix)

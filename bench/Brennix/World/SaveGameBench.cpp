@@ -168,6 +168,36 @@ void ReferenceDeflateWorldToFile(benchmark::State& state)
 }
 BENCHMARK(ReferenceDeflateWorldToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The world's bytes and the same bytes deflated, for the bare inflate that loads are measured
+// against.
+struct CompressedWorld {
+    explicit CompressedWorld(Game& game) : size(game.bytes().size())
+    {
+        const std::vector<char> bytes = game.bytes();
+        compressed.resize(compressBound(static_cast<uLong>(bytes.size())));
+        uLongf compressedSize = static_cast<uLongf>(compressed.size());
+        compress2(compressed.data(), &compressedSize, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION);
+        compressed.resize(compressedSize);
+        output.resize(bytes.size());
+    }
+
+    // zlib's own one-call inflate into a buffer of the right size, made once.
+    void inflate()
+    {
+        uLongf outputSize = static_cast<uLongf>(output.size());
+        uncompress(output.data(), &outputSize, compressed.data(), static_cast<uLong>(compressed.size()));
+        benchmark::DoNotOptimize(outputSize);
+    }
+
+    std::size_t size;
+    std::vector<Bytef> compressed;
+    std::vector<Bytef> output;
+};
+
+// The load of a save (read, header, inflate into the packet the world is read from) beside the
+// bare inflate of the same bytes, in turns within the same run: the ratio should stay within
+// 1.25.
 void LoadGameFromFile(benchmark::State& state)
 {
     Game& saved = game(state.range(0));
@@ -176,21 +206,42 @@ void LoadGameFromFile(benchmark::State& state)
         ferun::core::Packet packet = SaveGame::load(savePath());
         benchmark::DoNotOptimize(packet.getSize());
     }
+    CompressedWorld reference(saved);
+    // Batches of each in turn, so that a change of load on a shared machine reaches both alike.
+    const int batch = state.range(0) == 0 ? 20 : 2;
+    double loadSeconds = 0;
+    double inflateSeconds = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto start = ferun::bench::Clock::now();
+        for (int call = 0; call < batch; ++call) {
+            ferun::core::Packet packet = SaveGame::load(savePath());
+            benchmark::DoNotOptimize(packet.getSize());
+        }
+        loadSeconds += ferun::bench::secondsSince(start);
+        start = ferun::bench::Clock::now();
+        for (int call = 0; call < batch; ++call) {
+            reference.inflate();
+        }
+        inflateSeconds += ferun::bench::secondsSince(start);
+    }
+    const double calls = 20.0 * batch;
+    state.counters["load_ms"] = loadSeconds / calls * 1e3;
+    state.counters["inflate_ms"] = inflateSeconds / calls * 1e3;
+    state.counters["ratio_to_inflate"] = loadSeconds / inflateSeconds;
+    state.counters["target"] = 1.25;
+    state.counters["world_kB"] = static_cast<double>(reference.size) / 1000.0;
+    double machineLoad = 0;
+    if (getloadavg(&machineLoad, 1) == 1) {
+        state.counters["load"] = machineLoad;
+    }
 }
 BENCHMARK(LoadGameFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ReferenceInflateWorld(benchmark::State& state)
 {
-    const std::vector<char> bytes = game(state.range(0)).bytes();
-    std::vector<Bytef> compressed(compressBound(static_cast<uLong>(bytes.size())));
-    uLongf compressedSize = static_cast<uLongf>(compressed.size());
-    compress2(compressed.data(), &compressedSize, reinterpret_cast<const Bytef*>(bytes.data()),
-              static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION);
-    std::vector<Bytef> output(bytes.size());
+    CompressedWorld reference(game(state.range(0)));
     for (auto _ : state) {
-        uLongf size = static_cast<uLongf>(output.size());
-        uncompress(output.data(), &size, compressed.data(), compressedSize);
-        benchmark::DoNotOptimize(size);
+        reference.inflate();
     }
 }
 BENCHMARK(ReferenceInflateWorld)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

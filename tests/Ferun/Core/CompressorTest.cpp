@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +70,77 @@ TEST(Compressor, RoundTripsInWholeAndInPieces)
 
         EXPECT_EQ(compressor.uncompressData(packed.data(), packed.size(), input.size(), c.pieceSize), input);
         EXPECT_EQ(compressor.uncompressData(packed.data(), packed.size()), input);
+    }
+}
+
+TEST(Compressor, InflatesOntoTheEndOfAPacketWhateverTheGuess)
+{
+    struct Case {
+        std::size_t size;
+        bool compressible;
+        // The guess of the inflated size, as a difference from the real one (below -size: none).
+        std::int64_t guessOff;
+        std::uint64_t pieceSize;
+    };
+    // Guesses far too small, one short, exact, one over and far over; pieces that split the input
+    // and the room zlib is given.
+    const Case cases[] = {
+        {0, true, 0, Compressor::maxPieceSize},          {1, false, -2, Compressor::maxPieceSize},
+        {300000, true, -300001, Compressor::maxPieceSize}, {300000, true, -1, Compressor::maxPieceSize},
+        {300000, true, 0, Compressor::maxPieceSize},      {300000, true, 1, Compressor::maxPieceSize},
+        {200000, false, 1 << 20, Compressor::maxPieceSize}, {300000, true, -1, 1000},
+        {200000, false, 0, 7},                            {100000, true, -99000, 7},
+    };
+    const Compressor compressor;
+    const std::string header = "header";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + " guess " + std::to_string(c.guessOff) + " piece " +
+                     std::to_string(c.pieceSize));
+        const std::vector<char> input = makeInput(c.size, c.compressible);
+        const std::vector<char> packed = compressor.compressData(input.data(), input.size());
+        const std::int64_t guess = static_cast<std::int64_t>(c.size) + c.guessOff;
+        ferun::core::PacketBuffer output(header.begin(), header.end());
+        compressor.uncompressDataOnto(output, packed.data(), packed.size(), guess < 0 ? 0 : static_cast<std::uint64_t>(guess),
+                                      input.size(), c.pieceSize);
+        std::vector<char> expected(header.begin(), header.end());
+        expected.insert(expected.end(), input.begin(), input.end());
+        EXPECT_EQ(output, expected);
+        // However large the guess, the room stays within the limit and the byte that shows a stream
+        // running on.
+        EXPECT_LE(output.capacity(), header.size() + std::max<std::size_t>(input.size() + 1, 32768));
+    }
+}
+
+TEST(Compressor, AFailedInflateOntoAPacketLeavesItAsItWas)
+{
+    const Compressor compressor;
+    const std::vector<char> input = makeInput(100000, true);
+    const std::vector<char> packed = compressor.compressData(input.data(), input.size());
+    std::vector<char> longer = packed;
+    longer.push_back('x');
+    struct Case {
+        const char* name;
+        const std::vector<char>* bytes;
+        std::size_t size;
+        std::uint64_t limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cut short", &packed, packed.size() - 1, input.size(), ": Error uncompressing data (-5): "},
+        {"trailing byte", &longer, longer.size(), input.size(), ": Error uncompressing data: 1 bytes follow the end of the stream."},
+        {"over the limit", &packed, packed.size(), input.size() - 1,
+         ": Error uncompressing data: the output exceeds 99999 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ferun::core::PacketBuffer output(std::vector<char>{'a', 'b'});
+        for (const std::uint64_t guess : {std::uint64_t{0}, std::uint64_t{input.size()}}) {
+            EXPECT_TRUE(textEndsWith(messageOf([&] {
+                                         compressor.uncompressDataOnto(output, c.bytes->data(), c.size, guess, c.limit);
+                                     }),
+                                     c.message));
+            EXPECT_EQ(output, (std::vector<char>{'a', 'b'}));
+        }
     }
 }
 

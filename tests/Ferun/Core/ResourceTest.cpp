@@ -203,6 +203,45 @@ TEST_F(ResourceTest, BaseThenExtensionsInOrderAndTheirChecksum)
     EXPECT_EQ(item.getChecksum().getCount(), expected.getCount());
 }
 
+TEST_F(ResourceTest, TheChecksumAfterALoadIsThatOfTheBytesTheLoadRead)
+{
+    const auto checksumOf = [](const std::vector<std::string>& texts) {
+        CRC32 checksum;
+        checksum.process(texts.front());
+        for (std::size_t index = 1; index < texts.size(); ++index) {
+            CRC32 part;
+            part.process(texts[index]);
+            checksum.combine(part);
+        }
+        return checksum;
+    };
+    writeFile(directory / "Foo.xml", "<item><v>1</v></item>");
+    writeFile(directory / "Foo.xml.ext", "<item><v>2</v></item>");
+    ResourceItem item("Units/Foo", directory / "Foo.xml");
+    item.addExtension(directory / "Foo.xml.ext");
+    item.load();
+
+    // Edited after the load: the checksum stays that of what was loaded until the next load.
+    writeFile(directory / "Foo.xml", "<item><v>3</v></item>");
+    const CRC32 loaded = checksumOf({"<item><v>1</v></item>", "<item><v>2</v></item>"});
+    EXPECT_EQ(item.getChecksum().value(), loaded.value());
+    EXPECT_EQ(item.getChecksum().getCount(), loaded.getCount());
+    item.load();
+    EXPECT_EQ(item.getChecksum().value(), checksumOf({"<item><v>3</v></item>", "<item><v>2</v></item>"}).value());
+
+    // A load that fails leaves the checksum of the data the resource still holds.
+    writeFile(directory / "Foo.xml", "<item><v>4</v>");
+    EXPECT_THROW(item.load(), ferun::core::Exception);
+    EXPECT_EQ(item.values, (std::vector<std::string>{"1", "2", "3", "2"}));
+    EXPECT_EQ(item.getChecksum().value(), checksumOf({"<item><v>3</v></item>", "<item><v>2</v></item>"}).value());
+
+    // An extension added after the load is no part of what was read: the files are read again.
+    writeFile(directory / "Mod.xml.ext", "<item><v>5</v></item>");
+    item.addExtension(directory / "Mod.xml.ext");
+    EXPECT_EQ(item.getChecksum().value(),
+              checksumOf({"<item><v>4</v>", "<item><v>2</v></item>", "<item><v>5</v></item>"}).value());
+}
+
 TEST_F(ResourceTest, ExtensionsWithoutBaseAreOnlyWarnedAbout)
 {
     ferun::test::LogCapture capture;

@@ -76,6 +76,18 @@ TEST_F(ActionsTest, ARegisteredNameFailsAndChangesNothing)
     EXPECT_EQ(world->getActionTypeManager().getAll().size(), 2u);
 }
 
+TEST_F(ActionsTest, AChildTheFactoryRefusesKeepsThoseBeforeIt)
+{
+    Actions actions(world.get());
+    const auto tree = brennix::test::parseXML("<actions><idle/><sleep/><bogus/><skip/></actions>");
+    const std::string message = ferun::test::messageOf([&] { actions.loadFromNode(*tree.begin(), "Cities/Town"); });
+    EXPECT_TRUE(ferun::test::endsWith(message, "Invalid action: \"bogus\".")) << message;
+    ASSERT_EQ(actions.getActions().size(), 2u);
+    EXPECT_EQ(actions.getActions()[1]->getRegisteredName(), "Cities/Town/Sleep");
+    EXPECT_EQ(world->getActionTypeManager().find("Cities/Town/Idle"), actions.getActions()[0]);
+    EXPECT_EQ(world->getActionTypeManager().getAll().size(), 2u);
+}
+
 TEST_F(ActionsTest, TheFactoryKnowsItsKeysExactly)
 {
     for (const std::string key : {"Idle", "heal", "overwatch"}) {
