@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionListener.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/City/ReclaimUnit.h"
 #include "Brennix/World/Action/City/RushProduction.h"
 #include "Brennix/World/Action/City/Tactic.h"
@@ -12,7 +12,7 @@
 #include "Brennix/World/Action/Unit/Move.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/City/ResourceBlocks.h"
+#include "Brennix/World/Unit/ResourceBlocks.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"

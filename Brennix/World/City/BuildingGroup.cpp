@@ -1,7 +1,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/BuildingGroupResources.h"

@@ -10,7 +10,7 @@
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/Payable.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"

@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"

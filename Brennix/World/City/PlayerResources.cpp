@@ -1,4 +1,4 @@
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"

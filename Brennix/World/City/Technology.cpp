@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Entity/WorldQueries.h"

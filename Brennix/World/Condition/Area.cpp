@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/Area.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/LanguageText.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/UnitConditions.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Type/ConditionParameters.h"
@@ -16,7 +16,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

@@ -7,7 +7,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Condition/UnitConditions.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/WeightedChoices.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Map/Boneharrower.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/PlayerManager.h"

@@ -1,10 +1,10 @@
 #include "Brennix/World/Map/MovementCostFold.h"
 
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Condition/Modifier.h"

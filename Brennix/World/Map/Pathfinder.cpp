@@ -3,7 +3,7 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"

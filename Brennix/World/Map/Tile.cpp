@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/Faction.h"

@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/AddBuilding.h"
 #include "Brennix/World/Action/Player/AddFeature.h"
 #include "Brennix/World/Action/Player/AddUnit.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/Item.h"
 
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Type/ItemTypeManager.h"

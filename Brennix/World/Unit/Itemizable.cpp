@@ -8,7 +8,7 @@
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world {

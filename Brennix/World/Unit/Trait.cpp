@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
@@ -14,7 +14,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"

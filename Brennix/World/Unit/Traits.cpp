@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"

@@ -4,7 +4,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/AttributeKindsMade.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -20,7 +20,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"

@@ -3,7 +3,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Type/Faction.h"
@@ -11,7 +11,7 @@
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"

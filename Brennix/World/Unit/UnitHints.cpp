@@ -2,7 +2,7 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/Faction.h"

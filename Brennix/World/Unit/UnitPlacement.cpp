@@ -3,11 +3,11 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/PlayerManager.h"

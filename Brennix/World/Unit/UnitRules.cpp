@@ -3,10 +3,10 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Cargo.h"

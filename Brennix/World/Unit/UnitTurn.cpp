@@ -3,7 +3,7 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"

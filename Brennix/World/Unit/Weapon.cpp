@@ -17,7 +17,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"

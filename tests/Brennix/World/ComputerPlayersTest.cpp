@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/BuildingGroupManager.h"

@@ -1,10 +1,10 @@
 #include "Brennix/World/Action/City/Prayer.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 
 namespace brennix::world::action {
 

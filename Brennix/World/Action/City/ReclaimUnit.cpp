@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/City/ReclaimUnit.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"

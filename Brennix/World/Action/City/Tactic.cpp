@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/Player/ConstructPlayerAction.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Player.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/ScoreDraws.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"

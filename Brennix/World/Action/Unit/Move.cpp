@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Move.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Unit/Cargo.h"

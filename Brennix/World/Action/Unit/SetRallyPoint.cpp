@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/Unit/SetRallyPoint.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

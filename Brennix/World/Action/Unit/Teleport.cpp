@@ -1,9 +1,9 @@
 #include "Brennix/World/Action/Unit/Teleport.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/Unit/UnitAction.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"

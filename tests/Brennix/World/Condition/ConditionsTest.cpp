@@ -15,7 +15,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Condition/UnitConditions.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Support/ExceptionChain.h"

@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
