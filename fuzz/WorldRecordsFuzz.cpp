@@ -9,7 +9,7 @@
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
-#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/World.h"

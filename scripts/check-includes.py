@@ -76,16 +76,15 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type",
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 1, ("Type", "Condition"): 4,
-    ("Type", "Effect"): 3, ("Type", "Action"): 3, ("Type", "(top)"): 2,
+    ("Type", "Effect"): 3, ("Type", "Action"): 3,
     ("Map", "Unit"): 23, ("Map", "City"): 7, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
     ("Map", "Message"): 1, ("Map", "(top)"): 11,
     ("Unit", "City"): 5, ("Unit", "Condition"): 4, ("Unit", "Action"): 15, ("Unit", "Message"): 2,
     ("Unit", "(top)"): 17,
     ("City", "Action"): 2, ("City", "Message"): 2, ("City", "(top)"): 9,
-    ("Condition", "Action"): 5, ("Condition", "(top)"): 14,
-    ("Effect", "Action"): 3, ("Effect", "(top)"): 8,
+    ("Condition", "Action"): 5,
+    ("Effect", "Action"): 3,
     ("Action", "(top)"): 24,
-    ("Notification", "(top)"): 9,
     ("Message", "(top)"): 4,
 }
 

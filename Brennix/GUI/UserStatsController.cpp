@@ -38,7 +38,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FeatureType.h"

@@ -48,7 +48,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
 #include "Brennix/World/Entity/EntityManager.h"
-#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Ferun/Core/Limits.h"
 #include "Support/ExceptionChain.h"

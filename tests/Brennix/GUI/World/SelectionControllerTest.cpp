@@ -84,7 +84,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Type/ActorResponse.h"
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/CityType.h"

@@ -7,7 +7,7 @@
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Trait.h"
