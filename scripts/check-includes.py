@@ -78,14 +78,12 @@ EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 1, ("Type", "Condition"): 4,
     ("Type", "Effect"): 3, ("Type", "Action"): 3,
     ("Map", "Unit"): 23, ("Map", "City"): 7, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
-    ("Map", "Message"): 1, ("Map", "(top)"): 11,
+    ("Map", "Message"): 1,
     ("Unit", "City"): 5, ("Unit", "Condition"): 4, ("Unit", "Action"): 15, ("Unit", "Message"): 2,
-    ("Unit", "(top)"): 17,
-    ("City", "Action"): 2, ("City", "Message"): 2, ("City", "(top)"): 9,
+    ("City", "Action"): 2, ("City", "Message"): 2,
     ("Condition", "Action"): 5,
     ("Effect", "Action"): 3,
-    ("Action", "(top)"): 24,
-    ("Message", "(top)"): 4,
+    ("Message", "(top)"): 3,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

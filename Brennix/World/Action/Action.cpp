@@ -19,7 +19,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Unit/Target.h"
@@ -621,9 +621,9 @@ std::uint32_t Action::getCityScaleCount() const
         }
         return count;
     };
-    std::uint64_t count = player.getCities().size();
-    count += countOrders(player);
-    for (const Unit* unit : player.getUnits()) {
+    std::uint64_t count = citiesOf(player).size();
+    count += countOrders(actorOf(player));
+    for (const Unit* unit : unitsOf(player)) {
         count += countOrders(*unit);
     }
     // The order being paid for is already queued. With no city and no such order the count
@@ -744,7 +744,7 @@ bool Action::isUnlocked() const
     if (data->rankMax >= 0 && getRank() == -1) {
         return false;
     }
-    if (data->requiredUpgrade != nullptr && !getPlayer().getUpgrades().contains(*data->requiredUpgrade)) {
+    if (data->requiredUpgrade != nullptr && !upgradesOf(getPlayer()).contains(*data->requiredUpgrade)) {
         return false;
     }
     return true;
@@ -1028,7 +1028,7 @@ std::string Action::getSummary() const
                 "<br/>";
     }
     if (data->requiredUpgrade != nullptr) {
-        text += data->requiredUpgrade->getTechnologyHint(getPlayer().getUpgrades());
+        text += data->requiredUpgrade->getTechnologyHint(upgradesOf(getPlayer()));
         if (!text.empty()) {
             text += "<br/>";
         }

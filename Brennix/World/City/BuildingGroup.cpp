@@ -13,7 +13,7 @@
 #include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -136,7 +136,7 @@ void BuildingGroup::setBuildingEnabled(bool enabled)
         if (building->isEnabled() != enabled) {
             building->setEnabled(enabled);
             building->setUpdated();
-            getPlayer().setResourcesChanged();
+            markResourcesChanged(getPlayer());
             return;
         }
     }

@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Ferun/Core/Exception.h"
 
@@ -46,9 +46,9 @@ void RushProduction::execute(Tile& target)
     FERUN_ASSERT(action);
     const ModifierParameters parameters = getModifierParameters();
     Player& player = getPlayer();
-    resource::PlayerResources& stock = player.getResources();
+    resource::PlayerResources& stock = resourcesOf(player);
     stock.setInfluence(stock.getInfluence() - getInfluenceCost(parameters), true);
-    player.setResourcesChanged();
+    markResourcesChanged(player);
     group.setProgress(action->getProductionCost(parameters));
     group.setUpdated();
     processUse();

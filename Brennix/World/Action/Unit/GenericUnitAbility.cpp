@@ -11,7 +11,7 @@
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -215,7 +215,7 @@ bool GenericUnitAbility::isValid(const Tile* target) const
     const Unit* occupant = tile.getUnit();
     const Target& first = getBeginTarget(0);
     const Player& player = getPlayer();
-    if (player.isVisible(tile)) {
+    if (seesTile(player, tile)) {
         if (occupant != nullptr && occupant->isInvulnerable()) {
             return false;
         }
