@@ -75,15 +75,13 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type",
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 1, ("Type", "Condition"): 4,
-    ("Type", "Effect"): 3, ("Type", "Action"): 3,
-    ("Map", "Unit"): 23, ("Map", "City"): 7, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
-    ("Map", "Message"): 1,
-    ("Unit", "City"): 5, ("Unit", "Condition"): 4, ("Unit", "Action"): 15, ("Unit", "Message"): 2,
-    ("City", "Action"): 2, ("City", "Message"): 2,
+    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "Condition"): 4, ("Type", "Effect"): 3,
+    ("Type", "Action"): 3,
+    ("Map", "Unit"): 23, ("Map", "City"): 6, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
+    ("Unit", "City"): 4, ("Unit", "Condition"): 4, ("Unit", "Action"): 15,
+    ("City", "Action"): 2,
     ("Condition", "Action"): 5,
     ("Effect", "Action"): 3,
-    ("Message", "(top)"): 3,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/World.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceYields.h"

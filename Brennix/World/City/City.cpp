@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

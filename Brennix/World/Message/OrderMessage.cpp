@@ -1,4 +1,4 @@
-#include "Brennix/World/Message/OrderMessage.h"
+#include "Brennix/World/Unit/OrderMessage.h"
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"

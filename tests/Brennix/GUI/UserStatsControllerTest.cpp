@@ -11,7 +11,7 @@
 #include "Brennix/World/Unit/ResourceBlocks.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Message/OrderMessage.h"
+#include "Brennix/World/Unit/OrderMessage.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/TraitTypeManager.h"

@@ -19,7 +19,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Logger.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

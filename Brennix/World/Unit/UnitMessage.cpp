@@ -1,4 +1,4 @@
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
