@@ -38,9 +38,9 @@ class PlayerResources;
 
 // What the folders below the players ask of a player as their rules run: who it is, whom it
 // fights, what it holds, and the few changes they make to it. Each answers as the player's member
-// of the same meaning. The world object's folder defines these, as the players stand above all
-// who ask; a source below it includes this instead of the player's class, so a change of the
-// player rebuilds none of it.
+// (or the player manager's) of the same meaning. The world object's folder defines these, as the
+// players stand above all who ask; a source below it includes this instead of the player's class,
+// so a change of the player rebuilds none of it.
 World& worldOf(const Player& player);
 std::string playerNameOf(const Player& player);
 // Asserts "faction"; findFactionOf is null without one.
@@ -71,7 +71,8 @@ inline bool areEnemies(const Player& player, const Player& other) { return relat
 bool seesTile(const Player& player, const Tile& tile);
 bool hasExploredTile(const Player& player, const Tile& tile);
 const std::vector<std::uint8_t>& exploredTilesOf(const Player& player);
-// The player's researched upgrades, its stockpiles and income, and its traits.
+// The player's researched upgrades, its stockpiles and income, its research, its quests and what
+// the map's rules read of its strategy.
 Upgrades& upgradesOf(const Player& player);
 resource::PlayerResources& resourcesOf(const Player& player);
 Research& researchOf(const Player& player);

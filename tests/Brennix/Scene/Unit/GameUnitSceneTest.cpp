@@ -18,6 +18,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/PostEffect/PostEffects.h"
