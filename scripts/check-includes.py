@@ -75,18 +75,13 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type",
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3, ("Type", "Condition"): 17,
-    ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 3,
-    ("Map", "Unit"): 23, ("Map", "City"): 8, ("Map", "Condition"): 6, ("Map", "Effect"): 2, ("Map", "Action"): 5,
-    ("Map", "Message"): 1, ("Map", "(top)"): 12,
-    ("Unit", "City"): 15, ("Unit", "Condition"): 12, ("Unit", "Action"): 25, ("Unit", "Message"): 2,
-    ("Unit", "(top)"): 17,
-    ("City", "Action"): 4, ("City", "Message"): 2, ("City", "(top)"): 9,
-    ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "(top)"): 14,
-    ("Effect", "Action"): 5, ("Effect", "(top)"): 8,
-    ("Action", "(top)"): 24,
-    ("Notification", "(top)"): 9,
-    ("Message", "(top)"): 4,
+    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "Condition"): 4, ("Type", "Effect"): 3,
+    ("Type", "Action"): 3,
+    ("Map", "Unit"): 23, ("Map", "City"): 6, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
+    ("Unit", "City"): 4, ("Unit", "Condition"): 4, ("Unit", "Action"): 15,
+    ("City", "Action"): 2,
+    ("Condition", "Action"): 5,
+    ("Effect", "Action"): 3,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

@@ -27,7 +27,7 @@
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Map/Tile.h"

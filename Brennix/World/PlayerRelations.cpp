@@ -1,4 +1,4 @@
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 
 #include "Brennix/World/Player.h"
 #include "Ferun/Core/Exception.h"

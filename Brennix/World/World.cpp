@@ -26,7 +26,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
 #include "Brennix/World/Entity/Entity.h"
-#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Unit/Item.h"

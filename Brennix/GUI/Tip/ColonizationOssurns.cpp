@@ -1,7 +1,7 @@
 #include "Brennix/GUI/Tip/ColonizationOssurns.h"
 
 #include "Brennix/GUI/World/ActionButton.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::gui::tip {

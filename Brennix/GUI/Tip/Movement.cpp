@@ -1,6 +1,6 @@
 #include "Brennix/GUI/Tip/Movement.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::gui::tip {

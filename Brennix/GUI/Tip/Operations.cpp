@@ -2,7 +2,7 @@
 
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/FeatureCategory.h"

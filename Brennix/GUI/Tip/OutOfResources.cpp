@@ -1,6 +1,6 @@
 #include "Brennix/GUI/Tip/OutOfResources.h"
 
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 

@@ -2,11 +2,11 @@
 
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/City/ResourceBlocks.h"
+#include "Brennix/World/Unit/ResourceBlocks.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Faction.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/City/ResourceBlocks.h"
+#include "Brennix/World/Unit/ResourceBlocks.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"

@@ -4,7 +4,7 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Unit/Item.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/World/WorldScreen.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/HintParameters.h"

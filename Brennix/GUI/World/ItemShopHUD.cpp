@@ -12,7 +12,7 @@
 #include "Brennix/Network/BuyItemMessage.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SellItemMessage.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Notification/Notification.h"

@@ -13,7 +13,7 @@
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/Map/TileListener.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationMessage.h"
 #include "Brennix/World/Unit/TraitListener.h"

@@ -11,7 +11,7 @@
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"

@@ -7,7 +7,7 @@
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/Scene/Weapon/WeaponFactory.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"

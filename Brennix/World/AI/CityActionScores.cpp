@@ -24,7 +24,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/AI/LevelUpAgent.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Random.h"
 

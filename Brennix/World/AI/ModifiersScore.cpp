@@ -3,7 +3,7 @@
 #include "Brennix/World/AI/Strategy.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/AttributeKind.h"

@@ -5,7 +5,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Action/Player/DeployUnit.h"
 #include "Brennix/World/Action/Player/GenericPlayerAbility.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Upgrade.h"
 

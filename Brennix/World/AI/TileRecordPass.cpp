@@ -5,7 +5,7 @@
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FeatureCategory.h"

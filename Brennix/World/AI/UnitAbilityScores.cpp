@@ -4,7 +4,7 @@
 // is no longer where a score expects one scores 0 rather than failing on a worker.
 
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/UnitAbilityKinds.h"
 #include "Brennix/World/Map/Feature.h"

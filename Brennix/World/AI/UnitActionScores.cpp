@@ -7,7 +7,7 @@
 #include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Action/Unit/Capture.h"

@@ -2,11 +2,11 @@
 
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/Faction.h"
@@ -17,10 +17,10 @@
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Unit/Targets.h"
@@ -31,7 +31,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -621,9 +621,9 @@ std::uint32_t Action::getCityScaleCount() const
         }
         return count;
     };
-    std::uint64_t count = player.getCities().size();
-    count += countOrders(player);
-    for (const Unit* unit : player.getUnits()) {
+    std::uint64_t count = citiesOf(player).size();
+    count += countOrders(actorOf(player));
+    for (const Unit* unit : unitsOf(player)) {
         count += countOrders(*unit);
     }
     // The order being paid for is already queued. With no city and no such order the count
@@ -744,7 +744,7 @@ bool Action::isUnlocked() const
     if (data->rankMax >= 0 && getRank() == -1) {
         return false;
     }
-    if (data->requiredUpgrade != nullptr && !getPlayer().getUpgrades().contains(*data->requiredUpgrade)) {
+    if (data->requiredUpgrade != nullptr && !upgradesOf(getPlayer()).contains(*data->requiredUpgrade)) {
         return false;
     }
     return true;
@@ -1028,7 +1028,7 @@ std::string Action::getSummary() const
                 "<br/>";
     }
     if (data->requiredUpgrade != nullptr) {
-        text += data->requiredUpgrade->getTechnologyHint(getPlayer().getUpgrades());
+        text += data->requiredUpgrade->getTechnologyHint(upgradesOf(getPlayer()));
         if (!text.empty()) {
             text += "<br/>";
         }

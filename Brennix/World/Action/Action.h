@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Hintable.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"

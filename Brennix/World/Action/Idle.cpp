@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Idle.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 
 namespace brennix::world::action {
 

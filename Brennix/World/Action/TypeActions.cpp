@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/TypeActions.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/Player/AddBuilding.h"

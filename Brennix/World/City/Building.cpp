@@ -13,8 +13,8 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
@@ -207,7 +207,7 @@ std::string Building::getCost() const
     const double rate = perTurn > 0.0 ? perTurn : 1.0;
     builder.addValue("Turns", std::ceil(production / rate));
     builder.addValue("ProductionCost", production);
-    getPlayer().addCostHint(builder, *this, parameters);
+    actorOf(getPlayer()).addCostHint(builder, *this, parameters);
     return builder.getText();
 }
 
@@ -291,7 +291,7 @@ void Building::serialize(ferun::core::Packet& packet) const
         packet.encodeEntityID(group);
         packet.encodeEntityID(city);
         packet.encodeEntityID(constructingGroup);
-        packet.encodeEntityID(player);
+        encodePlayerID(packet, player);
         packet.encodeEntityID(tile);
         break;
     default:
@@ -327,7 +327,7 @@ void Building::deserialize(ferun::core::Packet& packet)
         if (!decodeReference(packet, readGroup, buildingGroupManagerOf(world), "building group") ||
             !decodeReference(packet, readCity, cityManagerOf(world), "city") ||
             !decodeReference(packet, readConstructingGroup, buildingGroupManagerOf(world), "building group") ||
-            !decodeReference(packet, readPlayer, playerManagerOf(world), "player") ||
+            !decodePlayerReference(packet, readPlayer, world, "player") ||
             !decodeReference(packet, readTile, tileManagerOf(world), "tile")) {
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Hintable.h"
 #include "Ferun/Core/Serializable.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -136,7 +136,7 @@ void BuildingGroup::setBuildingEnabled(bool enabled)
         if (building->isEnabled() != enabled) {
             building->setEnabled(enabled);
             building->setUpdated();
-            getPlayer().setResourcesChanged();
+            markResourcesChanged(getPlayer());
             return;
         }
     }

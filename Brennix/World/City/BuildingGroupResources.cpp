@@ -9,8 +9,8 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
@@ -117,7 +117,7 @@ std::string BuildingGroupResources::getEntry(const std::string& name, const char
     World& world = group.getWorld();
     const ferun::core::StringManager& strings = languageOf(world);
     HintBuilder builder(strings, ValueFormat(true, true, false, true, true), true);
-    const Faction& faction = group.getPlayer().getFaction();
+    const Faction& faction = factionOf(group.getPlayer());
     builder.addLine(faction.getAttributeHint(name) + "<br/>");
     if constexpr (std::is_same_v<Q, ProductionPerTurn>) {
         const Order& order = group.getCurrentOrder();
@@ -155,8 +155,8 @@ std::string BuildingGroupResources::getEntryWithShortage(const std::string& name
 std::string BuildingGroupResources::getSummary() const
 {
     const Player& player = group.getPlayer();
-    const Faction& faction = player.getFaction();
-    const PlayerResources& stock = player.getResources();
+    const Faction& faction = factionOf(player);
+    const PlayerResources& stock = resourcesOf(player);
     std::string row;
     std::string shortage;
     if (faction.usesProduction()) {

@@ -6,9 +6,9 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/City/Payable.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Type/Payable.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -150,7 +150,7 @@ void BuildingResources::update()
     const City::PopulationRequiredMemo memo;
     Update step(*this, building, Payable::getUpkeepFactor(building.getWorld()));
     const City* city = building.findCity();
-    const Faction* faction = building.getPlayer().findFaction();
+    const Faction* faction = findFactionOf(building.getPlayer());
     const bool monolithic = faction != nullptr && faction->isMonolithicBuildings();
     if (monolithic) {
         computeNeighbourhood(city);
@@ -203,7 +203,7 @@ void BuildingResources::update()
         destroy(ResearchPerTurn{});
     }
     const double shortage =
-        finiteOrZero(building.getPlayer().getResources().getShortageFactor(static_cast<const AllResources&>(totals))) -
+        finiteOrZero(resourcesOf(building.getPlayer()).getShortageFactor(static_cast<const AllResources&>(totals))) -
         1.0;
     if (shortage != 0.0) {
         ResourcesFromShortage& lost = block<ResourcesFromShortage>(*this);

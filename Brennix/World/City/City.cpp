@@ -1,6 +1,6 @@
 #include "Brennix/World/City/City.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -16,8 +16,8 @@
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/City/Payable.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Payable.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -46,7 +46,7 @@
 namespace brennix::world {
 
 City::City(Player& player, Tile& tile, const Faction* faction)
-    : Actor(tile.getWorld(), &player), faction(faction != nullptr ? faction : player.findFaction()), name("City"),
+    : Actor(tile.getWorld(), &player), faction(faction != nullptr ? faction : findFactionOf(player)), name("City"),
       rallyPoint(&tile), resources(std::make_unique<resource::CityResources>(*this)),
       strategy(ComputerPlayers::createStrategy(*this)), tile(&tile)
 {
@@ -104,8 +104,8 @@ City::~City()
     }
     headquartersUnit = nullptr;
     if (Player* owner = findPlayer()) {
-        owner->setResourcesChanged();
-        if (authoritative && !owner->isNeutral()) {
+        markResourcesChanged(*owner);
+        if (authoritative && !isNeutralPlayer(*owner)) {
             bool hasOther = false;
             for (const City* other : cityManagerOf(world).getEntities()) {
                 hasOther = hasOther || (other != nullptr && other != this && other->findPlayer() == owner);
@@ -114,10 +114,10 @@ City::~City()
                 // A defeat that fails (a damaged save without start tiles) must not escape a
                 // destructor: the player is out all the same.
                 try {
-                    owner->lose();
+                    defeatPlayer(*owner);
                 } catch (const std::exception& exception) {
-                    FERUN_LOG_WARNING("Player \"" + owner->getName() + "\" lost its last city: " + exception.what());
-                    owner->setLost(true);
+                    FERUN_LOG_WARNING("Player \"" + playerNameOf(*owner) + "\" lost its last city: " + exception.what());
+                    setPlayerLost(*owner, true);
                 }
             }
         }
@@ -204,7 +204,7 @@ void City::found()
     const double level =
         difficulties.empty()
             ? 0.0
-            : difficulties[std::min<std::size_t>(getPlayer().getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+            : difficulties[std::min<std::size_t>(difficultyOf(getPlayer()), difficulties.size() - 1)].getLevelModifier();
     if (level > 0.0) {
         unit.setExperience(Unit::getExperienceForLevel(level), nullptr);
         unit.setHitpoints(unit.getHitpointsMax());
@@ -219,8 +219,8 @@ void City::found()
     onUpdated();
     getTile().onUpdated();
     if (isWorldLive(world)) {
-        getPlayer().setResourcesChanged();
-        getPlayer().onUpdated();
+        markResourcesChanged(getPlayer());
+        notifyPlayerUpdated(getPlayer());
         cityManagerOf(world).getListeners().send(CityFoundedMessage(*this, world));
     }
 }
@@ -418,7 +418,7 @@ int City::setName(const std::string& next)
 
 void City::generateName()
 {
-    if (findPlayer() == nullptr || getPlayer().isNeutral() || faction == nullptr) {
+    if (findPlayer() == nullptr || isNeutralPlayer(getPlayer()) || faction == nullptr) {
         return;
     }
     World& world = getWorld();

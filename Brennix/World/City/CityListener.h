@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Entity/EntityRemovedMessage.h"
-#include "Brennix/World/Message/OrderMessage.h"
+#include "Brennix/World/Unit/OrderMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world {

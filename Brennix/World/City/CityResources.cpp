@@ -8,8 +8,8 @@
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
@@ -52,8 +52,8 @@ void CityResources::compute()
 {
     World& world = city.getWorld();
     Player& player = city.getPlayer();
-    const PlayerResources& playerResources = player.getResources();
-    const Faction& faction = player.getFaction();
+    const PlayerResources& playerResources = resourcesOf(player);
+    const Faction& faction = factionOf(player);
     const double p = static_cast<double>(population);
 
     // 1. The headquarters' condition.
@@ -113,12 +113,12 @@ void CityResources::compute()
         get<Loyalty>(block<ResourcesFromUtopia>(*this)) = finiteOrZero(sum);
     }
     get<Loyalty>(block<ResourcesFromUnits>(*this)) = get<Loyalty>(block<ResourcesFromUnits>(playerResources));
-    const double cities = static_cast<double>(player.getCities().size());
+    const double cities = static_cast<double>(citiesOf(player).size());
     get<Loyalty>(block<ResourcesFromCities>(*this)) =
         finiteOrZero(std::max(cities - 1.0, 0.0) * city.getAttributeValue<attribute::LoyaltyPerCity>());
     const auto& difficulties = worldParametersOf(world).getDifficulties();
     get<Loyalty>(block<ResourcesFromDifficulty>(*this)) =
-        difficulties.getByID(std::min<std::uint32_t>(player.getDifficulty(), difficulties.getOptions().size() - 1))
+        difficulties.getByID(std::min<std::uint32_t>(difficultyOf(player), difficulties.getOptions().size() - 1))
             .getLoyaltyModifier();
     const double tileCount = static_cast<double>(city.getTiles().size());
     get<Loyalty>(block<ResourcesFromTiles>(*this)) =
@@ -161,7 +161,7 @@ void CityResources::compute()
 
     // 21. Growth: toward the limit, faster the further away; shrinking above it.
     const double d = get<PopulationLimit>(totals) - p;
-    const double shortage = player.getPopulationShortageFactor();
+    const double shortage = populationShortageFactorOf(player);
     double& growth = get<GrowthPerTurn>(totals);
     if (d > 0.0) {
         const Building& headquarters = city.getHeadquartersBuilding();
@@ -220,7 +220,7 @@ void CityResources::grow()
         return;
     }
     World& world = city.getWorld();
-    city.getPlayer().setResourcesChanged();
+    markResourcesChanged(city.getPlayer());
     city.onUpdated();
     cityManagerOf(world).getListeners().send(CityPopulationChangedMessage(city, world));
     if (population > old && population > 1) {

@@ -1,4 +1,4 @@
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Type/GenericAttribute.h"

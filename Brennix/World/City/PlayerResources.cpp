@@ -1,10 +1,10 @@
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
@@ -61,11 +61,11 @@ double outpostYield(const Tile& tile, const ModifierParameters& parameters)
 
 void PlayerResources::compute()
 {
-    World& world = player.getWorld();
+    World& world = worldOf(player);
     // The pools are made here, on the main thread, before any job asks for one.
     resourcePoolOf(world, 0);
     std::vector<Unit*> units;
-    for (Unit* unit : player.getUnits()) {
+    for (Unit* unit : unitsOf(player)) {
         if (!unit->isDead()) {
             units.push_back(unit);
         }
@@ -107,7 +107,7 @@ void PlayerResources::compute()
     }
 
     // 6.-7. The cities on the first pool; each runs its groups on the second.
-    const std::vector<City*> cities = player.getCities();
+    const std::vector<City*> cities = citiesOf(player);
     std::vector<CityResources*> ledgers;
     for (City* city : cities) {
         ledgers.push_back(&city->getResources());
@@ -158,7 +158,7 @@ void PlayerResources::compute()
     }
 
     // 9.
-    player.setUpdated();
+    markPlayerUpdated(player);
 }
 
 void PlayerResources::applyIncome()
@@ -178,7 +178,7 @@ void PlayerResources::applyIncome()
     factor(oreShortageFactor, ore, get<OrePerTurn>(totals));
     factor(requisitionsShortageFactor, requisitions, get<RequisitionsPerTurn>(totals));
 
-    const Faction& faction = player.getFaction();
+    const Faction& faction = factionOf(player);
     auto income = [this](double& stockpile, bool used, double perTurn, bool mayBeNegative, const char* name) {
         if (!used) {
             return;
@@ -233,38 +233,38 @@ void PlayerResources::set(double& stockpile, bool used, double value, bool notif
     const double old = stockpile;
     stockpile = value;
     if (notify) {
-        World& world = player.getWorld();
-        playerManagerOf(world).getListeners().send(PlayerResourcesChangedMessage(player, world, value - old, name));
+        World& world = worldOf(player);
+        announcePlayerResourceChanged(world, player, value - old, name);
     }
 }
 
 void PlayerResources::setBiomass(double value, bool notify)
 {
-    set(biomass, player.getFaction().usesBiomass(), value, notify, "Biomass");
+    set(biomass, factionOf(player).usesBiomass(), value, notify, "Biomass");
 }
 
 void PlayerResources::setEnergy(double value, bool notify)
 {
-    set(energy, player.getFaction().usesEnergy(), value, notify, "Energy");
+    set(energy, factionOf(player).usesEnergy(), value, notify, "Energy");
 }
 
-void PlayerResources::setFood(double value, bool notify) { set(food, player.getFaction().usesFood(), value, notify, "Food"); }
+void PlayerResources::setFood(double value, bool notify) { set(food, factionOf(player).usesFood(), value, notify, "Food"); }
 
 void PlayerResources::setInfluence(double value, bool notify)
 {
-    set(influence, player.getFaction().usesInfluence(), value, notify, "Influence");
+    set(influence, factionOf(player).usesInfluence(), value, notify, "Influence");
 }
 
-void PlayerResources::setOre(double value, bool notify) { set(ore, player.getFaction().usesOre(), value, notify, "Ore"); }
+void PlayerResources::setOre(double value, bool notify) { set(ore, factionOf(player).usesOre(), value, notify, "Ore"); }
 
 void PlayerResources::setRequisitions(double value, bool notify)
 {
-    set(requisitions, player.getFaction().usesRequisitions(), value, notify, "Requisitions");
+    set(requisitions, factionOf(player).usesRequisitions(), value, notify, "Requisitions");
 }
 
 void PlayerResources::setResearch(double value, bool notify)
 {
-    set(research, player.getFaction().usesResearch(), value, notify, "Research");
+    set(research, factionOf(player).usesResearch(), value, notify, "Research");
 }
 
 void PlayerResources::serialize(ferun::core::Packet& packet) const

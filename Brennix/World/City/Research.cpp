@@ -2,12 +2,12 @@
 
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
@@ -40,7 +40,7 @@ bool Research::ByUpgradeName::operator()(const Technology* a, const Technology* 
     return a->getUpgrade().getName() < b->getUpgrade().getName();
 }
 
-Research::Research(Player& player) : player(player), world(player.getWorld()) {}
+Research::Research(Player& player) : player(player), world(worldOf(player)) {}
 
 Research::~Research() = default;
 
@@ -63,11 +63,11 @@ void Research::initialize()
     technologies.clear();
     researchableCount = 0;
 
-    if (!player.isNeutral()) {
+    if (!isNeutralPlayer(player)) {
         ferun::core::Random::seed(worldParametersOf(world).getSeed());
         const double maximumTier = getOption(world, "maximumTechnologyTierOptions");
         const double researchedTier = getOption(world, "researchedTechnologyTierOptions");
-        const std::string& faction = player.getFaction().getName();
+        const std::string& faction = factionOf(player).getName();
         std::uint32_t largest = 0;
         for (const Upgrade* upgrade : upgradeManagerOf(world).getAll()) {
             const double position = upgrade->getPosition();
@@ -87,7 +87,7 @@ void Research::initialize()
             technologyList.push_back(technology.get());
             if (position <= researchedTier && upgrade->isSupplementEnabled()) {
                 researched.insert(technology.get());
-                player.getUpgrades().add(*upgrade);
+                upgradesOf(player).add(*upgrade);
             }
             if (upgrade->isSupplementEnabled()) {
                 ++researchableCount;
@@ -122,7 +122,7 @@ void Research::processTurn()
     if (queue.empty() || queue.front() == nullptr) {
         return;
     }
-    resource::PlayerResources& resources = player.getResources();
+    resource::PlayerResources& resources = resourcesOf(player);
     researching = true;
     resources.setResearch(std::max(getResearchIncome(resources) + resources.getResearch(), 0.0), true);
     Technology& head = *queue.front();
@@ -149,9 +149,9 @@ void Research::complete(Technology& technology)
     researched.insert(&technology);
     queue.erase(std::remove(queue.begin(), queue.end(), &technology), queue.end());
     const Upgrade& upgrade = technology.getUpgrade();
-    player.getUpgrades().add(upgrade);
-    player.onUpdated();
-    player.onUpgradeAdded(upgrade);
+    upgradesOf(player).add(upgrade);
+    notifyPlayerUpdated(player);
+    announceUpgradeAdded(player, upgrade);
     announceResearchCompleted(notificationManagerOf(world), player, upgrade);
 }
 
@@ -163,7 +163,7 @@ void Research::setQueue(std::vector<Technology*> next)
                               }),
                next.end());
     if (researching && !queue.empty() && (next.empty() || next.front() != queue.front())) {
-        player.getResources().setResearch(0.0, true);
+        resourcesOf(player).setResearch(0.0, true);
     }
     queue = std::move(next);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/City/ResourceBlocks.h"
+#include "Brennix/World/Unit/ResourceBlocks.h"
 
 namespace brennix::world {
 class Attributable;

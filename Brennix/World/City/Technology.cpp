@@ -1,10 +1,11 @@
 #include "Brennix/World/City/Technology.h"
 
 #include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -17,7 +18,7 @@
 namespace brennix::world {
 
 Technology::Technology(Research& research, const Upgrade& upgrade)
-    : Hintable(research.getPlayer().getWorld()), research(research), upgrade(upgrade)
+    : Hintable(worldOf(research.getPlayer())), research(research), upgrade(upgrade)
 {
 }
 
@@ -31,7 +32,7 @@ double Technology::getResearchCost() const
     const auto& parameters = worldParametersOf(getHintWorld());
     const double cost = std::round(research.getCostFactor() * base * parameters.getPaceModifier() *
                                    parameters.getModifierOptions("researchCosts").getActive().getModifier());
-    return research.getPlayer().getAttributeValue<attribute::ResearchCost>(cost);
+    return attributableOf(research.getPlayer()).getAttributeValue<attribute::ResearchCost>(cost);
 }
 
 std::string Technology::getRequirements() const
@@ -62,7 +63,7 @@ std::string Technology::getRequirements() const
 std::string Technology::getCost() const
 {
     HintBuilder builder(languageOf(getHintWorld()), ValueFormat(), false);
-    const resource::PlayerResources& resources = research.getPlayer().getResources();
+    const resource::PlayerResources& resources = resourcesOf(research.getPlayer());
     const double cost = getResearchCost();
     const double progress =
         !research.isResearching() || research.getCurrent() == this ? resources.getResearch() : 0.0;

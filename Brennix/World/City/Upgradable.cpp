@@ -1,6 +1,6 @@
 #include "Brennix/World/City/Upgradable.h"
 
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 
 namespace brennix::world {
 

@@ -2,39 +2,39 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world {
 
 bool AIControlledCondition::matchesBuilding(const BuildingConditionParameters& parameters, const Player*) const
 {
-    return parameters.building->getPlayer().isComputer();
+    return isComputerPlayer(parameters.building->getPlayer());
 }
 
 bool AIControlledCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
 {
-    return parameters.player->isComputer();
+    return isComputerPlayer(*parameters.player);
 }
 
 bool AIControlledCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
-    return parameters.unit->getPlayer().isComputer();
+    return isComputerPlayer(parameters.unit->getPlayer());
 }
 
 bool NotAIControlledCondition::matchesBuilding(const BuildingConditionParameters& parameters, const Player*) const
 {
-    return !parameters.building->getPlayer().isComputer();
+    return !isComputerPlayer(parameters.building->getPlayer());
 }
 
 bool NotAIControlledCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
 {
-    return !parameters.player->isComputer();
+    return !isComputerPlayer(*parameters.player);
 }
 
 bool NotAIControlledCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
-    return !parameters.unit->getPlayer().isComputer();
+    return !isComputerPlayer(parameters.unit->getPlayer());
 }
 
 } // namespace brennix::world

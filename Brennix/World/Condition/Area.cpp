@@ -1,12 +1,12 @@
 #include "Brennix/World/Condition/Area.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
@@ -162,7 +162,7 @@ void Area::modify(const Tile& centre, ModifierParameters& parameters, const acti
                 const UnitConditionParameters conditions(*unit);
                 parameters.conditionParameters = &conditions;
                 modifiers.modify(player, parameters);
-                player.setUpdated();
+                markPlayerUpdated(player);
             }
             break;
         case Affects::Tile: {

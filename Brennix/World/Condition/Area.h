@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 
 #include <cstdint>
 #include <memory>

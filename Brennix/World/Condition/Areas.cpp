@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 
 #include "Brennix/World/Condition/Area.h"
 #include "Ferun/Core/Exception.h"

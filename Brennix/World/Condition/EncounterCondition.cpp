@@ -1,8 +1,8 @@
 #include "Brennix/World/Condition/EncounterCondition.h"
 
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Condition/TileConditions.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -90,7 +90,7 @@ bool SupportingFireCondition::matchesEncounter(const EncounterConditionParameter
         if (supporter == nullptr || tile == &own) {
             continue;
         }
-        if (supporter->getPlayer().getRelations().isAlly(&player)) {
+        if (relationsOf(supporter->getPlayer()).isAlly(&player)) {
             return true;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -29,7 +29,7 @@ const Faction& FactionCondition::getFaction() const
 
 bool FactionCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
 {
-    return parameters.player->findFaction() == &getFaction();
+    return findFactionOf(*parameters.player) == &getFaction();
 }
 
 bool FactionCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const

@@ -1,12 +1,12 @@
 #include "Brennix/World/Condition/Modifier.h"
 
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"
@@ -54,7 +54,7 @@ Modifier::~Modifier()
 bool Modifier::matches(const ModifierParameters& parameters) const
 {
     const Player* player = parameters.getSourcePlayer();
-    if (requiredUpgrade != nullptr && player != nullptr && !player->getUpgrades().contains(*requiredUpgrade)) {
+    if (requiredUpgrade != nullptr && player != nullptr && !upgradesOf(*player).contains(*requiredUpgrade)) {
         return false;
     }
     if (conditions != nullptr && !parameters.conditionParameters->matches(*conditions, player)) {

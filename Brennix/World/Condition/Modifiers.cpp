@@ -1,21 +1,21 @@
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -67,7 +67,7 @@ bool Modifiers::isActive(const ModifierParameters& parameters) const
     const Player* player = parameters.getSourcePlayer();
     for (const std::unique_ptr<Modifier>& modifier : modifiers) {
         const Upgrade* upgrade = modifier->getRequiredUpgrade();
-        if (upgrade != nullptr && player != nullptr && !player->getUpgrades().contains(*upgrade)) {
+        if (upgrade != nullptr && player != nullptr && !upgradesOf(*player).contains(*upgrade)) {
             continue;
         }
         const Conditions* conditions = modifier->getConditions();
@@ -247,13 +247,13 @@ void Modifiers::modify(Player& player, const ModifierParameters& parameters) con
     if (modifiers.empty()) {
         return;
     }
-    resource::PlayerResources& resources = player.getResources();
+    resource::PlayerResources& resources = resourcesOf(player);
     resources.setBiomass(evaluate<attribute::Biomass>(*this, resources.getBiomass(), parameters), true);
     const double e0 = resources.getEnergy();
     double change = evaluate<attribute::Energy>(*this, e0, parameters) - e0;
     if (Unit* unit = parameters.sourceUnit) {
         change += unit->getDeathExperience() * evaluate<attribute::EnergyFromExperienceValueFactor>(*this, 0.0, parameters);
-        announceResourcesGainedTile(notificationManagerOf(player.getWorld()), player, unit->getTile(), "Energy",
+        announceResourcesGainedTile(notificationManagerOf(worldOf(player)), player, unit->getTile(), "Energy",
                                     change);
     }
     resources.setEnergy(e0 + change, true);

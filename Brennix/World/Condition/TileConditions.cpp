@@ -5,8 +5,8 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Condition/RangedDamageReductionCondition.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -93,7 +93,7 @@ namespace {
 
 bool isEnemyOf(const Player& player, const Player* askingPlayer)
 {
-    return player.getRelations().isEnemy(askingPlayer);
+    return relationsOf(player).isEnemy(askingPlayer);
 }
 
 const FeatureType* readFeatureType(World& world, const ferun::core::Serializable::Node& node)

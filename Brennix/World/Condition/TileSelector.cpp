@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -51,7 +51,7 @@ void lowerSelectorScore(double& score, double distanceFactor, ferun::core::Rando
 std::vector<Tile*> getCityTiles(Player& player)
 {
     std::vector<Tile*> tiles;
-    cityManagerOf(player.getWorld()).forEach([&](City& city) {
+    cityManagerOf(worldOf(player)).forEach([&](City& city) {
         if (city.findPlayer() == &player) {
             tiles.push_back(&city.getTile());
         }
@@ -234,7 +234,7 @@ double ProximityTileSelector::getScore(const Tile& tile) const
 }
 
 NearCityTileSelector::NearCityTileSelector(Player& player)
-    : ProximityTileSelector(player.getWorld(), getCityTiles(player)), player(&player)
+    : ProximityTileSelector(worldOf(player), getCityTiles(player)), player(&player)
 {
 }
 

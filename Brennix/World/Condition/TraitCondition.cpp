@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -32,7 +32,7 @@ bool unitHolds(const Unit& unit, const std::string& name, const ConditionParamet
     if (holdsApplicable(unit, name, conditions)) {
         return true;
     }
-    if (const Player* player = unit.findPlayer(); player != nullptr && holdsApplicable(*player, name, conditions)) {
+    if (const Player* player = unit.findPlayer(); player != nullptr && holdsApplicable(traitableOf(*player), name, conditions)) {
         return true;
     }
     const Tile* tile = unit.findTile();
@@ -71,7 +71,7 @@ bool TraitCondition::matchesBuilding(const BuildingConditionParameters& paramete
 
 bool TraitCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
 {
-    return holdsApplicable(*parameters.player, name, parameters);
+    return holdsApplicable(traitableOf(*parameters.player), name, parameters);
 }
 
 bool TraitCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const

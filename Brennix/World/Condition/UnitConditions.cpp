@@ -1,14 +1,14 @@
 #include "Brennix/World/Condition/UnitConditions.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/FactionCondition.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Condition/PlayerConditions.h"
-#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Condition/RangedDamageReductionCondition.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Condition/TraitCondition.h"
@@ -16,7 +16,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
@@ -260,7 +260,7 @@ bool UnitConditions::TokenCondition::matchesUnit(const UnitConditionParameters& 
         return false;
     }
     // The prefix fits a short string, so the comparison in two pieces builds nothing on the heap.
-    const std::string prefix = askingPlayer->getToken();
+    const std::string prefix = tokenOf(*askingPlayer);
     const std::string& token = parameters.unit->getToken();
     return token.size() == prefix.size() + name.size() && token.starts_with(prefix) && token.ends_with(name);
 }
@@ -277,19 +277,19 @@ bool UnitConditions::AffiliateCondition::matchesUnit(const UnitConditionParamete
 bool UnitConditions::AllyCondition::matchesUnit(const UnitConditionParameters& parameters,
                                                 const Player* askingPlayer) const
 {
-    return askingPlayer != nullptr && parameters.unit->getPlayer().getRelations().isAlly(askingPlayer);
+    return askingPlayer != nullptr && relationsOf(parameters.unit->getPlayer()).isAlly(askingPlayer);
 }
 
 bool UnitConditions::EnemyCondition::matchesUnit(const UnitConditionParameters& parameters,
                                                  const Player* askingPlayer) const
 {
-    return askingPlayer != nullptr && parameters.unit->getPlayer().getRelations().isEnemy(askingPlayer);
+    return askingPlayer != nullptr && relationsOf(parameters.unit->getPlayer()).isEnemy(askingPlayer);
 }
 
 bool UnitConditions::NoEnemyCondition::matchesUnit(const UnitConditionParameters& parameters,
                                                    const Player* askingPlayer) const
 {
-    return askingPlayer != nullptr && !parameters.unit->getPlayer().getRelations().isEnemy(askingPlayer);
+    return askingPlayer != nullptr && !relationsOf(parameters.unit->getPlayer()).isEnemy(askingPlayer);
 }
 
 void UnitConditions::EnemyMajorityInRangeCondition::deserializeNode(const Node& node)
@@ -312,7 +312,7 @@ bool UnitConditions::EnemyMajorityInRangeCondition::matchesUnit(const UnitCondit
     const auto range = static_cast<std::int32_t>(std::min<std::uint32_t>(this->range, INT32_MAX));
     for (const Tile* tile : centre.getTilesInRangeWithSelf(range, -1)) {
         if (const Unit* other = tile->getUnit()) {
-            if (other->getPlayer().getRelations().isAlly(&player)) {
+            if (relationsOf(other->getPlayer()).isAlly(&player)) {
                 ++allies;
             } else {
                 ++enemies;
@@ -384,7 +384,7 @@ bool UnitConditions::MissingBoonOfEclipseCondition::matchesUnit(const UnitCondit
             continue;
         }
         const Upgrade& upgrade = upgradeManagerOf(getWorld()).get(boon, true);
-        if (player.getUpgrades().contains(upgrade) && unit.getTraits().find(boon) == nullptr) {
+        if (upgradesOf(player).contains(upgrade) && unit.getTraits().find(boon) == nullptr) {
             return true;
         }
     }

@@ -1,9 +1,9 @@
 #include "Brennix/World/Condition/UpgradeCondition.h"
 
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
@@ -29,7 +29,7 @@ const Upgrade& UpgradeCondition::getUpgrade() const
 
 bool UpgradeCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
 {
-    return parameters.player->getUpgrades().contains(getUpgrade());
+    return upgradesOf(*parameters.player).contains(getUpgrade());
 }
 
 bool NoUpgradeCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player* askingPlayer) const

@@ -1,13 +1,13 @@
 #include "Brennix/World/Effect/AddRandomBoonOfEclipseEffect.h"
 
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Condition/UnitConditions.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/WeightedChoices.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"
@@ -25,7 +25,7 @@ void AddRandomBoonOfEclipseEffect::affect(Unit& unit, const ModifierParameters& 
             continue;
         }
         const Player& player = unit.getPlayer();
-        if (player.getUpgrades().contains(upgradeManagerOf(world).get(boon, true)) &&
+        if (upgradesOf(player).contains(upgradeManagerOf(world).get(boon, true)) &&
             unit.getTraits().find(boon) == nullptr) {
             choices.setWeight(boon, 100);
         }

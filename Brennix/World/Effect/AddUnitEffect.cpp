@@ -1,10 +1,10 @@
 #include "Brennix/World/Effect/AddUnitEffect.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -90,7 +90,7 @@ void AddUnitEffect::affect(Tile& tile, const ModifierParameters& modifierParamet
     double level = static_cast<double>(getLevel(modifierParameters));
     const auto& difficulties = worldParametersOf(world).getDifficulties().getOptions();
     if (!difficulties.empty()) {
-        level += difficulties[std::min<std::size_t>(player.getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+        level += difficulties[std::min<std::size_t>(difficultyOf(player), difficulties.size() - 1)].getLevelModifier();
     }
     if (level > 0.0) {
         unit.setExperience(Unit::getExperienceForLevel(level), nullptr);
@@ -107,8 +107,8 @@ void AddUnitEffect::affect(Tile& tile, const ModifierParameters& modifierParamet
     if (action::Action* appear = unit.getActions().getAppear()) {
         unit.setOrder(Order(*appear, nullptr));
     }
-    player.setResourcesChanged();
-    player.invalidateAllPlayersVisibility();
+    markResourcesChanged(player);
+    invalidateVisibilityOfAllPlayers(player);
 }
 
 std::string AddUnitEffect::getDescription(const ModifierParameters& parameters) const

@@ -1,8 +1,8 @@
 #include "Brennix/World/Effect/ConsumeResourcesEffect.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Exception.h"
@@ -14,9 +14,9 @@ void ConsumeResourcesEffect::affect(Tile& tile, const ModifierParameters& modifi
     FERUN_ASSERT(modifierParameters.getSourcePlayer());
     Player& player = *modifierParameters.getSourcePlayer();
     const double amount = tile.getAttributeValue<attribute::BiomassOnConsume>();
-    resource::PlayerResources& resources = player.getResources();
+    resource::PlayerResources& resources = resourcesOf(player);
     resources.setBiomass(resources.getBiomass() + amount, true);
-    player.setUpdated();
+    markPlayerUpdated(player);
 }
 
 } // namespace brennix::world

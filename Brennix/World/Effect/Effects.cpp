@@ -1,11 +1,11 @@
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Effect/TileEffect.h"
@@ -98,7 +98,7 @@ void Effects::affect(Player& player, const ModifierParameters& parameters) const
     }
     for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
         effect->affect(player, parameters);
-        effect->affect(static_cast<Traitable&>(player), parameters);
+        effect->affect(traitableOf(player), parameters);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 
@@ -15,8 +15,8 @@ void FoundCityEffect::affect(Tile& tile, const ModifierParameters& parameters) c
     FERUN_ASSERT(player);
     City& city = *cityManagerOf(getWorld()).add(std::make_unique<City>(*player, tile));
     city.found();
-    player->setResourcesChanged();
-    player->invalidateAllPlayersVisibility();
+    markResourcesChanged(*player);
+    invalidateVisibilityOfAllPlayers(*player);
 }
 
 } // namespace brennix::world

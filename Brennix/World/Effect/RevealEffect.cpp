@@ -1,7 +1,7 @@
 #include "Brennix/World/Effect/RevealEffect.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Ferun/Core/Exception.h"
 
@@ -11,9 +11,9 @@ void RevealEffect::affect(Tile& tile, const ModifierParameters& modifierParamete
 {
     FERUN_ASSERT(modifierParameters.getSourcePlayer());
     Player& player = *modifierParameters.getSourcePlayer();
-    player.setExplored(tile);
-    player.setVisible(tile);
-    player.setUpdated();
+    setTileExplored(player, tile);
+    setTileVisible(player, tile);
+    markPlayerUpdated(player);
 }
 
 } // namespace brennix::world

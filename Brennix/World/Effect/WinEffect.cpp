@@ -1,7 +1,7 @@
 #include "Brennix/World/Effect/WinEffect.h"
 
 #include "Brennix/World/Map/Announcements.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 #include <memory>
@@ -10,7 +10,7 @@ namespace brennix::world {
 
 void WinEffect::affect(Player& player, const ModifierParameters&) const
 {
-    player.win(false);
+    makePlayerWin(player, false);
     announcePlayerWonElimination(notificationManagerOf(getWorld()), player);
 }
 

@@ -1,9 +1,9 @@
 #include "Brennix/World/Map/Boneharrower.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
@@ -81,12 +81,12 @@ void Boneharrower::startQuests() const
     if (!worldParametersOf(world).quests) {
         return;
     }
-    playerManagerOf(world).forEach([](Player& player) {
-        const Faction* faction = player.findFaction();
-        if (player.isNeutral() || faction == nullptr) {
+    forEachPlayer(world, [](Player& player) {
+        const Faction* faction = findFactionOf(player);
+        if (isNeutralPlayer(player) || faction == nullptr) {
             return;
         }
-        player.getPlayerQuests().startFactionQuests(*faction, "Boneharrower");
+        playerQuestsOf(player).startFactionQuests(*faction, "Boneharrower");
     });
 }
 
@@ -94,8 +94,8 @@ Player* Boneharrower::findStrongestPlayer() const
 {
     Player* strongest = nullptr;
     double best = 0.0;
-    playerManagerOf(getWorld()).forEach([&](Player& player) {
-        if (player.isNeutral()) {
+    forEachPlayer(getWorld(), [&](Player& player) {
+        if (isNeutralPlayer(player)) {
             return;
         }
         double score = 0.0;
@@ -117,8 +117,8 @@ void Boneharrower::spawnUnit()
     World& world = getWorld();
     Player* strongest = findStrongestPlayer();
     Player* neutral = nullptr;
-    playerManagerOf(world).forEach([&neutral](Player& player) {
-        if (neutral == nullptr && player.isNeutral()) {
+    forEachPlayer(world, [&neutral](Player& player) {
+        if (neutral == nullptr && isNeutralPlayer(player)) {
             neutral = &player;
         }
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Map/BoneharrowerListener.h"
-#include "Brennix/World/Message/Event.h"
+#include "Brennix/World/Entity/Event.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/Core/Listenable.h"
 

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Parameter/Option.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -22,9 +22,9 @@
 namespace brennix::world {
 
 CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields)
-    : player(player), tiles(tileManagerOf(player.getWorld())), live(isWorldLive(player.getWorld())), yields(yields)
+    : player(player), tiles(tileManagerOf(worldOf(player))), live(isWorldLive(worldOf(player))), yields(yields)
 {
-    const Faction& faction = player.getFaction();
+    const Faction& faction = factionOf(player);
     if (faction.ferun::core::XMLResource::getName() == faction::ossurns) {
         rule = GroundRule::tomb;
     } else if (!faction.getLumveyGate().empty()) {
@@ -149,7 +149,7 @@ std::uint8_t CitySiteSurvey::readFacts(const Tile& tile) const
     if (tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
         read |= wireWeed;
     }
-    if (player.hasExplored(tile)) {
+    if (hasExploredTile(player, tile)) {
         read |= explored | known;
     } else if (!live) {
         read |= known;
@@ -178,7 +178,7 @@ bool CitySiteSurvey::has(std::uint32_t id, Fact fact) const
     }
     if (map != nullptr && id < map->facts.size()) {
         if (fact == known) {
-            const std::vector<std::uint8_t>& flags = player.getExploredTiles();
+            const std::vector<std::uint8_t>& flags = exploredTilesOf(player);
             return !live || (id < flags.size() && flags[id] != 0);
         }
         return (map->facts[id] & fact) != 0;
@@ -192,7 +192,7 @@ bool CitySiteSurvey::has(std::uint32_t id, Fact fact) const
     case wireWeed:
         return tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
     case known:
-        return !live || player.hasExplored(tile);
+        return !live || hasExploredTile(player, tile);
     default:
         // The marks of cities are asked through isNearCity only.
         return false;
@@ -215,7 +215,7 @@ bool CitySiteSurvey::isGroundFit(const Tile& site, const Ring& ring) const
     case GroundRule::gate: {
         const Unit* unit = site.getUnit();
         return unit != nullptr && unit->findType() != nullptr &&
-               unit->findType()->ferun::core::XMLResource::getName() == player.getFaction().getLumveyGate();
+               unit->findType()->ferun::core::XMLResource::getName() == factionOf(player).getLumveyGate();
     }
     case GroundRule::rough:
         break;
@@ -272,7 +272,7 @@ bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
     int deposits = 0;
     // With the map's facts, each tile's three facts are one read of them and one of the
     // player's knowledge, as has() would answer each.
-    const std::vector<std::uint8_t>& flags = player.getExploredTiles();
+    const std::vector<std::uint8_t>& flags = exploredTilesOf(player);
     for (std::size_t index = 0; index < ring.size; ++index) {
         const std::uint32_t id = ring.ids[index];
         if (facts.empty() && map != nullptr && id < map->facts.size()) {
@@ -309,7 +309,7 @@ double CitySiteSurvey::getYield(std::uint32_t id)
 double CitySiteSurvey::getUnknownYield()
 {
     std::call_once(unknownLooked, [this]() {
-        unknown = 0.25 * worldParametersOf(player.getWorld()).getModifierOptions("landMasses").getActive().getModifier() +
+        unknown = 0.25 * worldParametersOf(worldOf(player)).getModifierOptions("landMasses").getActive().getModifier() +
                   0.25;
     });
     return unknown;
@@ -330,7 +330,7 @@ double CitySiteSurvey::sumYields(const Tile& site, const Ring& ring, YieldOf yie
         weights += weight;
     }
     double score = total / weights;
-    if (player.isComputer() && player.getStrategyReadings().getWeight(5) > 0.0) {
+    if (isComputerPlayer(player) && strategyReadingsOf(player).getWeight(5) > 0.0) {
         score += 1.0;
     }
     return score;

@@ -8,15 +8,15 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Rewards.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Type/Rewards.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
@@ -76,7 +76,7 @@ bool Feature::isTraitActive(const Trait& trait) const
     }
     const auto& required = trait.getRequiredUpgrades();
     return required.empty() || std::any_of(required.begin(), required.end(), [this](const Upgrade* upgrade) {
-               return player->getUpgrades().contains(*upgrade);
+               return upgradesOf(*player).contains(*upgrade);
            });
 }
 
@@ -119,7 +119,7 @@ bool Feature::isExplorable() const { return type != nullptr && type->isExplorabl
 
 bool Feature::canBeExploredBy(const Unit& unit) const
 {
-    return getType().canBeExploredBy(unit) && !explored && !unit.getPlayer().isNeutral() && !unit.isDead() &&
+    return getType().canBeExploredBy(unit) && !explored && !isNeutralPlayer(unit.getPlayer()) && !unit.isDead() &&
            unit.getTraits().get(trait::flyer) == nullptr;
 }
 
@@ -184,7 +184,7 @@ void Feature::sendResourcesGainedMessages()
     if (type == nullptr || tile == nullptr || tile->getPlayer() == nullptr || type->getCategory() != FeatureCategory::Resource) {
         return;
     }
-    const Faction& faction = tile->getPlayer()->getFaction();
+    const Faction& faction = factionOf(*tile->getPlayer());
     sendResourcesGainedMessage(AttributeKind::Biomass, "Biomass", faction.usesBiomass());
     sendResourcesGainedMessage(AttributeKind::Energy, "Energy", faction.usesEnergy());
     sendResourcesGainedMessage(AttributeKind::Food, "Food", faction.usesFood());
@@ -234,7 +234,7 @@ void Feature::serialize(ferun::core::Packet& packet) const
         packet.encode(static_cast<std::uint8_t>(age & 0xFF));
         packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
     } else if (pass == 2) {
-        packet.encodeEntityID(player);
+        encodePlayerID(packet, player);
         packet.encodeEntityID(tile);
     }
 }
@@ -262,7 +262,7 @@ void Feature::deserialize(ferun::core::Packet& packet)
             packet.invalidate("Corrupt stream: feature type \"" + name + "\" does not exist.");
         }
     } else if (pass == 2) {
-        packet.decodeEntity(player, playerManagerOf(world));
+        decodePlayerID(packet, player, world);
         // The tile that lists the feature has set it already: a record naming another tile,
         // or cut short, leaves it there, so that the feature leaves the list it is in.
         Tile* readTile = nullptr;

@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -59,7 +59,7 @@ void MovementArea::collectReachableTiles(const MovementAreaParameters& parameter
     const double range = std::ceil(movement);
     Tile& origin = unit.getTile();
     FERUN_ASSERT_MSG(unit.findPlayer(), "player");
-    std::mutex& strategyMutex = unit.getPlayer().getStrategyReadings().getMutex();
+    std::mutex& strategyMutex = strategyReadingsOf(unit.getPlayer()).getMutex();
     for (;;) {
         const std::uint32_t next = index.fetch_add(1);
         if (next >= candidates.size()) {

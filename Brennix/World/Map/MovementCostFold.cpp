@@ -1,15 +1,15 @@
 #include "Brennix/World/Map/MovementCostFold.h"
 
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -149,7 +149,7 @@ void MovementCostFold::foldUnit(Unit& unit, Attribute& cost, const ModifierParam
     unit.getTraits().modify(cost, parameters);
     // Last the player's own: its faction's and its traits' modifiers, so a player-wide boon
     // speeds every unit of the player on every tile.
-    unit.getPlayer().modify(cost, parameters);
+    attributableOf(unit.getPlayer()).modify(cost, parameters);
 }
 
 bool MovementCostFold::isTileHalfShared(const Tile& tile)

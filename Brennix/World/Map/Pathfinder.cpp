@@ -3,11 +3,11 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -293,7 +293,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     meleeOnly = false;
     if (unit != nullptr) {
         viewer = &getRequestViewer();
-        if (!viewer->isComputer() && !viewer->hasExplored(goal)) {
+        if (!isComputerPlayer(*viewer) && !hasExploredTile(*viewer, goal)) {
             return path;
         }
         meleeOnly = request.meleeOnly && unit->hasMeleeWeapon();
@@ -306,8 +306,8 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             if (unit->isImmobile() && !unit->canAttack(start, occupant, goal, false, true)) {
                 return emptyPath();
             }
-        } else if (isWorldAuthoritative(world) && player.isComputer() &&
-                   player.getStrategyReadings().getTileValue(goal.getID(), 4) > 0.0) {
+        } else if (isWorldAuthoritative(world) && isComputerPlayer(player) &&
+                   strategyReadingsOf(player).getTileValue(goal.getID(), 4) > 0.0) {
             attackTileMode = true;
         } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
             return path;
@@ -734,8 +734,8 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
     mover.unit = &unit;
     mover.player = &unit.getPlayer();
     mover.goal = goal;
-    mover.exploresAll = viewer->isComputer();
-    const std::vector<std::uint8_t>& explored = viewer->getExploredTiles();
+    mover.exploresAll = isComputerPlayer(*viewer);
+    const std::vector<std::uint8_t>& explored = exploredTilesOf(*viewer);
     mover.explored = explored.data();
     mover.exploredCount = explored.size();
     mover.amphibious = unit.hasTrait(trait::amphibious);
@@ -813,7 +813,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     const std::uint8_t occupancy = tiles.getOccupancy()[node];
     const Unit* occupant = (occupancy & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
     const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
-    if (occupied && occupant->getPlayer().isEnemy(*mover.player) &&
+    if (occupied && areEnemies(occupant->getPlayer(), *mover.player) &&
         !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
         return;
     }

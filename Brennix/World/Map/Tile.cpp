@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/Faction.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/MovementCostFold.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/TerrainObjects.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -287,7 +287,7 @@ void Tile::removeFeature(Feature& feature)
         return remaining->findType() != nullptr && remaining->findType()->isBlockingSight();
     });
     if (blocks != blocksSight) {
-        playerManagerOf(getWorld()).invalidateAllPlayersVisibility();
+        invalidateVisibilityOfAllPlayers(getWorld());
         blocksSight = blocks;
     }
 }
@@ -418,7 +418,7 @@ void Tile::setCity(City* next)
             capture(owner);
         }
         onUpdated();
-        const Faction& faction = owner.getFaction();
+        const Faction& faction = factionOf(owner);
         FeatureManager& manager = featureManagerOf(world);
         const FeatureType& markerType =
             featureTypeManagerOf(world).get(faction.ferun::core::XMLResource::getName() + feature::citySuffix, true);
@@ -444,8 +444,8 @@ void Tile::setCity(City* next)
 
 void Tile::consumeBiomass(Player& player)
 {
-    player.addBiomass(getAttributeValue<attribute::BiomassOnConsume>(0.0));
-    player.setUpdated();
+    addBiomassTo(player, getAttributeValue<attribute::BiomassOnConsume>(0.0));
+    markPlayerUpdated(player);
 }
 
 // -- Attributes --
@@ -569,7 +569,7 @@ bool Tile::isInEnemyZoneOfControl(const Player& player, bool flying, const Playe
 
 bool Tile::holdsZoneOfControl(const Unit& other, const Player& player, bool flying, const Player* viewer)
 {
-    if (!other.hasEnabledWeapon() || !other.getPlayer().isEnemy(player)) {
+    if (!other.hasEnabledWeapon() || !areEnemies(other.getPlayer(), player)) {
         return false;
     }
     if (flying && !other.hasTrait(trait::flyer)) {
@@ -639,10 +639,10 @@ bool Tile::hasLowNeighbor() const
 
 void Tile::getVisibilityFor(const Player& player, bool& visible, bool& explored, bool& nearExplored) const
 {
-    visible = player.isVisible(*this);
-    explored = player.hasExplored(*this);
+    visible = seesTile(player, *this);
+    explored = hasExploredTile(player, *this);
     nearExplored = std::any_of(neighbors.begin(), neighbors.end(),
-                               [&player](const Tile* tile) { return tile != nullptr && player.hasExplored(*tile); });
+                               [&player](const Tile* tile) { return tile != nullptr && hasExploredTile(player, *tile); });
 }
 
 // -- Save and transfer --

@@ -1,6 +1,6 @@
 #include "Brennix/World/Map/TileManager.h"
 
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileNeighbor.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -116,7 +116,7 @@ std::vector<bool> TileManager::getVisibleTilesMask() const
     const auto mark = [this, &mask](const Player& player) {
         for (std::uint32_t id = 0; id < mask.size(); ++id) {
             const Tile* tile = find(id);
-            if (tile != nullptr && player.isVisible(*tile)) {
+            if (tile != nullptr && seesTile(player, *tile)) {
                 mask[id] = true;
             }
         }
@@ -124,8 +124,8 @@ std::vector<bool> TileManager::getVisibleTilesMask() const
     if (worldParametersOf(world).isHotseat()) {
         mark(controlledPlayerOf(world));
     } else {
-        playerManagerOf(world).forEach([&mark](const Player& player) {
-            if (player.isHuman()) {
+        forEachPlayer(world, [&mark](const Player& player) {
+            if (isHumanPlayer(player)) {
                 mark(player);
             }
         });

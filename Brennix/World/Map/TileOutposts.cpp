@@ -6,7 +6,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -44,12 +44,12 @@ bool Tile::isOutpostCapturableBy(const Player& player) const
         return false;
     }
     const Player* owner = getPlayer();
-    if (owner != nullptr && !owner->isLost() && player.isAlly(*owner)) {
+    if (owner != nullptr && !hasPlayerLost(*owner) && areAllies(player, *owner)) {
         return false;
     }
     for (const Tile* tile : getNeighborsInRangeCached(1)) {
         const Unit* other = tile->getUnit();
-        if (other == nullptr || other->getPlayer().isLost()) {
+        if (other == nullptr || hasPlayerLost(other->getPlayer())) {
             continue;
         }
         if (isBlocking(*other) && &other->getPlayer() != &player) {
@@ -69,7 +69,7 @@ bool Tile::canCaptureOutpost(const Unit& capturer) const
     }
     for (const Tile* tile : getNeighborsInRangeCached(1)) {
         const Unit* other = tile->getUnit();
-        if (other == nullptr || &other->getPlayer() == &capturer.getPlayer() || other->getPlayer().isLost()) {
+        if (other == nullptr || &other->getPlayer() == &capturer.getPlayer() || hasPlayerLost(other->getPlayer())) {
             continue;
         }
         if (isBlocking(*other)) {
@@ -87,11 +87,11 @@ void Tile::capture(Player& player)
     }
     Player* previous = outpost->getPlayer();
     if (previous != nullptr) {
-        previous->setResourcesChanged();
+        markResourcesChanged(*previous);
     }
     outpost->setPlayer(&player);
     outpost->onUpdated();
-    player.setResourcesChanged();
+    markResourcesChanged(player);
     updated = true;
     World& world = getWorld();
     tileManagerOf(world).getListeners().send(TileCapturedMessage(*this, world, player, previous));
@@ -161,7 +161,7 @@ bool Tile::isAcquirableBy(const City& acquirer) const
         return false;
     }
     const Player& owner = acquirer.getPlayer();
-    if (unit != nullptr && unit->getPlayer().isEnemy(owner)) {
+    if (unit != nullptr && areEnemies(unit->getPlayer(), owner)) {
         return false;
     }
     const std::uint32_t radius = acquirer.getRadius();

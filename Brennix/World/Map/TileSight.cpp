@@ -4,7 +4,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/LineOfSight.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -71,7 +71,7 @@ Tile* Tile::getBestTileToMoveTo(Unit& mover) const
         }
         double score = candidate == this ? 0.0 : 0.1 * getDistance(*candidate) + 0.8 * path.nodes.back()->total;
         const City* owner = candidate->city;
-        if (owner == nullptr || !owner->getPlayer().isAlly(mover.getPlayer())) {
+        if (owner == nullptr || !areAllies(owner->getPlayer(), mover.getPlayer())) {
             score += 0.1;
         }
         kept.push_back(Candidate{static_cast<float>(score), candidate});
@@ -117,9 +117,9 @@ Unit* Tile::getCapturableUnit(const Player& player, bool controlledView) const
 
 Unit* Tile::getAlliedUnit(const Player& player) const
 {
-    return unit != nullptr && unit->getPlayer().isAlly(player) ? unit : nullptr;
+    return unit != nullptr && areAllies(unit->getPlayer(), player) ? unit : nullptr;
 }
 
-bool Tile::hasEnemyUnit(const Player& player) const { return unit != nullptr && unit->getPlayer().isEnemy(player); }
+bool Tile::hasEnemyUnit(const Player& player) const { return unit != nullptr && areEnemies(unit->getPlayer(), player); }
 
 } // namespace brennix::world

@@ -10,7 +10,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Parameter/Option.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
@@ -86,7 +86,7 @@ std::string Tile::getYieldText(Player& player, bool lineBreaks) const
 {
     const std::string separator = lineBreaks ? "<br/>" : separatorBlanks;
     const ModifierParameters parameters(*this);
-    const Faction& faction = player.getFaction();
+    const Faction& faction = factionOf(player);
     GenericAttribute<attribute::BuildingSlots> slots;
     modify(slots, parameters);
     std::string line = text(getWorld(), "Attributes/BuildingSlotsIcon") + " " +
@@ -122,7 +122,7 @@ std::string Tile::getHint() const
     if (onMapEdge) {
         return "<style color='GUI/Red'/>" + text(world, "GUI/Inaccessible");
     }
-    if (!viewer.hasExplored(*this)) {
+    if (!hasExploredTile(viewer, *this)) {
         return text(world, "GUI/Unexplored");
     }
     const std::string bullet = "<br/><icon texture='GUI/Bullet'/>";
@@ -163,7 +163,7 @@ std::string Tile::getHint() const
             }
         }
     }
-    if (viewer.isVisible(*this)) {
+    if (seesTile(viewer, *this)) {
         for (const Trait* trait : getTraitsShownOnTiles(getTraits(), getPlayer())) {
             hint += bullet + trait->getType().getLocalizedName();
         }
@@ -187,8 +187,8 @@ double Tile::getResourceYield(const Player& player) const
     if (level < 2) {
         return 0.0;
     }
-    const Faction& faction = player.getFaction();
-    const StrategyReadings& strategy = player.getStrategyReadings();
+    const Faction& faction = factionOf(player);
+    const StrategyReadings& strategy = strategyReadingsOf(player);
     const double deposit = getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 2.0 : 1.0;
     // Every kind the faction uses, in one walk of the modifiers; the terms are then added in
     // this order.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Message/Event.h"
+#include "Brennix/World/Entity/Event.h"
 
 #include <memory>
 #include <vector>

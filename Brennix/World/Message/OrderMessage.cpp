@@ -1,9 +1,9 @@
-#include "Brennix/World/Message/OrderMessage.h"
+#include "Brennix/World/Unit/OrderMessage.h"
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/AddBuilding.h"
 #include "Brennix/World/Action/Player/AddFeature.h"
 #include "Brennix/World/Action/Player/AddUnit.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Notification/Notification.h"
 
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/Resource.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
@@ -23,9 +23,9 @@
 namespace brennix::world {
 
 Notification::Notification(Player& player)
-    : Entity(player.getWorld()), player(&player),
-      turnGroup(playerManagerOf(player.getWorld()).getCurrentTurnGroup()),
-      turn(static_cast<std::int32_t>(worldParametersOf(player.getWorld()).getTurn()))
+    : Entity(worldOf(player)), player(&player),
+      turnGroup(currentTurnGroupOf(worldOf(player))),
+      turn(static_cast<std::int32_t>(worldParametersOf(worldOf(player)).getTurn()))
 {
 }
 
@@ -48,7 +48,7 @@ bool Notification::isRecent() const
     }
     const Player* controlled = findControlledPlayerOf(world);
     return current == static_cast<std::int64_t>(turn) + 1 && controlled != nullptr &&
-           controlled->getTurnGroup() < turnGroup;
+           turnGroupOf(*controlled) < turnGroup;
 }
 
 Player& Notification::getPlayer() const
@@ -59,14 +59,14 @@ Player& Notification::getPlayer() const
 
 void Notification::serialize(ferun::core::Packet& packet) const
 {
-    packet.encodeEntityID(player);
+    encodePlayerID(packet, player);
     packet.encode(static_cast<std::uint8_t>(turnGroup & 0xFF));
     packet.encode(static_cast<std::uint16_t>(turn & 0xFFFF));
 }
 
 void Notification::deserialize(ferun::core::Packet& packet)
 {
-    packet.decodeEntity(player, playerManagerOf(getWorld()));
+    decodePlayerID(packet, player, getWorld());
     std::uint8_t group = 0;
     std::uint16_t lowTurn = 0;
     packet.decode(group);
@@ -90,11 +90,11 @@ std::string Notification::escapeName(const std::string& name)
 
 std::string Notification::getIconMarkup(const Player* player)
 {
-    if (player == nullptr || player->findFaction() == nullptr) {
+    if (player == nullptr || findFactionOf(*player) == nullptr) {
         return {};
     }
-    const ferun::core::Vector& color = player->getColor();
-    return player->getFaction().getIconText(20, ferun::core::Color(color.x, color.y, color.z, color.w).toString());
+    const ferun::core::Vector& color = playerColorOf(*player);
+    return factionOf(*player).getIconText(20, ferun::core::Color(color.x, color.y, color.z, color.w).toString());
 }
 
 std::string Notification::getLocalizedName(const Resource* type)
@@ -127,7 +127,7 @@ std::string Notification::formatSummary(std::initializer_list<std::string> argum
 
 std::string Notification::getFactionName(const Player* player)
 {
-    const Faction* faction = player != nullptr ? player->findFaction() : nullptr;
+    const Faction* faction = player != nullptr ? findFactionOf(*player) : nullptr;
     return faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string();
 }
 
@@ -137,7 +137,7 @@ std::string Notification::formatPlayerSummary() const
     if (notified == nullptr) {
         return formatSummary({"", "", ""});
     }
-    return formatSummary({escapeName(notified->getName()), getIconMarkup(notified), getLocalizedName(notified->findFaction())});
+    return formatSummary({escapeName(playerNameOf(*notified)), getIconMarkup(notified), getLocalizedName(findFactionOf(*notified))});
 }
 
 bool Notification::isControlled(const Player* other) const
@@ -168,7 +168,7 @@ void Notification::decodeUnitID(ferun::core::Packet& packet, std::int32_t& unitI
 
 void Notification::decodePlayer(ferun::core::Packet& packet, Player*& named) const
 {
-    packet.decodeEntity(named, playerManagerOf(getWorld()));
+    decodePlayerID(packet, named, getWorld());
 }
 
 void Notification::decodeTile(ferun::core::Packet& packet, Tile*& tile) const

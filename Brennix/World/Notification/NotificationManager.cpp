@@ -1,6 +1,6 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 
-#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/Notification/NotificationFactory.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Notification/QuestNotification.h"

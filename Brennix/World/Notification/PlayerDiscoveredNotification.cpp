@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
@@ -20,13 +20,13 @@ std::string PlayerDiscoveredNotification::getName() const { return notification_
 
 std::string PlayerDiscoveredNotification::getIcon() const
 {
-    const Faction* faction = discoveredPlayer != nullptr ? discoveredPlayer->findFaction() : nullptr;
+    const Faction* faction = discoveredPlayer != nullptr ? findFactionOf(*discoveredPlayer) : nullptr;
     return faction != nullptr ? faction->getIcon() : Notification::getIcon();
 }
 
 std::string PlayerDiscoveredNotification::getImage() const
 {
-    const Faction* faction = discoveredPlayer != nullptr ? discoveredPlayer->findFaction() : nullptr;
+    const Faction* faction = discoveredPlayer != nullptr ? findFactionOf(*discoveredPlayer) : nullptr;
     return faction != nullptr ? faction->getImage() : std::string();
 }
 
@@ -37,7 +37,7 @@ ferun::core::Color PlayerDiscoveredNotification::getColor() const
     if (discoveredPlayer == nullptr) {
         return Notification::getColor();
     }
-    const ferun::core::Vector& color = discoveredPlayer->getColor();
+    const ferun::core::Vector& color = playerColorOf(*discoveredPlayer);
     return {color.x, color.y, color.z, color.w};
 }
 
@@ -46,20 +46,20 @@ std::string PlayerDiscoveredNotification::getInfoTitle() const
     if (discoveredPlayer == nullptr) {
         return {};
     }
-    return escapeName(discoveredPlayer->getName()) + " · " + getLocalizedName(discoveredPlayer->findFaction());
+    return escapeName(playerNameOf(*discoveredPlayer)) + " · " + getLocalizedName(findFactionOf(*discoveredPlayer));
 }
 
 std::string PlayerDiscoveredNotification::getSound() const { return getDiscoveredKey(); }
 
 std::string PlayerDiscoveredNotification::getSummary() const
 {
-    return formatSummary({getLocalizedName(discoveredPlayer != nullptr ? discoveredPlayer->findFaction() : nullptr)});
+    return formatSummary({getLocalizedName(discoveredPlayer != nullptr ? findFactionOf(*discoveredPlayer) : nullptr)});
 }
 
 std::string PlayerDiscoveredNotification::getDiscoveredKey() const
 {
-    const Faction* own = findPlayer() != nullptr ? findPlayer()->findFaction() : nullptr;
-    const Faction* discovered = discoveredPlayer != nullptr ? discoveredPlayer->findFaction() : nullptr;
+    const Faction* own = findPlayer() != nullptr ? findFactionOf(*findPlayer()) : nullptr;
+    const Faction* discovered = discoveredPlayer != nullptr ? findFactionOf(*discoveredPlayer) : nullptr;
     return "Factions/" + (own != nullptr ? own->ferun::core::XMLResource::getName() : std::string()) + "Discovered" +
            (discovered != nullptr ? discovered->ferun::core::XMLResource::getName() : std::string());
 }
@@ -73,7 +73,7 @@ Tile& PlayerDiscoveredNotification::getTile() const
 void PlayerDiscoveredNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
-    packet.encodeEntityID(discoveredPlayer);
+    encodePlayerID(packet, discoveredPlayer);
     packet.encodeEntityID(tile);
 }
 

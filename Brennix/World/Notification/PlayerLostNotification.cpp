@@ -2,7 +2,8 @@
 
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Ferun/Core/Vector.h"
 
 namespace brennix::world {
 
@@ -18,7 +19,7 @@ std::string PlayerLostNotification::getImage() const
     if (isFinal()) {
         return "Images/Lost";
     }
-    const Faction* faction = findPlayer() != nullptr ? findPlayer()->findFaction() : nullptr;
+    const Faction* faction = findPlayer() != nullptr ? findFactionOf(*findPlayer()) : nullptr;
     return faction != nullptr ? faction->getImage() : std::string();
 }
 
@@ -32,7 +33,7 @@ ferun::core::Color PlayerLostNotification::getColor() const
     if (isFinal() || findPlayer() == nullptr) {
         return Notification::getColor();
     }
-    const ferun::core::Vector& color = findPlayer()->getColor();
+    const ferun::core::Vector& color = playerColorOf(*findPlayer());
     return {color.x, color.y, color.z, color.w};
 }
 
@@ -42,7 +43,7 @@ std::string PlayerLostNotification::getInfoTitle() const
         return getTitle();
     }
     const Player* lost = findPlayer();
-    return lost != nullptr ? escapeName(lost->getName()) + " · " + getLocalizedName(lost->findFaction()) : std::string();
+    return lost != nullptr ? escapeName(playerNameOf(*lost)) + " · " + getLocalizedName(findFactionOf(*lost)) : std::string();
 }
 
 std::string PlayerLostNotification::getInfoIcon() const { return "Icons/Notifications/PlayerLost"; }

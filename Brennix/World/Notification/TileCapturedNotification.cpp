@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -52,7 +52,7 @@ const UnitType& TileCapturedNotification::getUnitType() const
 void TileCapturedNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
-    packet.encodeEntityID(formerPlayer);
+    encodePlayerID(packet, formerPlayer);
     packet.encodeEntityID(tile);
     packet.encode(unitType != nullptr ? unitType->ferun::core::XMLResource::getName() : std::string());
 }

@@ -1,7 +1,7 @@
 #include "Brennix/World/Notification/UnitCapturedNotification.h"
 
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -54,7 +54,7 @@ Tile& UnitCapturedNotification::getTile() const
 void UnitCapturedNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
-    packet.encodeEntityID(attackerPlayer);
+    encodePlayerID(packet, attackerPlayer);
     encodeName(packet, attackerType);
     encodeName(packet, defenderType);
     packet.encodeEntityID(tile);

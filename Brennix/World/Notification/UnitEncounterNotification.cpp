@@ -1,6 +1,6 @@
 #include "Brennix/World/Notification/UnitEncounterNotification.h"
 
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -80,12 +80,12 @@ void UnitEncounterNotification::serialize(ferun::core::Packet& packet) const
     packet.encode(attackerUnitID);
     packet.encode(attackerHitpoints);
     packet.encode(attackerHitpointsBefore);
-    packet.encodeEntityID(attackerPlayer);
+    encodePlayerID(packet, attackerPlayer);
     encodeName(packet, attackerType);
     packet.encode(defenderUnitID);
     packet.encode(defenderHitpoints);
     packet.encode(defenderHitpointsBefore);
-    packet.encodeEntityID(defenderPlayer);
+    encodePlayerID(packet, defenderPlayer);
     encodeName(packet, defenderType);
     packet.encodeEntityID(tile);
 }

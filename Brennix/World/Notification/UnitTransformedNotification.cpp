@@ -1,7 +1,7 @@
 #include "Brennix/World/Notification/UnitTransformedNotification.h"
 
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -60,7 +60,7 @@ void UnitTransformedNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
     encodeName(packet, oldUnitType);
-    packet.encodeEntityID(newUnitPlayer);
+    encodePlayerID(packet, newUnitPlayer);
     encodeName(packet, newUnitType);
     packet.encodeEntityID(tile);
 }

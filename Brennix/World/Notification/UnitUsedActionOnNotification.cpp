@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -92,7 +92,7 @@ void UnitUsedActionOnNotification::serialize(ferun::core::Packet& packet) const
     Notification::serialize(packet);
     packet.encode(attackerUnitID);
     packet.encode(attackerActionType != nullptr ? attackerActionType->getRegisteredName() : std::string());
-    packet.encodeEntityID(attackerPlayer);
+    encodePlayerID(packet, attackerPlayer);
     encodeName(packet, attackerType);
     packet.encode(defenderUnitID);
     encodeName(packet, defenderType);

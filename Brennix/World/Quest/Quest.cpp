@@ -12,7 +12,7 @@
 #include "Brennix/World/Notification/QuestAddedNotification.h"
 #include "Brennix/World/Notification/QuestCompletedNotification.h"
 #include "Brennix/World/Notification/QuestUpdatedNotification.h"
-#include "Brennix/World/Rewards.h"
+#include "Brennix/World/Type/Rewards.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"

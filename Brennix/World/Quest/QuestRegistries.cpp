@@ -1,6 +1,6 @@
 #include "Brennix/World/QuestRegistries.h"
 
-#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/Quest.h"

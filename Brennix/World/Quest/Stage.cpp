@@ -3,7 +3,7 @@
 #include "Brennix/World/Quest/Objective/Objective.h"
 #include "Brennix/World/Quest/Objective/ObjectiveFactory.h"
 #include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Rewards.h"
+#include "Brennix/World/Type/Rewards.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"

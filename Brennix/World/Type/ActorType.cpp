@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/ActorType.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/TypeActions.h"
 

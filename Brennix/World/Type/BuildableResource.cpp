@@ -1,10 +1,10 @@
 #include "Brennix/World/Type/BuildableResource.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Modifiers.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/TraitType.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -47,7 +47,7 @@ void BuildableResource::modify(Attribute& attribute, const ModifierParameters& p
     }
     // As for the traits of units, weapons and features: an entry counts when it requires no
     // upgrade or the player has one of those it names.
-    const Upgrades& upgrades = player->getUpgrades();
+    const Upgrades& upgrades = upgradesOf(*player);
     for (const std::unique_ptr<TraitEntry>& entry : getTraitEntries()) {
         if (entry->type == nullptr) {
             continue;

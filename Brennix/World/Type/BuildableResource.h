@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Type/Resource.h"
 
 #include <cstdint>

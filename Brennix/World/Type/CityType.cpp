@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/CityType.h"
 
 #include "Brennix/World/Type/CityTypeManager.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"

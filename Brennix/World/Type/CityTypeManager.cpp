@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/CityTypeManager.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitTypeManager.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/ItemType.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/Constants.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"

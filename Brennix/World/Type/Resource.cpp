@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/Resource.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/Type/Upgrade.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/UnitSpawner.h"
 
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
@@ -15,7 +15,7 @@
 
 namespace brennix::world {
 
-UnitSpawner::UnitSpawner(Player& player) : player(&player), world(&player.getWorld()) {}
+UnitSpawner::UnitSpawner(Player& player) : player(&player), world(&worldOf(player)) {}
 
 UnitSpawner::UnitSpawner(Player& player, const UnitSpecifications& specifications) : UnitSpawner(player)
 {
@@ -148,7 +148,7 @@ Unit& UnitSpawner::spawnUnit(const UnitSpecification& specification, Tile& tile)
     const double levelModifier =
         difficulties.empty()
             ? 0.0
-            : difficulties[std::min<std::size_t>(player->getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+            : difficulties[std::min<std::size_t>(difficultyOf(*player), difficulties.size() - 1)].getLevelModifier();
     const double level = levelModifier + static_cast<double>(drawRank(specification));
     if (level > 0.0) {
         unit.setExperience(unit.getExperience() + Unit::getExperienceForLevel(level), nullptr);

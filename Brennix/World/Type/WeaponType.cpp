@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/WeaponType.h"
 
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Model/WeaponModel.h"

@@ -1,17 +1,17 @@
 #include "Brennix/World/Unit/Actor.h"
 
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ActorType.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
@@ -375,7 +375,7 @@ void Actor::updateOrder(double elapsedTime)
     if (!orders.empty() && currentOrder.action != nullptr && currentOrder.action->isIdle()) {
         const Order& front = orders.front();
         if ((beginsQueuedOrdersInAnyTurn() || front.turn == currentTurn(world)) &&
-            front.turnGroup == playerManagerOf(world).getCurrentTurnGroup() && front.getAction().canBegin(front.target)) {
+            front.turnGroup == currentTurnGroupOf(world) && front.getAction().canBegin(front.target)) {
             const Order next = front;
             setOrder(next);
             return;
@@ -433,8 +433,8 @@ bool Actor::canAfford(const Payable& payable, const ModifierParameters& paramete
     if (owner == nullptr) {
         return true;
     }
-    const Faction& faction = owner->getFaction();
-    const Stock& stock = owner->getResources();
+    const Faction& faction = factionOf(*owner);
+    const Stock& stock = resourcesOf(*owner);
     // A stock run below zero by upkeep still affords what costs nothing of it: a free order (a
     // unit's move) is never refused for a shortage.
     return std::all_of(std::begin(stockResources), std::end(stockResources), [&](const StockResource& resource) {
@@ -446,7 +446,7 @@ bool Actor::canAfford(const Payable& payable, const ModifierParameters& paramete
 void Actor::pay(const Payable& payable, const ModifierParameters& parameters, double factor)
 {
     Player& owner = getPlayer();
-    Stock& stock = owner.getResources();
+    Stock& stock = resourcesOf(owner);
     const bool notify = factor > 0.0;
     bool changed = false;
     for (const StockResource& resource : stockResources) {
@@ -457,13 +457,13 @@ void Actor::pay(const Payable& payable, const ModifierParameters& parameters, do
     // A stock that moved can change the shortage factors: the player's resources are recomputed
     // at its next update.
     if (changed) {
-        owner.setResourcesChanged();
+        markResourcesChanged(owner);
     }
 }
 
 void Actor::addCostHint(HintBuilder& builder, const Payable& payable, const ModifierParameters& parameters) const
 {
-    const Stock& stock = getPlayer().getResources();
+    const Stock& stock = resourcesOf(getPlayer());
     for (const StockResource& resource : stockResources) {
         builder.addCost(resource.key, (payable.*resource.cost)(parameters), (stock.*resource.get)());
     }
@@ -564,7 +564,7 @@ std::string Actor::getProperties() const
 
 bool Actor::meetsTraitRequirements(const Trait& trait) const
 {
-    return player == nullptr || trait.requiredUpgradesMet(player->getUpgrades());
+    return player == nullptr || trait.requiredUpgradesMet(upgradesOf(*player));
 }
 
 bool Actor::isInnate(const Trait& trait) const { return getType().hasTrait(trait.getType().getName()); }
@@ -576,7 +576,7 @@ void Actor::onTraitAdded(Trait& trait)
     }
     updated = true;
     if (trait.findType() != nullptr && trait.getType().isAffectingResources() && player != nullptr) {
-        player->setResourcesChanged();
+        markResourcesChanged(*player);
     }
 }
 
@@ -595,8 +595,8 @@ void Actor::serialize(ferun::core::Packet& packet) const
         packet.encode(orderElapsed);
         packet.encode(resetProgressOnNextOrder);
     } else if (pass == 2) {
-        packet.encodeEntityID(owner);
-        packet.encodeEntityID(player);
+        encodePlayerID(packet, owner);
+        encodePlayerID(packet, player);
     } else if (pass == 3) {
         serializeOrders(packet);
     }
@@ -629,8 +629,8 @@ void Actor::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         Player* nextOwner = nullptr;
         Player* nextPlayer = nullptr;
-        packet.decodeEntity(nextOwner, playerManagerOf(world));
-        packet.decodeEntity(nextPlayer, playerManagerOf(world));
+        decodePlayerID(packet, nextOwner, world);
+        decodePlayerID(packet, nextPlayer, world);
         if (packet.isValid()) {
             owner = nextOwner;
             player = nextPlayer;
@@ -702,7 +702,7 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
     const std::size_t orderSize = 4 * sizeof(std::uint32_t) + (withTurnGroup ? sizeof(std::int32_t) : 0);
     const std::uint32_t count = packet.readCount(orderSize);
     std::list<Order> read;
-    const std::int32_t turnGroup = playerManagerOf(world).getCurrentTurnGroup();
+    const std::int32_t turnGroup = currentTurnGroupOf(world);
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
         Order order;
         order.turnGroup = turnGroup;

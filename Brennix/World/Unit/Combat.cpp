@@ -6,8 +6,8 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -57,7 +57,7 @@ void grant(Player& player, const std::string& resource, double gain)
     if (gain == 0.0 || !std::isfinite(gain)) {
         return;
     }
-    resource::PlayerResources& resources = player.getResources();
+    resource::PlayerResources& resources = resourcesOf(player);
     if (resource == "Influence") {
         resources.setInfluence(resources.getInfluence() + gain, true);
     } else if (resource == "Ore") {
@@ -168,9 +168,9 @@ void Combat::execute()
         }
         if (sourceTile != nullptr) {
             Player& player = unit->getPlayer();
-            player.setExplored(*sourceTile);
-            player.setVisible(*sourceTile);
-            player.setUpdated();
+            setTileExplored(player, *sourceTile);
+            setTileVisible(player, *sourceTile);
+            markPlayerUpdated(player);
         }
         if (unit != defender) {
             unit->cancelAllOrders();

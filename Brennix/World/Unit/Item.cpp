@@ -1,13 +1,13 @@
 #include "Brennix/World/Unit/Item.h"
 
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -57,7 +57,7 @@ bool Item::canBeTransferredTo(const Unit& target) const
         return false;
     }
     return holding->getTile().getDistance(target.getTile()) <= 1 &&
-           holding->getPlayer().isAlly(target.getPlayer()) && target.getItems().hasFreeSlot();
+           areAllies(holding->getPlayer(), target.getPlayer()) && target.getItems().hasFreeSlot();
 }
 
 void Item::setActionsEnabled(bool enabled) const
@@ -79,13 +79,13 @@ void Item::destroy()
 
 void Item::returnToPlayer(Player& player)
 {
-    if (holder != nullptr && &holder->getHoldingActor() != &player) {
+    if (holder != nullptr && &holder->getHoldingActor() != &actorOf(player)) {
         holder->getItems().remove(*this);
         holder = nullptr;
         updated = true;
     }
-    player.addUnclaimedItem(*this);
-    player.setUpdated();
+    giveUnclaimedItem(player, *this);
+    markPlayerUpdated(player);
 }
 
 void Item::serialize(ferun::core::Packet& packet) const

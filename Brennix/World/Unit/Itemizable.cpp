@@ -7,8 +7,8 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 namespace brennix::world {
@@ -37,7 +37,7 @@ void forEachCost(const ItemType& type, const ModifierParameters& parameters, Fun
 bool canAfford(Player& player, const ItemType& type)
 {
     const ModifierParameters parameters(player);
-    const resource::PlayerResources& stock = player.getResources();
+    const resource::PlayerResources& stock = resourcesOf(player);
     bool affordable = true;
     forEachCost(type, parameters, [&](auto get, auto, double cost) {
         affordable = affordable && (cost == 0.0 || cost <= (stock.*get)());
@@ -49,7 +49,7 @@ bool canAfford(Player& player, const ItemType& type)
 void pay(Player& player, const ItemType& type, double factor)
 {
     const ModifierParameters parameters(player);
-    resource::PlayerResources& stock = player.getResources();
+    resource::PlayerResources& stock = resourcesOf(player);
     forEachCost(type, parameters,
                 [&](auto get, auto set, double cost) { (stock.*set)((stock.*get)() - cost * factor, factor > 0.0); });
 }
@@ -64,12 +64,12 @@ Item* Itemizable::buyItem(const ItemType& type)
         return nullptr;
     }
     pay(player, type, 1.0);
-    World& world = player.getWorld();
+    World& world = worldOf(player);
     ItemManager& manager = itemManagerOf(world);
     Item& item = *manager.add(std::make_unique<Item>(type));
     items->add(item);
     manager.getListeners().send(ItemAddedMessage(item, world));
-    playerManagerOf(world).getListeners().send(PlayerItemAddedMessage(player, world, item));
+    announcePlayerItemAdded(world, player, item);
     return &item;
 }
 
@@ -80,8 +80,8 @@ bool Itemizable::sellItem(Item& item)
     }
     Actor& actor = getHoldingActor();
     Player& player = actor.getPlayer();
-    World& world = player.getWorld();
-    playerManagerOf(world).getListeners().send(PlayerItemRemovedMessage(player, world, item));
+    World& world = worldOf(player);
+    announcePlayerItemRemoved(world, player, item);
     pay(player, item.getType(), -0.5);
     item.destroy();
     actor.setUpdated();

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/Order.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
@@ -16,7 +16,7 @@ Order::Order(action::Action& action, Tile* target) : action(&action), target(tar
     if (isWorldAuthoritative(world)) {
         id = ++lastID;
     }
-    turnGroup = playerManagerOf(world).getCurrentTurnGroup();
+    turnGroup = currentTurnGroupOf(world);
     turn = static_cast<std::int32_t>(worldParametersOf(world).getTurn());
 }
 

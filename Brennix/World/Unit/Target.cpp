@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Target.h"
 
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Brennix/World/Unit/Order.h"

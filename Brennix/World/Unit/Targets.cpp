@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Targets.h"
 
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Ferun/Core/Exception.h"
 

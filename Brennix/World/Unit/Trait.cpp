@@ -2,9 +2,9 @@
 
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
@@ -14,7 +14,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
@@ -157,7 +157,7 @@ bool Trait::isActive() const
     if (sourceAction != nullptr || sourcePlayer == nullptr) {
         return true;
     }
-    return sourcePlayer->meetsTraitRequirements(*this);
+    return actorOf(*sourcePlayer).meetsTraitRequirements(*this);
 }
 
 bool Trait::requiredUpgradesMet(const Upgrades& upgrades) const
@@ -299,7 +299,7 @@ void Trait::serialize(ferun::core::Packet& packet) const
             packet.encode(static_cast<std::uint16_t>(creationTurn));
         }
     } else if (pass == 2) {
-        packet.encodeEntityID(sourcePlayer);
+        encodePlayerID(packet, sourcePlayer);
         if (serializerVersionOf(world) >= ferun::core::Version("1.3.4")) {
             packet.encodeEntityID(sourceUnit);
         }
@@ -353,7 +353,7 @@ void Trait::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         Player* player = nullptr;
         Unit* unit = nullptr;
-        packet.decodeEntity(player, playerManagerOf(world));
+        decodePlayerID(packet, player, world);
         if (serializerVersionOf(world) >= ferun::core::Version("1.3.4")) {
             packet.decodeEntity(unit, unitManagerOf(world));
         }

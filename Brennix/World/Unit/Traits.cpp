@@ -3,10 +3,10 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"
@@ -180,7 +180,7 @@ void Traits::visitActive(const Player* player, void (*visit)(Trait&, void*), voi
             currentName = &name;
         }
         const Player* source = trait->getSourcePlayer();
-        Trait*& winner = (player == nullptr || source == nullptr || source->isAlly(*player)) ? allied : other;
+        Trait*& winner = (player == nullptr || source == nullptr || areAllies(*source, *player)) ? allied : other;
         if (winner == nullptr || getStrength(*trait) > getStrength(*winner)) {
             winner = trait;
         }

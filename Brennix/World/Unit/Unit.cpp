@@ -4,7 +4,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/AttributeKindsMade.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/GenericAttribute.h"
@@ -20,9 +20,9 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -180,17 +180,17 @@ Unit::~Unit()
             }
             // A player left without a city and a unit is out of the game.
             Player* owner = findPlayer();
-            if (owner != nullptr && !owner->isNeutral() && owner->getCities().empty()) {
-                const std::vector<Unit*> remaining = owner->getUnits();
+            if (owner != nullptr && !isNeutralPlayer(*owner) && citiesOf(*owner).empty()) {
+                const std::vector<Unit*> remaining = unitsOf(*owner);
                 if (std::all_of(remaining.begin(), remaining.end(), [this](const Unit* unit) { return unit == this; })) {
                     // The same defeat as the loss of a last city: hand-over, announcements and a
                     // win by elimination. One that fails must not escape a destructor: the player
                     // is out all the same.
                     try {
-                        owner->lose();
+                        defeatPlayer(*owner);
                     } catch (const std::exception& exception) {
-                        FERUN_LOG_WARNING("Player \"" + owner->getName() + "\" lost its last unit: " + exception.what());
-                        owner->setLost(true);
+                        FERUN_LOG_WARNING("Player \"" + playerNameOf(*owner) + "\" lost its last unit: " + exception.what());
+                        setPlayerLost(*owner, true);
                     }
                 }
             }
@@ -233,7 +233,7 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
         }
     }
     if (const Player* owner = findPlayer()) {
-        owner->modify(attribute, parameters);
+        attributableOf(*owner).modify(attribute, parameters);
     }
 }
 
@@ -269,7 +269,7 @@ std::string Unit::getCost() const
     HintBuilder builder(languageOf(getWorld()), ValueFormat(true, true, false, true, true), false);
     builder.addValue("Turns", static_cast<double>(turns));
     builder.addValue("ProductionCost", getProductionCost(parameters));
-    const resource::PlayerResources& stock = getPlayer().getResources();
+    const resource::PlayerResources& stock = resourcesOf(getPlayer());
     builder.addCost("BiomassCost", getBiomassCost(parameters), stock.getBiomass());
     builder.addCost("FoodCost", getFoodCost(parameters), stock.getFood());
     builder.addCost("OreCost", getOreCost(parameters), stock.getOre());
@@ -594,8 +594,8 @@ Unit* Unit::getEnemyInWeaponRange() const
     const Player& player = getPlayer();
     for (Tile* near : getTile().getTilesInRange(getRangeMax(), 0)) {
         Unit* other = near->getUnit();
-        if (other != nullptr && player.isVisible(*near) && other->findPlayer() != nullptr &&
-            player.isEnemy(*other->findPlayer())) {
+        if (other != nullptr && seesTile(player, *near) && other->findPlayer() != nullptr &&
+            areEnemies(player, *other->findPlayer())) {
             return other;
         }
     }

@@ -3,7 +3,7 @@
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Unit/Itemizable.h"
-#include "Brennix/World/City/Payable.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Ferun/Core/Vector.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Type/Faction.h"
@@ -11,8 +11,8 @@
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
-#include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -47,17 +47,17 @@ void Unit::setExperience(double next, Unit* source)
     // Experience earned from someone may pay its player in influence and research too.
     Player* owner = findPlayer();
     if (source != nullptr && gained > 0.0 && owner != nullptr) {
-        resource::PlayerResources& stock = owner->getResources();
+        resource::PlayerResources& stock = resourcesOf(*owner);
         const double influence = getAttributeValue<attribute::InfluencePerExperience>(0.0) * gained;
         if (influence != 0.0 && std::isfinite(influence)) {
             stock.setInfluence(stock.getInfluence() + influence, true);
-            owner->setUpdated();
+            markPlayerUpdated(*owner);
             announceGain(*this, "Influence", influence);
         }
         const double research = getAttributeValue<attribute::ResearchPerExperience>(0.0) * gained;
         if (research != 0.0 && std::isfinite(research)) {
             stock.setResearch(stock.getResearch() + research, true);
-            owner->setUpdated();
+            markPlayerUpdated(*owner);
             World& world = getWorld();
             unitManagerOf(world).getListeners().send(UnitGeneratedResearchFromExperienceMessage(*this, world, research));
             announceGain(*this, "Research", research);
@@ -85,8 +85,8 @@ void Unit::setExperience(double next, Unit* source)
             levelUps += static_cast<std::uint32_t>(change);
         }
         if (getTraits().get(trait::hero) == nullptr && name.empty() && getTraits().get(trait::headquarters) == nullptr &&
-            !getPlayer().isNeutral() && ferun::core::Random::getInt(0, 19) == 0) {
-            const std::string prefix = "Titles/" + getPlayer().getFaction().getName();
+            !isNeutralPlayer(getPlayer()) && ferun::core::Random::getInt(0, 19) == 0) {
+            const std::string prefix = "Titles/" + factionOf(getPlayer()).getName();
             const ferun::core::Language& language = languageOf(getWorld());
             const std::string* countText = language.find(prefix + "Count");
             int count = 0;
@@ -96,7 +96,7 @@ void Unit::setExperience(double next, Unit* source)
                 count = 0;
             }
             if (count <= 0) {
-                FERUN_LOG_WARNING("No titles for \"" + getPlayer().getFaction().getName() + "\": \"" + prefix +
+                FERUN_LOG_WARNING("No titles for \"" + factionOf(getPlayer()).getName() + "\": \"" + prefix +
                                   "Count\" is missing or not a positive number.");
             } else {
                 const std::string title = language.get(prefix + std::to_string(ferun::core::Random::getInt(0, count - 1)));

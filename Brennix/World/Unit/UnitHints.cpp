@@ -2,7 +2,7 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/Faction.h"
@@ -16,7 +16,7 @@
 #include "Ferun/Core/StringManager.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -212,7 +212,7 @@ std::vector<std::string> Unit::getTraitIconHints(const ModifierParameters& param
     };
     if (getTraits().isIncludingSurroundings()) {
         if (const Player* owner = findPlayer()) {
-            append(owner->getTraits());
+            append(traitableOf(*owner).getTraits());
         }
         if (tile != nullptr) {
             append(tile->getTraits());
@@ -288,8 +288,8 @@ std::string Unit::getRelationBark(const Unit& other, int oneIn) const
     }
     const std::string typeName =
         other.findType() != nullptr ? other.findType()->ferun::core::XMLResource::getName() : std::string();
-    const std::string factionName = other.getPlayer().getFaction().ferun::core::XMLResource::getName();
-    const bool enemy = other.getPlayer().isEnemy(getPlayer());
+    const std::string factionName = factionOf(other.getPlayer()).ferun::core::XMLResource::getName();
+    const bool enemy = areEnemies(other.getPlayer(), getPlayer());
     bark = getBarkText((enemy ? "EnemyUnit:" : "AlliedUnit:") + typeName, oneIn);
     if (bark.empty()) {
         bark = getBarkText((enemy ? "EnemyFaction:" : "AlliedFaction:") + factionName, oneIn);
@@ -316,7 +316,7 @@ std::string Unit::getBark() const
     if (bark.empty() && tile != nullptr) {
         for (const Tile* around : tile->getNeighborsInRangeCached(3)) {
             const Unit* other = around->getUnit();
-            if (other != nullptr && other != this && other->findPlayer() != nullptr && getPlayer().isVisible(*around)) {
+            if (other != nullptr && other != this && other->findPlayer() != nullptr && seesTile(getPlayer(), *around)) {
                 bark = getRelationBark(*other, 5);
                 if (!bark.empty()) {
                     break;
@@ -331,7 +331,7 @@ std::string Unit::getBark() const
         bark = getBarkText("Cover", 5);
     }
     if (bark.empty() && findPlayer() != nullptr) {
-        for (const std::string& name : getPlayer().getPlayerQuests().getActiveQuestNames()) {
+        for (const std::string& name : playerQuestsOf(getPlayer()).getActiveQuestNames()) {
             bark = getBarkText("QuestStory" + name, 5);
             if (!bark.empty()) {
                 break;

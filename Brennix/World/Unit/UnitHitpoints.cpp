@@ -3,22 +3,22 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Ferun/Core/Random.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -64,7 +64,7 @@ void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool a
         }
         // Neutral creatures hurt by someone else alarm their whole nest.
         if (source != nullptr && !isAttacking() && !isWorldTemporary(world) && findPlayer() != nullptr &&
-            getPlayer().isNeutral() && homeTile != nullptr && getTraits().find(enslaved) == nullptr) {
+            isNeutralPlayer(getPlayer()) && homeTile != nullptr && getTraits().find(enslaved) == nullptr) {
             unitManagerOf(world).forEach([this](Unit& other) {
                 if (other.homeTile == homeTile) {
                     other.alertTurns = 3;
@@ -73,7 +73,7 @@ void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool a
         }
     }
     if (!isWorldTemporary(world) && getTraits().get(trait::headquarters) != nullptr && findPlayer() != nullptr) {
-        getPlayer().setResourcesChanged();
+        markResourcesChanged(getPlayer());
     }
     hitpoints = next;
     if (applyMoraleLoss) {
@@ -180,9 +180,9 @@ std::map<Unit*, double> Unit::getMoraleChanges(const Actor* source, double newHi
         if (unit == nullptr) {
             continue;
         }
-        if (unit->getPlayer().isAlly(own)) {
+        if (areAllies(unit->getPlayer(), own)) {
             withCargo(*unit, lower);
-        } else if (source != nullptr && unit->getPlayer().isAlly(source->getPlayer())) {
+        } else if (source != nullptr && areAllies(unit->getPlayer(), source->getPlayer())) {
             withCargo(*unit, raise);
         }
     }
@@ -193,9 +193,9 @@ std::map<Unit*, double> Unit::getMoraleChanges(const Actor* source, double newHi
             if (unit == nullptr) {
                 continue;
             }
-            if (unit->getPlayer().isAlly(source->getPlayer())) {
+            if (areAllies(unit->getPlayer(), source->getPlayer())) {
                 withCargo(*unit, raise);
-            } else if (unit->getPlayer().isAlly(own)) {
+            } else if (areAllies(unit->getPlayer(), own)) {
                 withCargo(*unit, lower);
             }
         }
@@ -209,7 +209,7 @@ void Unit::grantDeathExperience(Actor* killer)
     if (!(value > 0.0) || tile == nullptr) {
         return;
     }
-    if (killer != nullptr && killer->getPlayer().isAlly(getPlayer())) {
+    if (killer != nullptr && areAllies(killer->getPlayer(), getPlayer())) {
         killer = nullptr;
     }
     std::map<Unit*, double> receivers;
@@ -222,8 +222,8 @@ void Unit::grantDeathExperience(Actor* killer)
         if (unit == nullptr || unit == this || unit->isDead()) {
             continue;
         }
-        const bool admitted = killer != nullptr ? unit->getPlayer().isAlly(killer->getPlayer())
-                                                : unit->getPlayer().isEnemy(getPlayer());
+        const bool admitted = killer != nullptr ? areAllies(unit->getPlayer(), killer->getPlayer())
+                                                : areEnemies(unit->getPlayer(), getPlayer());
         if (admitted) {
             withCargo(*unit, receive);
         }
@@ -271,11 +271,11 @@ void Unit::gainInfluenceFromCombat()
     if (gained == 0.0 || !std::isfinite(gained)) {
         return;
     }
-    resource::PlayerResources& stock = owner->getResources();
+    resource::PlayerResources& stock = resourcesOf(*owner);
     stock.setInfluence(stock.getInfluence() + gained, true);
-    owner->setUpdated();
+    markPlayerUpdated(*owner);
     World& world = getWorld();
-    playerManagerOf(world).getListeners().send(PlayerGainedInfluenceFromCombatMessage(*owner, world, gained));
+    announceInfluenceFromCombat(world, *owner, gained);
     announceGain(*this, "Influence", gained);
 }
 
@@ -288,7 +288,7 @@ void Unit::onCombat(Unit* opponent)
             tile->getTraits().onCombat(*this, nullptr, opponent);
         }
         if (Player* owner = findPlayer(); owner != nullptr) {
-            owner->getTraits().onCombat(*this, nullptr, opponent);
+            traitableOf(*owner).getTraits().onCombat(*this, nullptr, opponent);
         }
     }
     const EncounterConditionParameters encounter(opponent, this, nullptr);
@@ -342,8 +342,8 @@ void Unit::transformByEclipse()
     spawn.movement = 0.0;
     spawn.updated = true;
     spawn.setOrderByActionName("Appear", nullptr);
-    owner.setResourcesChanged();
-    owner.invalidateAllPlayersVisibility();
+    markResourcesChanged(owner);
+    invalidateVisibilityOfAllPlayers(owner);
     announceUnitTransformed(notificationManagerOf(world), *this, spawn);
 }
 
@@ -356,7 +356,7 @@ void Unit::grantBoonsOfEclipse()
     // Every boon draws, granted or not, so one kill may bring several.
     for (const std::string& boon : trait::boons) {
         const double draw = ferun::core::Random::getReal(0.0, 1.0);
-        if (draw > chance || !owner.getUpgrades().contains(upgradeManagerOf(world).get(boon, true)) ||
+        if (draw > chance || !upgradesOf(owner).contains(upgradeManagerOf(world).get(boon, true)) ||
             getTraits().get(boon) != nullptr) {
             continue;
         }
@@ -402,7 +402,7 @@ double Unit::getMoraleLossFactor() const
         int allies = 0;
         for (const Tile* near : tile->getTilesInRange(3, 0)) {
             const Unit* unit = near->getUnit();
-            if (unit != nullptr && unit->getPlayer().isAlly(getPlayer())) {
+            if (unit != nullptr && areAllies(unit->getPlayer(), getPlayer())) {
                 ++allies;
             }
         }

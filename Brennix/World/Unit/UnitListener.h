@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Entity/EntityRemovedMessage.h"
-#include "Brennix/World/Message/OrderMessage.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/OrderMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world {

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -35,8 +35,8 @@ void UnitManager::collectUpdatables(std::vector<ferun::core::Updatable*>& list)
 std::vector<bool> UnitManager::getWatchedTiles() const
 {
     std::vector<Player*> viewers;
-    playerManagerOf(world).forEach([&viewers](Player& player) {
-        if (player.isHuman()) {
+    forEachPlayer(world, [&viewers](Player& player) {
+        if (isHumanPlayer(player)) {
             viewers.push_back(&player);
         }
     });
@@ -47,7 +47,7 @@ std::vector<bool> UnitManager::getWatchedTiles() const
     std::vector<Tile*> tiles;
     tileManagerOf(world).forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
     const auto visible = [&viewers](const Tile& tile) {
-        return std::any_of(viewers.begin(), viewers.end(), [&tile](const Player* player) { return player->isVisible(tile); });
+        return std::any_of(viewers.begin(), viewers.end(), [&tile](const Player* player) { return seesTile(*player, tile); });
     };
     std::vector<bool> watched;
     const auto mark = [&watched](const Tile& tile) {

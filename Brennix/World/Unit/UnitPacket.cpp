@@ -5,7 +5,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Entity/EntityPointers.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Ferun/Core/Packet.h"
@@ -118,8 +118,8 @@ void Unit::serialize(ferun::core::Packet& packet) const
     } else if (pass == 2) {
         std::vector<const Player*> capturers(capturableBy.begin(), capturableBy.end());
         std::sort(capturers.begin(), capturers.end(),
-                  [](const Player* a, const Player* b) { return a->getID() < b->getID(); });
-        serializeEntityPointers(packet, capturers);
+                  [](const Player* a, const Player* b) { return playerIDOf(*a) < playerIDOf(*b); });
+        serializePlayerPointers(packet, capturers);
         packet.encodeEntityID(city);
         packet.encodeEntityID(homeTile);
         // Only a unit is credited after a load; any other source is written as none.
@@ -133,7 +133,7 @@ void Unit::serialize(ferun::core::Packet& packet) const
         packet.encodeEntityID(transport);
         serializeEntityPointers(packet, weapons);
         serializeEntityPointers(packet, attackWeapons);
-        packet.encodeEntityID(questPlayer);
+        encodePlayerID(packet, questPlayer);
         cargo->serialize(packet);
         getItems().serialize(packet);
     } else if (pass == 4) {
@@ -209,7 +209,9 @@ void Unit::deserialize(ferun::core::Packet& packet)
         const std::uint32_t capturers = packet.readCount(sizeof(std::uint32_t));
         std::set<const Player*> nextCapturableBy;
         for (std::uint32_t index = 0; index < capturers && packet.isValid(); ++index) {
-            if (const Player* capturer = decodeReference<Player>(packet, playerManagerOf(world))) {
+            Player* capturer = nullptr;
+            decodePlayerID(packet, capturer, world);
+            if (capturer != nullptr) {
                 nextCapturableBy.insert(capturer);
             }
         }
@@ -248,7 +250,8 @@ void Unit::deserialize(ferun::core::Packet& packet)
                 }
             }
         }
-        Player* nextQuestPlayer = decodeReference<Player>(packet, playerManagerOf(world));
+        Player* nextQuestPlayer = nullptr;
+        decodePlayerID(packet, nextQuestPlayer, world);
         if (!packet.isValid()) {
             return;
         }

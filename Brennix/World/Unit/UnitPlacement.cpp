@@ -3,14 +3,14 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -86,11 +86,11 @@ bool Unit::drawsOverwatchFrom(const Unit& arrival) const
         return false;
     }
     if (arrival.isDead() || arrival.isCapturableBy(*watcherPlayer, false) || arrival.isInvulnerable() ||
-        !arrival.getPlayer().isEnemy(*watcherPlayer) || !arrival.isVisibleTo(*watcherPlayer)) {
+        !areEnemies(arrival.getPlayer(), *watcherPlayer) || !arrival.isVisibleTo(*watcherPlayer)) {
         return false;
     }
     // Computer players moving together do not hold each other up.
-    if (watcherPlayer->isComputer() && watcherPlayer->getTurnGroup() == arrival.getPlayer().getTurnGroup()) {
+    if (isComputerPlayer(*watcherPlayer) && turnGroupOf(*watcherPlayer) == turnGroupOf(arrival.getPlayer())) {
         return false;
     }
     return arrival.overwatchShooters.count(const_cast<Unit*>(this)) == 0;
@@ -274,12 +274,12 @@ void Unit::setPlayer(Player* next)
         tile->capture(*next);
     }
     if (previous != nullptr) {
-        previous->setResourcesChanged();
+        markResourcesChanged(*previous);
     }
     if (next != nullptr) {
-        next->setResourcesChanged();
+        markResourcesChanged(*next);
     }
-    playerManagerOf(world).invalidateAllPlayersVisibility();
+    invalidateVisibilityOfAllPlayers(world);
     onUpdated();
     if (isWorldLive(world) && !isWorldTemporary(world) && isRegistered()) {
         unitManagerOf(world).getListeners().send(UnitPlayerUpdatedMessage(*this, world, previous));

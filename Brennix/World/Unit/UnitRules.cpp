@@ -3,10 +3,10 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Cargo.h"
@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Weapon.h"
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brennix::world {
 
@@ -104,12 +105,12 @@ void Unit::addItem(Item& item)
     // The slot is looked for before the item leaves the unclaimed ones, so a unit without room
     // never loses the player an item.
     Items& items = getItems();
-    if (!items.hasFreeSlot() || !getPlayer().removeUnclaimedItem(item)) {
+    if (!items.hasFreeSlot() || !takeUnclaimedItem(getPlayer(), item)) {
         return;
     }
     items.add(item);
     if (item.getHolder() != this) {
-        getPlayer().addUnclaimedItem(item);
+        giveUnclaimedItem(getPlayer(), item);
         return;
     }
     updated = true;
@@ -131,7 +132,7 @@ bool Unit::isVisibleTo(const Player& player) const
     if (tile == nullptr) {
         return false;
     }
-    return player.isVisible(*tile) || (isImmobile() && player.hasExplored(*tile));
+    return seesTile(player, *tile) || (isImmobile() && hasExploredTile(player, *tile));
 }
 
 bool Unit::isAttackableBy(const Player& player, bool controlledView) const
@@ -139,10 +140,10 @@ bool Unit::isAttackableBy(const Player& player, bool controlledView) const
     if (isDead() || isCapturableBy(player, false) || isInvulnerable()) {
         return false;
     }
-    if (!player.isEnemy(getPlayer())) {
+    if (!areEnemies(player, getPlayer())) {
         return false;
     }
-    const Player& viewer = controlledView ? controlledPlayerOf(getWorld()) : player;
+    const Player& viewer = controlledView ? std::as_const(controlledPlayerOf(getWorld())) : player;
     return isVisibleTo(viewer);
 }
 
@@ -152,24 +153,24 @@ bool Unit::isCapturableBy(const Player& player, bool controlledView) const
         return false;
     }
     const Player& own = getPlayer();
-    if (!player.isEnemy(own) && (!player.isHuman() || &player == &own)) {
+    if (!areEnemies(player, own) && (!isHumanPlayer(player) || &player == &own)) {
         return false;
     }
-    const Player& viewer = controlledView ? controlledPlayerOf(getWorld()) : player;
+    const Player& viewer = controlledView ? std::as_const(controlledPlayerOf(getWorld())) : player;
     if (!isVisibleTo(viewer)) {
         return false;
     }
     if (!capturableBy.empty()) {
         return capturableBy.count(&player) != 0;
     }
-    if (player.isAlly(own)) {
+    if (areAllies(player, own)) {
         return true;
     }
     // Guarded: an allied unit next to it that could fight for it keeps enemies off.
     for (const Tile* neighbor : tile->getNeighbors()) {
         const Unit* guard = neighbor != nullptr ? neighbor->getUnit() : nullptr;
         if (guard != nullptr && guard != this && guard->getTraits().find(trait::flyer) == nullptr &&
-            guard->getActionPointsMax() > 0.0 && !guard->isCapturable() && guard->getPlayer().isAlly(own)) {
+            guard->getActionPointsMax() > 0.0 && !guard->isCapturable() && areAllies(guard->getPlayer(), own)) {
             return false;
         }
     }
@@ -183,7 +184,7 @@ bool Unit::isImmuneTo(const action::Action& action) const
     }
     const Actor* actor = action.findActor();
     if (!action.isPsychicPower() || actor == nullptr || actor->findPlayer() == nullptr ||
-        !actor->getPlayer().isEnemy(getPlayer()) || getTraits().get(psychicBlock) == nullptr) {
+        !areEnemies(actor->getPlayer(), getPlayer()) || getTraits().get(psychicBlock) == nullptr) {
         return false;
     }
     const Trait* block = getTraits().find(psychicBlock);
@@ -250,8 +251,8 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
     const Unit* occupant = target.getUnit();
     const bool other = occupant != nullptr && occupant != this;
     bool boarding = false;
-    if (allowBoarding && (!respectVisibility || viewer.isVisible(target)) && other &&
-        occupant->getPlayer().isAlly(getPlayer()) && !getPlayer().isComputer()) {
+    if (allowBoarding && (!respectVisibility || seesTile(viewer, target)) && other &&
+        areAllies(occupant->getPlayer(), getPlayer()) && !isComputerPlayer(getPlayer())) {
         const std::uint32_t required = getCargoSlotsRequired();
         boarding = required != 0 && static_cast<int>(required) <= occupant->getFreeCargoSlots();
     }
@@ -265,7 +266,7 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
 
 bool Unit::canEmbark(const Unit& next) const
 {
-    if (&next == this || !next.getPlayer().isAlly(getPlayer()) || getPlayer().isComputer()) {
+    if (&next == this || !areAllies(next.getPlayer(), getPlayer()) || isComputerPlayer(getPlayer())) {
         return false;
     }
     const std::uint32_t required = getCargoSlotsRequired();

@@ -3,12 +3,12 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/WeightedChoices.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -177,7 +177,7 @@ bool Unit::isSelectable() const
     if (controlled == nullptr || controlled == findPlayer()) {
         return true;
     }
-    return tile != nullptr && controlled->isVisible(*tile);
+    return tile != nullptr && seesTile(*controlled, *tile);
 }
 
 void Unit::onUpgradeAdded(const Upgrade& upgrade)

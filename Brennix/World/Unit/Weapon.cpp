@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Unit/Trait.h"
@@ -17,7 +17,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
@@ -241,7 +241,7 @@ bool Weapon::isUnlocked() const
         return true;
     }
     const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
-    return player != nullptr && player->getUpgrades().contains(*upgrade);
+    return player != nullptr && upgradesOf(*player).contains(*upgrade);
 }
 
 bool Weapon::isAvailable() const
@@ -258,7 +258,7 @@ bool Weapon::isAvailable() const
 bool Weapon::meetsTraitRequirements(const Trait& trait) const
 {
     const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
-    return player != nullptr && trait.requiredUpgradesMet(player->getUpgrades());
+    return player != nullptr && trait.requiredUpgradesMet(upgradesOf(*player));
 }
 
 bool Weapon::isInnate(const Trait& trait) const
@@ -398,7 +398,7 @@ bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, boo
     const World& world = getWorld();
     if (requireVisible && !isWorldTemporary(world) && unit != nullptr) {
         const Player& player = useControlledPlayer ? controlledPlayerOf(world) : unit->getPlayer();
-        if (!player.isVisible(to)) {
+        if (!seesTile(player, to)) {
             return false;
         }
     }
@@ -430,7 +430,7 @@ double Weapon::getAccuracy(const ModifierParameters& attacker, const ModifierPar
             if (unit != nullptr && (data->type == nullptr || data->type->isAttributesModifiedByUnit())) {
                 unit->getTraits().modifyOpponent(opponent, defender);
                 if (const Player* player = unit->findPlayer()) {
-                    player->getTraits().modifyOpponent(opponent, defender);
+                    traitableOf(*player).getTraits().modifyOpponent(opponent, defender);
                 }
             }
             hit = opponent.getValue();
@@ -588,7 +588,7 @@ void Weapon::applyDamageReduction(double& damage, const ModifierParameters& atta
     if (unit != nullptr && (data->type == nullptr || data->type->isAttributesModifiedByUnit())) {
         unit->getTraits().modifyOpponent(armor, defender);
         if (const Player* player = unit->findPlayer()) {
-            player->getTraits().modifyOpponent(armor, defender);
+            traitableOf(*player).getTraits().modifyOpponent(armor, defender);
         }
     }
     damage *= 1.0 - std::min(twelfthsCap, std::max(0.0, armor.getValue() - armorPenetration)) / 12.0;
@@ -681,7 +681,7 @@ std::vector<Damage> Weapon::getEffectiveDamage(const ModifierParameters& attacke
     for (Tile* tile : tiles) {
         Unit* ally = tile->getUnit();
         if (ally == nullptr || ally->findPlayer() == nullptr || unit->findPlayer() == nullptr ||
-            !ally->getPlayer().isAlly(unit->getPlayer()) || ally->getTraits().find(trait::fortification) != nullptr ||
+            !areAllies(ally->getPlayer(), unit->getPlayer()) || ally->getTraits().find(trait::fortification) != nullptr ||
             ally->getTraits().find(vehicle) != nullptr) {
             continue;
         }
@@ -747,7 +747,7 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
     const World& world = getWorld();
     if (!isWorldTemporary(world)) {
         const Player& player = useControlledPlayer ? controlledPlayerOf(world) : unit->getPlayer();
-        if (!player.isVisible(to)) {
+        if (!seesTile(player, to)) {
             return forecast;
         }
     }
@@ -971,7 +971,7 @@ std::string Weapon::getProperties(const ModifierParameters& parameters) const
     if (unit != nullptr) {
         traits.addLine(getTraitLines(unit->getTraits(), parameters));
         if (unit->findPlayer() != nullptr) {
-            traits.addLine(getTraitLines(unit->getPlayer().getTraits(), parameters));
+            traits.addLine(getTraitLines(traitableOf(unit->getPlayer()).getTraits(), parameters));
         }
     }
     if (!traits.getText().empty()) {

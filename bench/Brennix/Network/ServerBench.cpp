@@ -2,7 +2,7 @@
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

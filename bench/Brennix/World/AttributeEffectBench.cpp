@@ -4,7 +4,7 @@
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"

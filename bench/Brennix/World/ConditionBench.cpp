@@ -12,7 +12,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Support/Allocations.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"

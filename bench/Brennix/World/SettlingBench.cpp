@@ -2,7 +2,7 @@
 #include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/AI/LevelUpAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Unit/Item.h"

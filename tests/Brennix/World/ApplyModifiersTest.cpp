@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingResources.h"
 #include "Brennix/World/City/City.h"
@@ -8,9 +8,9 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -24,7 +24,7 @@
 #include "Brennix/World/Unit/UnitResources.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,7 +1,7 @@
 #include "Brennix/World/Effect/AddTraitEffect.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Effect/EffectFactory.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Support/CombatData.h"

@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Notification/Notification.h"
 #include "Brennix/World/Notification/NotificationFactory.h"
 #include "Brennix/World/Notification/NotificationNames.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/Packet.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Unit/Unit.h"

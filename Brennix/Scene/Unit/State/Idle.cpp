@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Ferun/Core/Exception.h"

@@ -6,7 +6,7 @@
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"

@@ -14,7 +14,7 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Appear.h"
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Action/Unit/Die.h"

@@ -7,8 +7,8 @@
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
@@ -50,12 +50,12 @@ void BuildingGroupAction::addProgress(double production)
     Player& player = getPlayer();
     if (const Tile* target = group.getCurrentOrder().target) {
         if (const Unit* unit = target->getUnit(); unit != nullptr && unit->findPlayer() != nullptr &&
-                                                  player.isEnemy(*unit->findPlayer())) {
+                                                  areEnemies(player, *unit->findPlayer())) {
             return;
         }
     }
     const ModifierParameters parameters = getModifierParameters();
-    const resource::PlayerResources& resources = player.getResources();
+    const resource::PlayerResources& resources = resourcesOf(player);
     double factor = 1.0;
     const auto limit = [&factor](double cost, double resourceFactor) {
         if (cost > 0.0) {

@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -67,7 +67,7 @@ Feature* ClearTile::getClearableFeature(const Tile& tile, const Player& player)
     if (Feature* mines = tile.getFeature(types.get("ClusterMines", true))) {
         return mines;
     }
-    if (!player.getFaction().usesBiomass()) {
+    if (!factionOf(player).usesBiomass()) {
         if (Feature* bedrock = tile.getFeatureByCategory(FeatureCategory::Bedrock)) {
             return bedrock;
         }
@@ -92,7 +92,7 @@ void ClearTile::clearFeature(Feature& feature)
     tile.setUpdated();
     if (feature.getType().getCategory() == FeatureCategory::Forest) {
         const FeatureType& brush = featureTypeManagerOf(world).get("LightBrush", true);
-        Feature& left = *manager.add(std::make_unique<Feature>(tile, brush, &playerManagerOf(world).getNeutral()));
+        Feature& left = *manager.add(std::make_unique<Feature>(tile, brush, &neutralPlayerOf(world)));
         manager.getListeners().send(FeatureAddedMessage(left, world));
     }
     std::unique_ptr<Feature> owned = manager.take(feature.getID());

@@ -1,10 +1,10 @@
 #include "Brennix/World/Action/City/Prayer.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Modifiers.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 
 namespace brennix::world::action {
 
@@ -16,7 +16,7 @@ std::int32_t Prayer::getRank() const
     }
     const Modifiers& units = *getTacticData().unitModifiers;
     std::int32_t rank = -1;
-    for (Unit* unit : actor->findPlayer()->getUnits()) {
+    for (Unit* unit : unitsOf(*actor->findPlayer())) {
         const ModifierParameters parameters(*unit);
         if (units.isActive(parameters)) {
             ++rank;
@@ -30,7 +30,7 @@ std::int32_t Prayer::getRank() const
 
 bool Prayer::isUnlocked() const
 {
-    return data->requiredUpgrade == nullptr || getPlayer().getUpgrades().contains(*data->requiredUpgrade);
+    return data->requiredUpgrade == nullptr || upgradesOf(getPlayer()).contains(*data->requiredUpgrade);
 }
 
 double Prayer::getInfluenceCost(const ModifierParameters& parameters) const

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/City/ProduceUnit.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
@@ -9,8 +9,8 @@
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -78,12 +78,12 @@ std::uint32_t ProduceUnit::countOfType(bool paying) const
     const Player& player = getPlayer();
     const UnitType& type = getUnitType();
     std::uint64_t count = 0;
-    for (const Unit* unit : player.getUnits()) {
+    for (const Unit* unit : unitsOf(player)) {
         if (unit->findType() == &type) {
             ++count;
         }
     }
-    for (const City* city : player.getCities()) {
+    for (const City* city : citiesOf(player)) {
         for (const BuildingGroup* group : city->getBuildingGroups()) {
             for (const Order& order : group->getOrders()) {
                 const auto* production = dynamic_cast<const ProduceUnit*>(order.action);
@@ -210,7 +210,7 @@ void ProduceUnit::end()
     const auto& difficulties = options.getDifficulties().getOptions();
     double level = difficulties.empty()
                        ? 0.0
-                       : difficulties[std::min<std::size_t>(player.getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+                       : difficulties[std::min<std::size_t>(difficultyOf(player), difficulties.size() - 1)].getLevelModifier();
     if (unit.isHero()) {
         // Heroes trained late catch up with the game: a level for every twenty turns (at the
         // normal pace) past the twentieth.

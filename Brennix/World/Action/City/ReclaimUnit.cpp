@@ -1,14 +1,14 @@
 #include "Brennix/World/Action/City/ReclaimUnit.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -75,7 +75,7 @@ bool ReclaimUnit::isValid(const Tile* targetTile) const
     if (faction != factionManagerOf(getWorld()).find(reclaimingFaction) || unit->isHeadquarters()) {
         return false;
     }
-    return getInfluenceCost(getModifierParameters()) <= getPlayer().getResources().getInfluence();
+    return getInfluenceCost(getModifierParameters()) <= resourcesOf(getPlayer()).getInfluence();
 }
 
 void ReclaimUnit::execute(Tile& target)
@@ -83,10 +83,10 @@ void ReclaimUnit::execute(Tile& target)
     Unit* unit = target.getUnit();
     FERUN_ASSERT(unit);
     Player& player = getPlayer();
-    resource::PlayerResources& stock = player.getResources();
+    resource::PlayerResources& stock = resourcesOf(player);
     stock.setBiomass(stock.getBiomass() + getBiomassRegained(*unit), true);
     stock.setInfluence(stock.getInfluence() - getInfluenceCost(getModifierParameters()), true);
-    player.setResourcesChanged();
+    markResourcesChanged(player);
     BuildingGroup& group = getBuildingGroup();
     group.setProgress(group.getProgress() + getProductionRegained(*unit));
     group.setUpdated();

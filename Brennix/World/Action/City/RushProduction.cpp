@@ -1,13 +1,13 @@
 #include "Brennix/World/Action/City/RushProduction.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
@@ -46,9 +46,9 @@ void RushProduction::execute(Tile& target)
     FERUN_ASSERT(action);
     const ModifierParameters parameters = getModifierParameters();
     Player& player = getPlayer();
-    resource::PlayerResources& stock = player.getResources();
+    resource::PlayerResources& stock = resourcesOf(player);
     stock.setInfluence(stock.getInfluence() - getInfluenceCost(parameters), true);
-    player.setResourcesChanged();
+    markResourcesChanged(player);
     group.setProgress(action->getProductionCost(parameters));
     group.setUpdated();
     processUse();

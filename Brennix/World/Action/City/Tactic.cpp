@@ -4,8 +4,8 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Modifiers.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
@@ -67,10 +67,10 @@ void Tactic::apply()
     Player& player = actor.getPlayer();
     lists.actorModifiers->modify(static_cast<Traitable&>(actor), parameters);
     lists.playerModifiers->modify(player, parameters);
-    for (City* city : player.getCities()) {
+    for (City* city : citiesOf(player)) {
         lists.cityModifiers->modify(*city, parameters);
     }
-    for (Unit* unit : player.getUnits()) {
+    for (Unit* unit : unitsOf(player)) {
         const UnitConditionParameters unitConditions(*unit);
         parameters.conditionParameters = &unitConditions;
         lists.unitModifiers->modify(*unit, parameters);
@@ -139,7 +139,7 @@ void Tactic::begin()
     apply();
     Player& player = getActor().getPlayer();
     World& world = getWorld();
-    playerManagerOf(world).getListeners().send(PlayerTacticActivatedMessage(player, world, *this));
+    announceTacticActivated(world, player, *this);
 }
 
 bool Tactic::canBegin(const Tile*) const
@@ -150,17 +150,17 @@ bool Tactic::canBegin(const Tile*) const
     if (!lists.actorModifiers->isEmpty() && actor.isBusy()) {
         return false;
     }
-    if (!lists.playerModifiers->isEmpty() && player.isBusy()) {
+    if (!lists.playerModifiers->isEmpty() && actorOf(player).isBusy()) {
         return false;
     }
     if (!lists.cityModifiers->isEmpty()) {
-        const std::vector<City*> cities = player.getCities();
+        const std::vector<City*> cities = citiesOf(player);
         if (std::any_of(cities.begin(), cities.end(), [](const City* city) { return city->isBusy(); })) {
             return false;
         }
     }
     if (!lists.unitModifiers->isEmpty()) {
-        const std::vector<Unit*> units = player.getUnits();
+        const std::vector<Unit*> units = unitsOf(player);
         if (std::any_of(units.begin(), units.end(), [](const Unit* unit) {
                 return unit->findTile() != nullptr && unit->findTile()->isBlocked(true);
             })) {

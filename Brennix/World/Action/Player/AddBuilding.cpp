@@ -5,7 +5,7 @@
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -36,7 +36,7 @@ void AddBuilding::execute(Tile& target)
     Building& building = *manager.add(std::make_unique<Building>(getBuildingType(), target, city, true));
     city.addBuilding(building);
     manager.getListeners().send(BuildingAddedMessage(building, world));
-    getActor().getPlayer().setResourcesChanged();
+    markResourcesChanged(getActor().getPlayer());
     Tile* tile = building.getTile();
     FERUN_ASSERT(tile);
     tile->setUpdated();

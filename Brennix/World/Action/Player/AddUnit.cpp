@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Player/AddUnit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
@@ -33,8 +33,8 @@ void AddUnit::execute(Tile& target)
     Unit& unit = *manager.add(std::make_unique<Unit>(getUnitType(), getPlayer(), target, nullptr));
     manager.getListeners().send(UnitAddedMessage(unit, world));
     unit.setOrderByActionName("Idle", nullptr);
-    unit.getPlayer().setResourcesChanged();
-    unit.getPlayer().invalidateAllPlayersVisibility();
+    markResourcesChanged(unit.getPlayer());
+    invalidateVisibilityOfAllPlayers(unit.getPlayer());
 }
 
 bool AddUnit::isValid(const Tile* target) const { return target->getUnit() == nullptr; }

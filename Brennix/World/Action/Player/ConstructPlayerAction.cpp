@@ -1,8 +1,8 @@
 #include "Brennix/World/Action/Player/ConstructPlayerAction.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -30,7 +30,7 @@ Action* ConstructPlayerAction::findTargetAction() const
 {
     Player* player = getBuildingGroup().findPlayer();
     FERUN_ASSERT(player);
-    return player->getActions().find(typeData->action);
+    return actorOf(*player).getActions().find(typeData->action);
 }
 
 Action& ConstructPlayerAction::getTargetAction() const

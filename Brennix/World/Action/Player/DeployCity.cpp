@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -51,13 +51,13 @@ void DeployCity::deserializeNode(const Node& node)
 
 std::string DeployCity::getDescription() const
 {
-    return formatDescription(*this, deployData->minCityDistance, getPlayer().getFaction());
+    return formatDescription(*this, deployData->minCityDistance, factionOf(getPlayer()));
 }
 
 bool DeployCity::isExhausted() const
 {
     const Actor* actor = findActor();
-    if (actor != nullptr && actor->findPlayer() != nullptr && actor->findPlayer()->isLost()) {
+    if (actor != nullptr && actor->findPlayer() != nullptr && hasPlayerLost(*actor->findPlayer())) {
         return true;
     }
     return Action::isExhausted();
@@ -68,7 +68,7 @@ bool DeployCity::isValid(const Tile* target) const
     FERUN_ASSERT(target);
     Player& player = getPlayer();
     if (!hasFreeSlotsForCity(*target, player) || target->getCity() != nullptr || target->getUnit() != nullptr ||
-        !player.isVisible(*target)) {
+        !seesTile(player, *target)) {
         return false;
     }
     return isFarFromCityCentres(*target, deployData->minCityDistance);
@@ -93,7 +93,7 @@ std::uint32_t DeployCity::getStartDistance(const Tile& target, const Player& pla
 {
     // A player without a start tile (a seat that joined a running game) scores as if the tile
     // were its start.
-    const Tile* start = player.getStartTile();
+    const Tile* start = startTileOf(player);
     return start != nullptr ? start->getDistance(target) : 0;
 }
 
@@ -109,7 +109,7 @@ void DeployCity::end()
         foundCity(actor.getPlayer(), *target);
     }
     actor.endOrder();
-    actor.getPlayer().invalidateAllPlayersVisibility();
+    invalidateVisibilityOfAllPlayers(actor.getPlayer());
 }
 
 std::vector<Tile*> DeployCity::getSuggestedTargets() const { return pickBest(getScoredSites()); }
@@ -122,16 +122,16 @@ std::vector<std::pair<double, Tile*>> DeployCity::getScoredSites() const
     // a computer player's were kept by its strategy. The fall-off of each distance from the start
     // is worked out once per pass.
     std::vector<double> surveyed;
-    if (!player.isComputer()) {
+    if (!isComputerPlayer(player)) {
         surveyed = CitySiteSurvey(player, tiles, threadPoolOf(getWorld())).scoreExplored();
     }
     std::vector<double> factors;
     std::vector<std::pair<double, Tile*>> scored;
     tiles.forEach([&](Tile& tile) {
-        if (!player.hasExplored(tile)) {
+        if (!hasExploredTile(player, tile)) {
             return;
         }
-        const double site = player.isComputer() ? getCitySiteScore(tile, player) : surveyed[tile.getID()];
+        const double site = isComputerPlayer(player) ? getCitySiteScore(tile, player) : surveyed[tile.getID()];
         if (site < 0.25) {
             return;
         }
@@ -217,7 +217,7 @@ std::string DeployCity::formatDescription(const Action& action, std::int32_t min
 
 void DeployCity::foundCity(Player& player, Tile& tile)
 {
-    City& city = *cityManagerOf(player.getWorld()).add(std::make_unique<City>(player, tile));
+    City& city = *cityManagerOf(worldOf(player)).add(std::make_unique<City>(player, tile));
     city.found();
 }
 

@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -90,7 +90,7 @@ double DeployUnit::getInfluenceCost(const ModifierParameters& parameters) const
     if (data->scaleInfluenceCost) {
         const UnitType& type = getUnitType();
         double owned = 0.0;
-        for (const Unit* unit : getPlayer().getUnits()) {
+        for (const Unit* unit : unitsOf(getPlayer())) {
             if (unit->findType() == &type) {
                 owned += 1.0;
             }
@@ -104,7 +104,7 @@ bool DeployUnit::isValid(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Player& player = getPlayer();
-    if (!player.isVisible(*targetTile)) {
+    if (!seesTile(player, *targetTile)) {
         return false;
     }
     const Conditions* conditions = getBeginTarget(0).getConditions();
@@ -147,8 +147,8 @@ void DeployUnit::end()
     unit.setMovement(0.0);
     units.getListeners().send(UnitAddedMessage(unit, world));
     unit.setOrderByActionName("Appear", nullptr);
-    player.setResourcesChanged();
-    player.invalidateAllPlayersVisibility();
+    markResourcesChanged(player);
+    invalidateVisibilityOfAllPlayers(player);
     actor.endOrder();
 }
 
@@ -177,7 +177,7 @@ double DeployUnit::getScore(const Tile* targetTile) const
         if (neighbor->getFeatureByCategory(FeatureCategory::Resource) == nullptr) {
             continue;
         }
-        if (seeing && !player.isVisible(*neighbor)) {
+        if (seeing && !seesTile(player, *neighbor)) {
             continue;
         }
         sum += neighbor->getResourceYield(player);
@@ -185,7 +185,7 @@ double DeployUnit::getScore(const Tile* targetTile) const
     if (sum == 0.0) {
         return 0.0;
     }
-    const std::vector<City*> cities = player.getCities();
+    const std::vector<City*> cities = citiesOf(player);
     if (cities.empty()) {
         return 0.0;
     }

@@ -1,9 +1,9 @@
 #include "Brennix/World/Action/Player/GenericPlayerAbility.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
@@ -14,15 +14,15 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Type/ValueFormat.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
@@ -55,7 +55,7 @@ GenericPlayerAbility::GenericPlayerAbility(World& world) : Action(world) { data-
 bool GenericPlayerAbility::isExhausted() const
 {
     const Player* player = getActor().findPlayer();
-    if (player != nullptr && (player->isLost() || player->isWon())) {
+    if (player != nullptr && (hasPlayerLost(*player) || hasPlayerWon(*player))) {
         return true;
     }
     return Action::isExhausted();
@@ -67,7 +67,7 @@ bool GenericPlayerAbility::isValid(const Tile* targetTile) const
     const Target& target = getBeginTarget(0);
     const Player& player = getPlayer();
     const Unit* unit = targetTile->getUnit();
-    if (player.isVisible(*targetTile)) {
+    if (seesTile(player, *targetTile)) {
         if (unit != nullptr && unit->isInvulnerable()) {
             return false;
         }
@@ -123,7 +123,7 @@ bool PlayerAbilityWithTargetCost::isValid(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     return GenericPlayerAbility::isValid(targetTile) &&
-           getTargetCost(*targetTile) <= getPlayer().getResources().getInfluence();
+           getTargetCost(*targetTile) <= resourcesOf(getPlayer()).getInfluence();
 }
 
 void PlayerAbilityWithTargetCost::begin()
@@ -131,9 +131,9 @@ void PlayerAbilityWithTargetCost::begin()
     const Tile* targetTile = getActor().getCurrentOrder().target;
     FERUN_ASSERT(targetTile);
     Player& player = getPlayer();
-    resource::PlayerResources& stock = player.getResources();
+    resource::PlayerResources& stock = resourcesOf(player);
     stock.setInfluence(stock.getInfluence() - getTargetCost(*targetTile), true);
-    player.setResourcesChanged();
+    markResourcesChanged(player);
     GenericPlayerAbility::begin();
 }
 
@@ -141,7 +141,7 @@ std::string PlayerAbilityWithTargetCost::getTargetLabel(const Tile& targetTile) 
 {
     const double cost = std::round(getTargetCost(targetTile));
     std::string label = languageOf(getWorld()).get("Attributes/InfluenceIcon", true) + " ";
-    if (cost > getPlayer().getResources().getInfluence()) {
+    if (cost > resourcesOf(getPlayer()).getInfluence()) {
         label += "<style color='GUI/Red'/>";
     }
     const double shown = std::clamp(-cost, -2147483647.0, 2147483647.0);
@@ -228,7 +228,7 @@ double LumveyRedoubt::getScore(const Tile* targetTile) const
 std::int32_t LitanyOfTheDizivuzuvaviv::getRank() const
 {
     std::int32_t rank = -1;
-    for (const Unit* unit : getPlayer().getUnits()) {
+    for (const Unit* unit : unitsOf(getPlayer())) {
         if (rank >= data->rankMax) {
             break;
         }
@@ -241,7 +241,7 @@ std::int32_t LitanyOfTheDizivuzuvaviv::getRank() const
 
 bool LitanyOfTheDizivuzuvaviv::isUnlocked() const
 {
-    return data->requiredUpgrade == nullptr || getPlayer().getUpgrades().contains(*data->requiredUpgrade);
+    return data->requiredUpgrade == nullptr || upgradesOf(getPlayer()).contains(*data->requiredUpgrade);
 }
 
 bool LitanyOfTheDizivuzuvaviv::hasValidTarget() const { return getRank() >= 0 && Action::hasValidTarget(); }

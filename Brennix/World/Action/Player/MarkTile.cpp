@@ -1,8 +1,8 @@
 #include "Brennix/World/Action/Player/MarkTile.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Actions.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 
 namespace brennix::world::action {
@@ -21,8 +21,8 @@ void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }
 void MarkTile::execute(Tile& target)
 {
     // The tool belongs to the player itself.
-    Player* player = dynamic_cast<Player*>(&getActor());
-    (player != nullptr ? *player : getPlayer()).toggleMarkedTile(target);
+    Player* player = asPlayer(getActor());
+    toggleMarkedTileOf((player != nullptr ? *player : getPlayer()), target);
 }
 
 bool MarkTile::isValid(const Tile* target) const { return target == nullptr || !target->isOnMapEdge(); }

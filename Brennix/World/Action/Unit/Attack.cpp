@@ -1,10 +1,10 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/ScoreDraws.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
@@ -114,7 +114,7 @@ double Attack::getScore(const Tile* targetTile) const
         return 0.0;
     }
     const Player* player = unit->findPlayer();
-    if (player != nullptr && player->isNeutral() && unit->getHomeTile() != nullptr && unit->getAlertTurns() == 0) {
+    if (player != nullptr && isNeutralPlayer(*player) && unit->getHomeTile() != nullptr && unit->getAlertTurns() == 0) {
         if (ScoreDraws::draw(2 * 5) != 0) {
             return 0.0;
         }

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Capture.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"

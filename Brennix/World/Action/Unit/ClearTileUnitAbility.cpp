@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/City/ClearTile.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 
@@ -24,7 +24,7 @@ bool ClearTileUnitAbility::isValid(const Tile* target) const
     if (target == nullptr) {
         return false;
     }
-    if (const Unit* unit = target->getUnit(); unit != nullptr && getPlayer().isEnemy(unit->getPlayer())) {
+    if (const Unit* unit = target->getUnit(); unit != nullptr && areEnemies(getPlayer(), unit->getPlayer())) {
         return false;
     }
     return GenericUnitAbility::isValid(target) && ClearTile::getClearableFeature(*target, getPlayer()) != nullptr;

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Fly.h"
 
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"

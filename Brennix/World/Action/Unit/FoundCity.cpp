@@ -1,11 +1,11 @@
 #include "Brennix/World/Action/Unit/FoundCity.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -56,7 +56,7 @@ bool FoundCity::isUsable() const
 bool FoundCity::isExhausted() const
 {
     const Unit* unit = findUnit();
-    if (unit != nullptr && unit->findPlayer() != nullptr && unit->findPlayer()->isLost()) {
+    if (unit != nullptr && unit->findPlayer() != nullptr && hasPlayerLost(*unit->findPlayer())) {
         return true;
     }
     return Action::isExhausted();
@@ -77,14 +77,14 @@ bool FoundCity::isValid(const Tile* target) const
     Player& player = getPlayer();
     // A tile another city already owns cannot take a second one: founding there would fail
     // half-way, with the unit already off the map.
-    if (!player.hasExplored(*target) || target->getCity() != nullptr ||
+    if (!hasExploredTile(player, *target) || target->getCity() != nullptr ||
         !DeployCity::hasFreeSlotsForCity(*target, player)) {
         return false;
     }
     const Unit* other = target->getUnit();
     if (other != nullptr && other != &unit) {
         // A mobile unit hidden in the fog does not give itself away by blocking the site.
-        if (other->isImmobile() || unit.getPlayer().isVisible(*target)) {
+        if (other->isImmobile() || seesTile(unit.getPlayer(), *target)) {
             return false;
         }
     }
@@ -115,7 +115,7 @@ void FoundCity::begin()
     }
     tile.setUnit(nullptr);
     DeployCity::foundCity(getPlayer(), tile);
-    unit.getPlayer().invalidateAllPlayersVisibility();
+    invalidateVisibilityOfAllPlayers(unit.getPlayer());
     unit.payActionCost(*this);
     unit.setUpdated();
 }
@@ -142,7 +142,7 @@ std::vector<Tile*> FoundCity::getSuggestedTargets() const
     };
     consider(own);
     for (Tile* tile : own.getTilesInRange(3, 0)) {
-        if (player.hasExplored(*tile)) {
+        if (hasExploredTile(player, *tile)) {
             consider(*tile);
         }
     }

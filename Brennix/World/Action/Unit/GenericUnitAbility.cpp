@@ -1,17 +1,17 @@
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -215,7 +215,7 @@ bool GenericUnitAbility::isValid(const Tile* target) const
     const Unit* occupant = tile.getUnit();
     const Target& first = getBeginTarget(0);
     const Player& player = getPlayer();
-    if (player.isVisible(tile)) {
+    if (seesTile(player, tile)) {
         if (occupant != nullptr && occupant->isInvulnerable()) {
             return false;
         }

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Move.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Unit/Cargo.h"
@@ -9,7 +9,7 @@
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -107,11 +107,11 @@ void Move::begin()
         if (!revealed) {
             revealed = true;
             Player& player = unit.getPlayer();
-            player.revealTile(*blocked);
+            revealTileTo(player, *blocked);
             for (Tile* around : blocked->getTilesInRange(1, 0)) {
                 const Unit* other = around->getUnit();
-                if (other != nullptr && other->findPlayer() != nullptr && player.isEnemy(*other->findPlayer())) {
-                    player.revealTile(*around);
+                if (other != nullptr && other->findPlayer() != nullptr && areEnemies(player, *other->findPlayer())) {
+                    revealTileTo(player, *around);
                 }
             }
         }
@@ -137,7 +137,7 @@ void Move::begin()
     }
 
     lastPath.front()->onUnitLeft(unit);
-    unit.getPlayer().invalidateAllPlayersVisibility();
+    invalidateVisibilityOfAllPlayers(unit.getPlayer());
     unit.setUpdated();
 }
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Remove.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -23,8 +23,8 @@ void Remove::begin()
     unit.cancelAllOrders();
     unitManagerOf(getWorld()).remove(unit);
     if (Player* player = unit.findPlayer()) {
-        player->setUpdated();
-        player->invalidateAllPlayersVisibility();
+        markPlayerUpdated(*player);
+        invalidateVisibilityOfAllPlayers(*player);
     }
 }
 

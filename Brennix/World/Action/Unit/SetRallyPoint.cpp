@@ -1,9 +1,9 @@
 #include "Brennix/World/Action/Unit/SetRallyPoint.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 
@@ -30,7 +30,7 @@ bool SetRallyPoint::canBegin(const Tile* targetTile) const
 bool SetRallyPoint::isValid(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
-    return getPlayer().hasExplored(*targetTile);
+    return hasExploredTile(getPlayer(), *targetTile);
 }
 
 void SetRallyPoint::end()

@@ -1,15 +1,15 @@
 #include "Brennix/World/Action/Unit/Teleport.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Condition/Area.h"
-#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -42,7 +42,7 @@ std::int64_t rowOf(const ferun::core::Vector& grid) { return static_cast<std::in
 
 bool isAlliedUnit(const Unit* unit, const Player& player)
 {
-    return unit != nullptr && unit->findPlayer() != nullptr && unit->findPlayer()->isAlly(player);
+    return unit != nullptr && unit->findPlayer() != nullptr && areAllies(*unit->findPlayer(), player);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ std::vector<Tile*> Teleport::getTargetTiles() const
     std::vector<Tile*> tiles;
     const Player& player = getPlayer();
     tileManagerOf(getWorld()).forEach([&](Tile& tile) {
-        if (player.isVisible(tile)) {
+        if (seesTile(player, tile)) {
             tiles.push_back(&tile);
         }
     });
@@ -85,14 +85,14 @@ bool Teleport::isValid(const Tile* targetTile) const
         return false;
     }
     const Unit& unit = getUnit();
-    if (targetTile == &unit.getTile() || !getPlayer().isVisible(*targetTile)) {
+    if (targetTile == &unit.getTile() || !seesTile(getPlayer(), *targetTile)) {
         return false;
     }
     if (!unit.canEnter(*targetTile, false, false, false)) {
         return false;
     }
     const City* city = targetTile->getCity();
-    return city == nullptr || city->getPlayer().isAlly(unit.getPlayer());
+    return city == nullptr || areAllies(city->getPlayer(), unit.getPlayer());
 }
 
 bool Teleport::canBegin(const Tile* targetTile) const
@@ -177,7 +177,7 @@ void Teleport::begin()
         moveUnit(*from, *to);
     }
     applyAreas(getEndTargets(), actor.getTile());
-    actor.getPlayer().invalidateAllPlayersVisibility();
+    invalidateVisibilityOfAllPlayers(actor.getPlayer());
     setUpdated();
 }
 
@@ -259,7 +259,7 @@ bool OrbitalDeployment::isUsable() const
 {
     const Unit& unit = getUnit();
     const City* city = unit.getTile().getCity();
-    return city != nullptr && city->getPlayer().isAlly(unit.getPlayer()) && city->getFaction().usesRequisitions() &&
+    return city != nullptr && areAllies(city->getPlayer(), unit.getPlayer()) && city->getFaction().usesRequisitions() &&
            Teleport::isUsable();
 }
 
@@ -305,7 +305,7 @@ Tile* LumveyTravel::getPortalTile(const Tile& tile) const
 {
     return findPortal(tile, [](const Unit& unit) {
         const std::string& name = unit.getType().getName();
-        const Faction* faction = unit.getPlayer().findFaction();
+        const Faction* faction = findFactionOf(unit.getPlayer());
         if (faction != nullptr && !faction->getLumveyGate().empty() &&
             (name == faction->getName() + "/Headquarters" || name == faction->getLumveyGate())) {
             return true;

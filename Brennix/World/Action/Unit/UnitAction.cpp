@@ -1,13 +1,13 @@
 #include "Brennix/World/Action/Unit/UnitAction.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -198,8 +198,8 @@ void UnitAction::begin()
         Tile* target = unit.getCurrentOrder().target;
         unit.setFacingTile(target);
         if (target != nullptr && target->getUnit() != nullptr) {
-            if (Player* seer = target->getUnit()->findPlayer(); seer != nullptr && seer->isVisible(*target)) {
-                seer->revealTile(*target);
+            if (Player* seer = target->getUnit()->findPlayer(); seer != nullptr && seesTile(*seer, *target)) {
+                revealTileTo(*seer, *target);
             }
         }
     }

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world::quest::objective {

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/AccumulateResearch.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/Objective.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/Stage.h"

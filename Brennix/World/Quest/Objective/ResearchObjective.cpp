@@ -4,7 +4,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Notification/ResearchCompletedNotification.h"
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world::quest::objective {

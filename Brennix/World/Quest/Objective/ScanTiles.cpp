@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ScanTiles.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

@@ -2,7 +2,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/Objective/Objective.h"

@@ -29,7 +29,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"

@@ -24,7 +24,7 @@
 #include "Brennix/Network/WorldChecksum.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Boneharrower.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Message/Events.h"

@@ -6,7 +6,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Type/Faction.h"

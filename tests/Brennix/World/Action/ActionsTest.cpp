@@ -2,7 +2,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Ferun/Core/Language.h"

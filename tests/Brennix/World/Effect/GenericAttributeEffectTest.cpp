@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Effect/EffectFactory.h"
-#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"

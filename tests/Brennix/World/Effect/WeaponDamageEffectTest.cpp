@@ -1,7 +1,7 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/City/Building.h"

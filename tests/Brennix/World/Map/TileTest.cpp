@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Language.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Type/TerrainObjects.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"

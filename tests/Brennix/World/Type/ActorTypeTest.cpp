@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"

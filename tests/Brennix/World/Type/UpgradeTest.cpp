@@ -2,7 +2,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/Upgrades.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"

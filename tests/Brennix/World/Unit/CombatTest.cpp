@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"

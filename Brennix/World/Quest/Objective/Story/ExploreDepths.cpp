@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/Story/ExploreDepths.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

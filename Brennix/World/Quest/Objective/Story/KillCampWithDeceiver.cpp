@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/KillCampWithDeceiver.h"
 
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/SpawnUnits.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Serializer.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/ActionFactory.h"
-#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Teleport.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"

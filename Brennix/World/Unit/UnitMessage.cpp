@@ -1,6 +1,6 @@
-#include "Brennix/World/Message/UnitMessage.h"
+#include "Brennix/World/Unit/UnitMessage.h"
 
-#include "Brennix/World/Player.h"
+#include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -36,13 +36,13 @@ void UnitAttributeUpdatedMessage::deserialize(ferun::core::Packet& packet)
 void UnitOwnerUpdatedMessage::serialize(ferun::core::Packet& packet) const
 {
     packet.encodeEntityID(&unit);
-    packet.encodeEntityID(previousOwner);
+    encodePlayerID(packet, previousOwner);
 }
 
 void UnitPlayerUpdatedMessage::serialize(ferun::core::Packet& packet) const
 {
     packet.encodeEntityID(&unit);
-    packet.encodeEntityID(previousPlayer);
+    encodePlayerID(packet, previousPlayer);
 }
 
 void UnitTraitAddedMessage::serialize(ferun::core::Packet& packet) const
