@@ -22,7 +22,11 @@
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <exception>
 #include <memory>
 
@@ -211,13 +215,62 @@ struct Scoring {
     ~Scoring() { Agent::endScoring(); }
 };
 
-// Best first; the sorts and merges that use it keep equal scores in their order.
-bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate& right)
-{
+// Best first; the sorts and merges that use it keep equal scores in their order. An object, not
+// a function: a sort handed a function's address calls through it for every comparison.
+constexpr auto scoresHigher = [](const OrderAgent::Candidate& left, const OrderAgent::Candidate& right) {
     return left.score > right.score;
-}
+};
 
 } // namespace
+
+// The bits of a score above 0, read as an unsigned number, grow with it and are the same for equal
+// scores, so a stable sort by one byte of them at a time, the lowest first, gives the stable sort's
+// order; a byte that is the same in every score is passed over. A block holds tens of thousands of
+// candidates late in a game, and a comparison sort of random scores guesses every other branch
+// wrong.
+void OrderAgent::sortBestFirst(std::vector<Candidate>::iterator first, std::vector<Candidate>::iterator last)
+{
+    const auto count = static_cast<std::size_t>(last - first);
+    constexpr std::size_t fewest = 64;
+    if (count < fewest) {
+        std::stable_sort(first, last, scoresHigher);
+        return;
+    }
+    constexpr std::size_t digits = sizeof(std::uint64_t);
+    constexpr std::size_t buckets = 256;
+    // The bits of a higher score read as a smaller number.
+    const auto keyOf = [](const Candidate& candidate) { return ~std::bit_cast<std::uint64_t>(candidate.score); };
+    std::array<std::array<std::size_t, buckets>, digits> counts{};
+    for (auto candidate = first; candidate != last; ++candidate) {
+        FERUN_ASSERT(candidate->score > 0.0 && std::isfinite(candidate->score));
+        const std::uint64_t key = keyOf(*candidate);
+        for (std::size_t digit = 0; digit < digits; ++digit) {
+            ++counts[digit][(key >> (8U * digit)) & 0xFFU];
+        }
+    }
+    // Each worker keeps its own spare room for the blocks it sorts.
+    thread_local std::vector<Candidate> spare;
+    spare.resize(count);
+    Candidate* source = &*first;
+    Candidate* target = spare.data();
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        std::array<std::size_t, buckets>& places = counts[digit];
+        if (std::find(places.begin(), places.end(), count) != places.end()) {
+            continue;
+        }
+        std::size_t place = 0;
+        for (std::size_t& bucket : places) {
+            place += std::exchange(bucket, place);
+        }
+        for (std::size_t index = 0; index < count; ++index) {
+            target[places[(keyOf(source[index]) >> (8U * digit)) & 0xFFU]++] = source[index];
+        }
+        std::swap(source, target);
+    }
+    if (source != &*first) {
+        std::copy(source, source + count, first);
+    }
+}
 
 void OrderAgent::finish(unsigned)
 {
@@ -265,7 +318,7 @@ void OrderAgent::finish(unsigned)
         const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(blockBegin);
         const auto positive = std::stable_partition(first, candidates.begin() + static_cast<std::ptrdiff_t>(blockEnd),
                                                     [](const Candidate& candidate) { return candidate.score > 0.0; });
-        std::stable_sort(first, positive, &scoresHigher);
+        sortBestFirst(first, positive);
         // Whoever sorts the last block sees every other's order.
         if (blocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
             mergeBlocks();
@@ -287,14 +340,27 @@ void OrderAgent::mergeBlocks()
     // every pass.
     positiveScores.clear();
     zeroStarts.clear();
+    positiveStarts.clear();
     for (std::size_t begin = 0; begin < count; begin += blockSize) {
         const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(begin);
         const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + blockSize));
         const auto end = std::partition_point(first, last, [](const Candidate& candidate) { return candidate.score > 0.0; });
+        positiveStarts.push_back(positiveScores.size());
         positiveScores.insert(positiveScores.end(), first, end);
         zeroStarts.push_back(static_cast<std::size_t>(end - candidates.begin()));
     }
-    std::stable_sort(positiveScores.begin(), positiveScores.end(), &scoresHigher);
+    // Each block's scores above 0 are sorted already: merged pairwise, neighbours with
+    // neighbours and the earlier block's first among equal scores, they come out as a stable
+    // sort of them all would put them.
+    positiveStarts.push_back(positiveScores.size());
+    for (std::size_t width = 1; width + 1 < positiveStarts.size(); width *= 2) {
+        for (std::size_t left = 0; left + width + 1 < positiveStarts.size(); left += 2 * width) {
+            const std::size_t right = std::min(left + 2 * width, positiveStarts.size() - 1);
+            std::inplace_merge(positiveScores.begin() + static_cast<std::ptrdiff_t>(positiveStarts[left]),
+                               positiveScores.begin() + static_cast<std::ptrdiff_t>(positiveStarts[left + width]),
+                               positiveScores.begin() + static_cast<std::ptrdiff_t>(positiveStarts[right]), scoresHigher);
+        }
+    }
     // A block's zeros move towards the end by the count of scores above 0 in the blocks after
     // it: the last block's first, so that none overwrites zeros still to be moved.
     std::size_t shift = 0;

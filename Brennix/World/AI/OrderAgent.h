@@ -74,6 +74,10 @@ public:
     // The actors that offer their targets as one unit of work (4).
     void setActorBlockSize(std::size_t size) { actorBlockSize = std::max<std::size_t>(size, 1); }
 
+    // Sorts candidates whose scores are all numbers above 0 best first, equal scores in their
+    // order: the order a stable sort by score gives (the blocks' scores above 0 are sorted so).
+    static void sortBestFirst(std::vector<Candidate>::iterator first, std::vector<Candidate>::iterator last);
+
     // An action is offered only when it is switched on, neither exhausted nor at its limit, and
     // unlocked.
     static bool isOffered(const action::Action& action);
@@ -125,8 +129,10 @@ private:
     std::atomic<std::size_t> nextChunk{0};
     std::unique_ptr<std::atomic<std::size_t>[]> chunksLeft;
     std::atomic<std::size_t> blocksDone{0};
-    // The merge's scores above 0 and where each block's scores of 0 start (kept for their room).
+    // The merge's scores above 0, where each block's of them start among them, and where each
+    // block's scores of 0 start (kept for their room).
     std::vector<Candidate> positiveScores;
+    std::vector<std::size_t> positiveStarts;
     std::vector<std::size_t> zeroStarts;
 };
 

@@ -43,20 +43,25 @@ constexpr const char* enslaved = "Enslaved";
 
 } // namespace
 
-double Heal::getScore(const Tile* target) const
+bool Heal::mayScore() const
 {
-    FERUN_ASSERT(target);
     const Unit& unit = getUnit();
     ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
     const double maximum = memo != nullptr ? memo->getHitpointsMax(unit) : unit.getHitpointsMax();
     // Computed in double: a unit without maximum hitpoints has nothing to recover.
-    if (maximum <= 0.0) {
+    return !(maximum <= 0.0) && !(unit.getHitpoints() / maximum >= 0.9);
+}
+
+double Heal::getScore(const Tile* target) const
+{
+    FERUN_ASSERT(target);
+    if (!mayScore()) {
         return 0.0;
     }
+    const Unit& unit = getUnit();
+    ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
+    const double maximum = memo != nullptr ? memo->getHitpointsMax(unit) : unit.getHitpointsMax();
     const double health = unit.getHitpoints() / maximum;
-    if (health >= 0.9) {
-        return 0.0;
-    }
     const ai::PlayerStrategy& strategy = getPlayer().getStrategy();
     const double healing = strategy.getTileData(*target).getStagingValue(unit);
     if (healing == 0.0 || strategy.isThreatened()) {
@@ -428,7 +433,10 @@ double Move::getScore(const Tile* targetTile) const
             const Unit& mover = *facts.unit;
             const ai::PlayerStrategy& strategy = facts.player->getStrategy();
             facts.attack = dynamic_cast<const Attack*>(mover.getActions().getAttack());
-            facts.heal = mover.getActions().getHeal();
+            // A unit too healthy to rest is never scored for it (its score would be 0 at every
+            // tile).
+            const auto* heal = dynamic_cast<const Heal*>(mover.getActions().getHeal());
+            facts.heal = heal != nullptr && heal->mayScore() ? heal : nullptr;
             facts.foundCity = mover.getActions().getFoundCity();
             facts.hunting = isHunting(mover);
             facts.flyer = mover.hasTrait(brennix::trait::flyer);
@@ -474,8 +482,9 @@ double Move::getScore(const Tile* targetTile) const
     // An outpost to take on the tile, else a unit to capture beside it.
     double capture = !facts.flyer && !hunting ? 0.05 * record.outpostValue : 0.0;
     if (capture == 0.0) {
-        const auto captures = [&](const Tile& tile, std::uint32_t) {
-            const Unit* capturable = tile.getCapturableUnit(*player, false);
+        const auto captures = [&](const Tile& tile, std::uint32_t id) {
+            const Unit* capturable =
+                memo != nullptr ? memo->getCapturableUnit(tile, id, *player) : tile.getCapturableUnit(*player, false);
             if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, tile)) {
                 capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
                 return true;

@@ -62,6 +62,7 @@ void UnitScoreMemo::clear()
     lastAttack = nullptr;
     lastAttackUnit = nullptr;
     targetMaxima.clear();
+    capturables.clear();
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -140,6 +141,18 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Til
         const std::lock_guard<std::mutex> lock(shared->mutex);
         shared->forecasts.try_emplace(key, forecasts.begin() + static_cast<std::ptrdiff_t>(start), forecasts.end());
     }
+}
+
+const Unit* UnitScoreMemo::getCapturableUnit(const Tile& tile, std::uint32_t tileID, const Player& player)
+{
+    if (tileID >= capturables.size()) {
+        capturables.resize(std::max<std::size_t>(tileID + 1, player.getWorld().getTileManager().getAllocatedSize()));
+    }
+    Capturable& kept = capturables[tileID];
+    if (kept.player != &player) {
+        kept = Capturable{&player, tile.getCapturableUnit(player, false)};
+    }
+    return kept.unit;
 }
 
 double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)

@@ -93,6 +93,10 @@ public:
     // The same for the target tile of the id, which is read only the first time the unit asks
     // about it.
     double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile, std::uint32_t targetID);
+    // The tile's getCapturableUnit(player, false) for the tile of the id, read the first time a
+    // unit of the player asks about it: the moves of all the player's units look beside their
+    // many targets for a unit to take.
+    const Unit* getCapturableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
     std::uint32_t getRangeMax(const Unit& unit);
     std::uint32_t getRangeMin(const Unit& unit);
@@ -152,6 +156,13 @@ private:
         double hitpointsMax = 0.0;
     };
     std::vector<TargetMaximum> targetMaxima;
+    // By tile id, the unit there that the player may capture once asked (no player: not yet);
+    // forgotten only when the scope ends.
+    struct Capturable {
+        const Player* player = nullptr;
+        const Unit* unit = nullptr;
+    };
+    std::vector<Capturable> capturables;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.

@@ -30,11 +30,13 @@
 // A long game of computer players, the kind CI has no time for: eight computer players on the
 // middle map size (64 x 48 tiles) play 300 turns or until one of them wins. Each turn prints a
 // line with what the computer players' passes held the world up for in that turn, the whole
-// turn's wall time and the units and cities on the map, and every 50 turns a line of what each
-// seat holds (cities/units, or lost) and one of the world's checksum, by which two builds tell
-// whether they play the same game; the counters give the thinking time per
-// unit around turns 50 and 300 (and at the last turn played, and around it when the game ends
-// earlier), and their ratio: a game that does not blow up late keeps the ratio at or below 1.
+// turn's wall time, the units and cities on the map and the program's processor time over the
+// passes (which the other programs of a busy machine disturb far less), and every 50 turns a
+// line of what each seat holds (cities/units, or lost) and one of the world's checksum, by which
+// two builds tell whether they play the same game; the counters give the thinking time per unit
+// around turns 50 and 300 (and at the last turn played, and around it when the game ends
+// earlier), and their ratio, also in processor time: a game that does not blow up late keeps the
+// ratio at or below 1.
 //
 // WholeGameOnOneAndFourWorkers plays the same seed on one worker and then on four: one seed
 // plays one game whatever the workers (the world's bytes are compared every 25 turns, and the
@@ -76,22 +78,30 @@ std::vector<std::string> wholeGameFactions(const World& world, std::uint32_t sea
 struct WholeGameTurn {
     std::uint32_t turn = 0;
     double thinkingMilliseconds = 0;
+    // The program's processor time over the same frames.
+    double processorMilliseconds = 0;
     double wallMilliseconds = 0;
     std::size_t units = 0;
     std::size_t cities = 0;
 
     double perUnitMicroseconds() const { return units == 0 ? 0.0 : thinkingMilliseconds * 1000.0 / static_cast<double>(units); }
+    double processorPerUnitMicroseconds() const
+    {
+        return units == 0 ? 0.0 : processorMilliseconds * 1000.0 / static_cast<double>(units);
+    }
 };
 
 // One whole game in a world of its own, played a turn at a time.
 class PlayedGame {
 public:
-    PlayedGame(std::uint32_t seed, std::size_t workers) : application(withLocale()), world(application)
+    PlayedGame(std::uint32_t seed, std::size_t workers, std::uint32_t seats = wholeGameSeats,
+               std::uint32_t size = wholeGameMiddleSize)
+        : application(withLocale()), world(application)
     {
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
         game = std::make_unique<brennix::test::WholeGame>(
-            world, brennix::test::WholeGame::Setup{wholeGameFactions(world, wholeGameSeats), wholeGameMiddleSize, seed, workers});
+            world, brennix::test::WholeGame::Setup{wholeGameFactions(world, seats), size, seed, workers});
         engine = ferun::core::Random::getEngine();
     }
 
@@ -106,12 +116,15 @@ public:
     {
         std::swap(engine, ferun::core::Random::getEngine());
         const auto thinking = game->getThinkingTime();
+        const auto processor = game->getThinkingProcessorTime();
         const auto started = std::chrono::steady_clock::now();
         const brennix::test::WholeGame::TurnOutcome outcome = game->playTurn();
         std::swap(engine, ferun::core::Random::getEngine());
         WholeGameTurn record;
         record.turn = game->getTurn() - 1;
         record.thinkingMilliseconds = std::chrono::duration<double, std::milli>(game->getThinkingTime() - thinking).count();
+        record.processorMilliseconds =
+            std::chrono::duration<double, std::milli>(game->getThinkingProcessorTime() - processor).count();
         record.wallMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         world.getUnitManager().forEach([&record](const Unit& unit) { record.units += unit.isDead() ? 0 : 1; });
         world.getCityManager().forEach([&record](const City&) { ++record.cities; });
@@ -160,6 +173,7 @@ public:
         for (const WholeGameTurn& record : turns) {
             if (record.turn + stageTurnsBefore >= stage && record.turn <= stage + stageTurnsAfter) {
                 sum.thinkingMilliseconds += record.thinkingMilliseconds;
+                sum.processorMilliseconds += record.processorMilliseconds;
                 sum.wallMilliseconds += record.wallMilliseconds;
                 sum.units += record.units;
                 sum.cities += record.cities;
@@ -182,8 +196,9 @@ private:
 
 void printTurn(std::uint32_t seed, std::size_t workers, const WholeGameTurn& record)
 {
-    std::printf("seed %u, %zu workers: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f\n", seed, workers, record.turn,
-                record.thinkingMilliseconds, record.wallMilliseconds, record.units, record.cities, record.perUnitMicroseconds());
+    std::printf("seed %u, %zu workers: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f  %12.1f  %15.1f\n", seed, workers, record.turn,
+                record.thinkingMilliseconds, record.wallMilliseconds, record.units, record.cities, record.perUnitMicroseconds(),
+                record.processorMilliseconds, record.processorPerUnitMicroseconds());
     std::fflush(stdout);
 }
 
@@ -201,6 +216,12 @@ void countPerUnit(benchmark::State& state, const PlayedGame& game, const std::st
     }
     if (early && late && early->perUnitMicroseconds() > 0.0) {
         state.counters[prefix + "t300_over_t50"] = late->perUnitMicroseconds() / early->perUnitMicroseconds();
+    }
+    // The same in processor time, which a busy machine disturbs far less.
+    if (early && late && early->processorPerUnitMicroseconds() > 0.0) {
+        state.counters[prefix + "cpu_us_per_unit_t50"] = early->processorPerUnitMicroseconds();
+        state.counters[prefix + "cpu_us_per_unit_t300"] = late->processorPerUnitMicroseconds();
+        state.counters[prefix + "cpu_t300_over_t50"] = late->processorPerUnitMicroseconds() / early->processorPerUnitMicroseconds();
     }
     const std::optional<WholeGameTurn> end =
         game.getTurns().empty() || late ? std::nullopt : game.around(game.getTurns().back().turn);
@@ -220,7 +241,7 @@ void WholeGameOfEightComputerPlayers(benchmark::State& state)
     for (auto _ : state) {
         PlayedGame game(seed, workers);
         std::string stall;
-        std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit\n", seed, workers);
+        std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit\n", seed, workers);
         while (!game.isOver(lastTurn)) {
             if (!game.playTurn(stall)) {
                 break;
@@ -260,7 +281,7 @@ BENCHMARK(WholeGameOfEightComputerPlayers)
 bool playWhole(PlayedGame& game, std::uint32_t seed, std::size_t workers, std::uint32_t lastTurn,
                std::vector<std::pair<std::uint32_t, std::uint32_t>>& checksums, std::string& failure)
 {
-    std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit\n", seed, workers);
+    std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit\n", seed, workers);
     while (!game.isOver(lastTurn)) {
         if (!game.playTurn(failure)) {
             return false;
@@ -320,5 +341,44 @@ void WholeGameOnOneAndFourWorkers(benchmark::State& state)
     }
 }
 BENCHMARK(WholeGameOnOneAndFourWorkers)->Args({1, 300})->Args({2, 300})->Iterations(1)->Unit(benchmark::kSecond);
+
+// Not a speed: the world's checksum every ten turns and at the last of a game of as many seats
+// (each playable faction in turn) on the map size, played to the winner or the last turn. Two
+// builds that play the same games print the same lines, which is how a change meant to keep
+// every decision of the computer players is checked: three seats on the smallest map (seeds 1
+// to 3) and on the next (seeds 4 to 6), on one worker and on three, and the long game's eight
+// seats on the middle map for 300 turns.
+void WholeGameChecksums(benchmark::State& state)
+{
+    const auto seed = static_cast<std::uint32_t>(state.range(0));
+    const auto size = static_cast<std::uint32_t>(state.range(1));
+    const auto seats = static_cast<std::uint32_t>(state.range(2));
+    const auto workers = static_cast<std::size_t>(state.range(3));
+    const auto lastTurn = static_cast<std::uint32_t>(state.range(4));
+    for (auto _ : state) {
+        PlayedGame game(seed, workers, seats, size);
+        std::string stall;
+        while (!game.isOver(lastTurn)) {
+            if (!game.playTurn(stall)) {
+                state.SkipWithError(stall.c_str());
+                return;
+            }
+            const std::uint32_t turn = game.getTurns().back().turn;
+            if (turn % 10 == 0 || game.isOver(lastTurn)) {
+                std::printf("seed %u, size %u, %u seats, %zu workers: world checksum at turn %u: %08x\n", seed, size, seats,
+                            workers, turn, game.getChecksum());
+                std::fflush(stdout);
+            }
+        }
+        state.counters["turns"] = static_cast<double>(game.getTurns().size());
+        state.counters["won"] = game.isWon() ? 1.0 : 0.0;
+    }
+}
+BENCHMARK(WholeGameChecksums)
+    ->ArgsProduct({{1, 2, 3}, {0}, {3}, {1, 3}, {150}})
+    ->ArgsProduct({{4, 5, 6}, {1}, {3}, {1, 3}, {150}})
+    ->Args({1, wholeGameMiddleSize, wholeGameSeats, 1, 300})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -28,6 +28,8 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <thread>
@@ -574,6 +576,57 @@ TEST_F(OrderAgentTest, UnitsLeaveTheTilesOthersAreBoundForAndTheDamagedLookForRe
 
 // A score's draws come from its item's seed whatever the thread and its engine, without
 // touching the engine; outside a scoring they are the engine's own.
+// The blocks of candidates come out as a stable sort by score puts them, best first and equal
+// scores in their order, however many there are and however the scores share their bytes: ties
+// among few values, all equal, spread over many magnitudes, or apart in the lowest bits only.
+TEST_F(OrderAgentTest, SortingCandidatesBestFirstKeepsEqualScoresInTheirOrder)
+{
+    // Every candidate its own pair of action and tile, from real actions and tiles.
+    std::vector<action::Action*> actions;
+    for (int column = 0; column < 3; ++column) {
+        for (action::Action* action : add("Alpha/Trooper", column, 1, *computer).getActions().getActions()) {
+            actions.push_back(action);
+        }
+    }
+    std::vector<const Tile*> tiles;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            tiles.push_back(&tile(column, row));
+        }
+    }
+    ASSERT_GE(actions.size() * tiles.size(), 1200u);
+    const struct {
+        const char* name;
+        std::size_t count;
+        std::function<double(std::size_t)> score;
+    } cases[] = {
+        {"one", 1, [](std::size_t) { return 0.5; }},
+        {"too few to count bytes", 63, [](std::size_t index) { return 1.0 + static_cast<double>(index % 5); }},
+        {"all equal", 64, [](std::size_t) { return 5e-7; }},
+        {"three values", 65, [](std::size_t index) { return 0.25 * static_cast<double>(1 + index % 3); }},
+        {"many magnitudes, ties", 700, [](std::size_t index) { return std::ldexp(1.0 + 0.125 * static_cast<double>(index % 7), static_cast<int>(index % 40) - 30); }},
+        {"apart in the lowest bits", 1000, [](std::size_t index) { return std::nextafter(0.75, 1.0) + static_cast<double>(index % 300) * 0x1p-52; }},
+        {"most and least", 129, [](std::size_t index) { return index % 2 == 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::denorm_min(); }},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::vector<ai::OrderAgent::Candidate> candidates;
+        for (std::size_t index = 0; index < entry.count; ++index) {
+            candidates.push_back({entry.score(index), actions[index % actions.size()], tiles[index / actions.size()]});
+        }
+        std::vector<ai::OrderAgent::Candidate> expected = candidates;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& left, const auto& right) { return left.score > right.score; });
+        ai::OrderAgent::sortBestFirst(candidates.begin(), candidates.end());
+        ASSERT_EQ(candidates.size(), expected.size());
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_EQ(candidates[index].score, expected[index].score) << index;
+            EXPECT_EQ(candidates[index].action, expected[index].action) << index;
+            EXPECT_EQ(candidates[index].target, expected[index].target) << index;
+        }
+    }
+}
+
 TEST(AgentScoringDraws, DrawsRepeatFromTheItemsSeedAndLeaveTheEngineAlone)
 {
     const auto drawn = [](std::uint64_t itemSeed, std::uint32_t count) {

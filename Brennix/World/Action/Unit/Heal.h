@@ -20,6 +20,8 @@ public:
     // The tile's healing value times the hitpoints missing, less a quarter per started turn of
     // walking there; 0 from 90 % health, under threat, or where the strategy rules resting out.
     double getScore(const Tile* target) const override;
+    // Whether the score may be above 0 anywhere: the unit is below 90 % of its health.
+    bool mayScore() const;
 };
 
 } // namespace brennix::world::action

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -97,11 +98,14 @@ void WholeGame::playFrame()
     }
     // The workers think while the world stands still; the frames wait for them, and the frame
     // that applies the pass starts none.
+    const std::clock_t processorBefore = std::clock();
     while (world.getAI().isRunning()) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         world.update(frameTime);
     }
     thinking += world.getAI().getLastPassDuration();
+    const std::chrono::duration<double> processor(static_cast<double>(std::clock() - processorBefore) / CLOCKS_PER_SEC);
+    thinkingProcessor += std::chrono::duration_cast<std::chrono::nanoseconds>(processor);
 }
 
 WholeGame::TurnOutcome WholeGame::playTurn(std::uint32_t limit)

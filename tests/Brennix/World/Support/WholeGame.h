@@ -73,11 +73,16 @@ public:
     // What the computer players' passes have held the world up for since the game began here
     // (each pass from its start to the end of its apply, the frames around them left out).
     std::chrono::steady_clock::duration getThinkingTime() const { return thinking; }
+    // The processor time of the whole program over the same frames: the workers' thinking, the
+    // frames that wait for them and the apply. Unlike the time on the clock it does not count
+    // the spans in which a busy machine runs other programs.
+    std::chrono::nanoseconds getThinkingProcessorTime() const { return thinkingProcessor; }
 
 private:
     world::World& world;
     std::vector<world::Player*> seats;
     std::chrono::steady_clock::duration thinking{};
+    std::chrono::nanoseconds thinkingProcessor{};
 };
 
 } // namespace brennix::test
