@@ -156,6 +156,10 @@ void PlayReport::onMessage(const world::CitySelectedMessage& message)
     ferun::core::logger.log("Selected city " + std::to_string(message.selected.getID()) + ".");
 }
 
+// A selection that goes (a click on empty ground, the unit gone) is told too, so that a script
+// reading the last selection knows it has to select again.
+void PlayReport::onMessage(const world::NothingSelectedMessage&) { ferun::core::logger.log("Selected nothing."); }
+
 void PlayReport::onMessage(const brennix::world::UnitOrderBegunMessage& message)
 {
     const brennix::world::Unit& unit = message.getEntity();

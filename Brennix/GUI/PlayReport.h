@@ -85,6 +85,7 @@ public:
     using world::SelectionControllerListener::onMessage;
     void onMessage(const world::UnitSelectedMessage& message) override;
     void onMessage(const world::CitySelectedMessage& message) override;
+    void onMessage(const world::NothingSelectedMessage& message) override;
     void onMessage(const world::TileHoveredMessage& message) override;
     using brennix::world::UnitListener::onMessage;
     void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
