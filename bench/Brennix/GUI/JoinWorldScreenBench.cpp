@@ -13,8 +13,14 @@
 // frame that received the world and the world made of it (its message), the scene's build begun,
 // its models begun (the world's creation messages), the build done, the world screen drawn, then
 // taking input (the whole). The messages are timed as they come; the rest at the end of the first
-// frame that saw them. A join that has not reached its world screen in two minutes ends the run
-// with an error and no figure.
+// frame that saw them. A join that has not reached its world screen in ten minutes ends the run
+// with an error and no figure, and every later join of the run with it; the program then exits
+// with 1.
+//
+// The argument 1 is the join as the game runs it. With 0 the joined machine leaves the picture out
+// while its load screen shows (what a minimised window does): the scene's build draws its
+// groundmaps on the same device as the frames, so the difference is what those frames cost the
+// build on the software driver.
 //
 // One join per repetition (--benchmark_repetitions); after each the joined machine goes back to
 // its menu and the host frees the seat. The program stands two folders below the build, where the
@@ -61,7 +67,8 @@ namespace {
 
 using ferun::bench::Clock;
 
-constexpr double joinLimitSeconds = 120;
+// The software driver draws the groundmaps of the largest map for minutes on a loaded machine.
+constexpr double joinLimitSeconds = 600;
 constexpr double leaveLimitSeconds = 60;
 // The host's seat 0 is its own; the joined machine takes the next.
 constexpr std::uint32_t joinedSeat = 1;
@@ -159,12 +166,14 @@ public:
         if (ferun::audio::Audio* audio = gui.getAudio()) {
             audio->getMixer().update(seconds);
         }
-        ferun::video::Video& video = *application.getVideo();
-        video.getFontManager().buildAll(1);
-        gui.render();
-        ferun::video::Renderer& renderer = video.getRenderer();
-        if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
-            renderer.submitFrame();
+        if (pictureWhileLoading || !gui.getLoadScreen()->isVisible()) {
+            ferun::video::Video& video = *application.getVideo();
+            video.getFontManager().buildAll(1);
+            gui.render();
+            ferun::video::Renderer& renderer = video.getRenderer();
+            if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
+                renderer.submitFrame();
+            }
         }
         longestFrame = std::max(longestFrame, ferun::bench::secondsSince(now));
         ++frames;
@@ -177,7 +186,14 @@ public:
     double longestFrame = 0;
     std::uint64_t frames = 0;
     int joins = 0;
+    // A join that stalled leaves the machines where it stopped: no later join is timed.
+    bool stalled = false;
+    // Whether the frames draw while the load screen shows, as the main loop's do.
+    bool pictureWhileLoading = true;
 };
+
+// Whether a join stalled or its machines did not come back from it.
+bool failed = false;
 
 Session& getSession()
 {
@@ -207,7 +223,12 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
     brennix::Application& application = game.getApplication();
     brennix::world::World& world = game.getWorld();
     brennix::network::Server& server = session.host->server();
+    session.pictureWhileLoading = state.range(0) != 0;
     for (auto _ : state) {
+        if (session.stalled) {
+            state.SkipWithError("An earlier join of this run stalled.");
+            break;
+        }
         Arrivals arrivals;
         world.getListeners().add(arrivals);
         const Clock::time_point connect = Clock::now();
@@ -250,6 +271,7 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
                 for (const auto& [stage, name] : {std::pair{loadScreen, "the load screen"},
                                                   std::pair{worldFrame, "the world's arrival"},
                                                   std::pair{sceneStart, "the scene's build"},
+                                                  std::pair{sinceTicks(arrivals.models.load()), "the scene's models"},
                                                   std::pair{sceneBuilt, "the scene built"},
                                                   std::pair{drawn, "the world screen drawn"}}) {
                     if (stage != 0) {
@@ -266,7 +288,9 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
                                       std::to_string(static_cast<int>(joinLimitSeconds)) +
                                       " s; it got as far as " + lastStage + ".";
             state.SkipWithError(error.c_str());
-            return;
+            session.stalled = true;
+            failed = true;
+            break;
         }
         state.SetIterationTime(join);
         ++session.joins;
@@ -302,13 +326,30 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
                 },
                 leaveLimitSeconds)) {
             state.SkipWithError("The joined machine did not get back to its menu, or the host kept its seat.");
-            return;
+            session.stalled = true;
+            failed = true;
+            break;
         }
     }
+    session.pictureWhileLoading = true;
 }
 BENCHMARK(BM_JoinToWorldScreenBesideRawWorldBytes)
+    ->ArgName("pictureWhileLoading")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed ? 1 : 0;
+}
