@@ -17,11 +17,6 @@
 // with an error and no figure, and every later join of the run with it; the program then exits
 // with 1.
 //
-// The argument 1 is the join as the game runs it. With 0 the joined machine leaves the picture out
-// while its load screen shows (what a minimised window does): the scene's build draws its
-// groundmaps on the same device as the frames, so the difference is what those frames cost the
-// build on the software driver.
-//
 // One join per repetition (--benchmark_repetitions); after each the joined machine goes back to
 // its menu and the host frees the seat. The program stands two folders below the build, where the
 // game finds its data.
@@ -166,14 +161,12 @@ public:
         if (ferun::audio::Audio* audio = gui.getAudio()) {
             audio->getMixer().update(seconds);
         }
-        if (pictureWhileLoading || !gui.getLoadScreen()->isVisible()) {
-            ferun::video::Video& video = *application.getVideo();
-            video.getFontManager().buildAll(1);
-            gui.render();
-            ferun::video::Renderer& renderer = video.getRenderer();
-            if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
-                renderer.submitFrame();
-            }
+        ferun::video::Video& video = *application.getVideo();
+        video.getFontManager().buildAll(1);
+        gui.render();
+        ferun::video::Renderer& renderer = video.getRenderer();
+        if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
+            renderer.submitFrame();
         }
         longestFrame = std::max(longestFrame, ferun::bench::secondsSince(now));
         ++frames;
@@ -188,8 +181,6 @@ public:
     int joins = 0;
     // A join that stalled leaves the machines where it stopped: no later join is timed.
     bool stalled = false;
-    // Whether the frames draw while the load screen shows, as the main loop's do.
-    bool pictureWhileLoading = true;
 };
 
 // Whether a join stalled or its machines did not come back from it.
@@ -223,7 +214,6 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
     brennix::Application& application = game.getApplication();
     brennix::world::World& world = game.getWorld();
     brennix::network::Server& server = session.host->server();
-    session.pictureWhileLoading = state.range(0) != 0;
     for (auto _ : state) {
         if (session.stalled) {
             state.SkipWithError("An earlier join of this run stalled.");
@@ -331,12 +321,8 @@ void BM_JoinToWorldScreenBesideRawWorldBytes(benchmark::State& state)
             break;
         }
     }
-    session.pictureWhileLoading = true;
 }
 BENCHMARK(BM_JoinToWorldScreenBesideRawWorldBytes)
-    ->ArgName("pictureWhileLoading")
-    ->Arg(1)
-    ->Arg(0)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
