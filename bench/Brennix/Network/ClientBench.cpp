@@ -6,7 +6,6 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -15,19 +14,15 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/NetworkBenchSupport.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Support/Loopback.h"
 #include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,9 +34,7 @@
 #include <thread>
 #include <vector>
 
-// A client's join of a running game, from its connect until its replica holds the host's world,
-// beside the world's bytes over a plain loopback socket. And a unit's order on a joined machine,
-// timed from the player's click (the order enqueued on the replica) until the replica hears that
+// A unit's order on a joined machine, timed from the player's click (the order enqueued on the replica) until the replica hears that
 // the order began on the host: the request to the host, the host's frame and world update, and
 // the begun and updated messages back; beside it, a bare echo of a frame of the request's size
 // between two plain sockets on the same loopback. p50 and p99.
@@ -67,7 +60,7 @@ public:
 // A hosted generated game and a machine that joined it as seat 1.
 class Session {
 public:
-    explicit Session(std::uint32_t size = 0) : host(7, 3, size)
+    Session() : host(7, 3)
     {
         ferun::bench::quietLog();
         world::World& game = host.get();
@@ -79,7 +72,6 @@ public:
             auto lock = hostMachine.server().lock();
             port = hostMachine.server().getListeningPort(lock);
         }
-        const Clock::time_point connecting = Clock::now();
         ferun::network::tcp::ConnectParameters parameters;
         parameters.host = "127.0.0.1";
         parameters.port = port;
@@ -92,7 +84,6 @@ public:
         runUntil([&] {
             return joiner->getControllerID() == 1 && joiner->getUnitManager().getAll().size() == units;
         });
-        joinSeconds = ferun::bench::secondsSince(connecting);
         joiner->getUnitManager().getListeners().add(counter);
     }
 
@@ -150,8 +141,6 @@ public:
     brennix::test::TestWorld joiner;
     Machine joinerMachine{joiner.get()};
     BegunCounter counter;
-    // From the client's connect until its replica holds the host's world and its seat.
-    double joinSeconds = 0;
 };
 
 double percentile(std::vector<double> values, double fraction)
@@ -159,47 +148,6 @@ double percentile(std::vector<double> values, double fraction)
     std::sort(values.begin(), values.end());
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
-
-// Two plain sockets connected over loopback, without Nagle's delay; closed when it goes.
-class BarePair {
-public:
-    BarePair()
-    {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 1) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("no loopback listener");
-        }
-        near = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (::connect(near, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            throw std::runtime_error("no loopback connection");
-        }
-        far = ::accept(listener, nullptr, nullptr);
-        const int one = 1;
-        ::setsockopt(near, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        ::setsockopt(far, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    }
-
-    ~BarePair()
-    {
-        ::close(near);
-        ::close(far);
-        ::close(listener);
-    }
-
-    BarePair(const BarePair&) = delete;
-    BarePair& operator=(const BarePair&) = delete;
-
-    int near = -1;
-    int far = -1;
-
-private:
-    int listener = -1;
-};
 
 // A plain socket pair over loopback: the far side writes back each frame it reads.
 class BareEcho {
@@ -243,62 +191,9 @@ private:
         return true;
     }
 
-    BarePair sockets;
+    ferun::bench::LoopbackPair sockets;
     std::thread echo;
 };
-
-// The world's bytes written over a plain loopback socket and read whole on the far side.
-double bareTransfer(std::size_t bytes)
-{
-    const BarePair sockets;
-    const std::vector<char> data(bytes, 'w');
-    const Clock::time_point start = Clock::now();
-    std::thread writing([&] {
-        std::size_t sent = 0;
-        while (sent < bytes) {
-            const ssize_t count = ::send(sockets.near, data.data() + sent, bytes - sent, MSG_NOSIGNAL);
-            if (count <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(count);
-        }
-    });
-    std::vector<char> buffer(64 * 1024);
-    std::size_t read = 0;
-    while (read < bytes) {
-        const ssize_t count = ::recv(sockets.far, buffer.data(), buffer.size(), 0);
-        if (count <= 0) {
-            break;
-        }
-        read += static_cast<std::size_t>(count);
-    }
-    writing.join();
-    return ferun::bench::secondsSince(start);
-}
-
-// A client's join of a running game on the largest map, from its connect until its replica holds
-// the host's world and its seat (the world's creation sent whole, read and built), beside the
-// same number of bytes written over a plain loopback socket.
-void BM_JoinBesideBareWorldBytes(benchmark::State& state)
-{
-    double join = 0;
-    double bare = 0;
-    double worldBytes = 0;
-    for (auto _ : state) {
-        Session session(static_cast<std::uint32_t>(state.range(0)));
-        join = session.joinSeconds;
-        ferun::core::Packet packet;
-        world::WorldCreatedMessage(session.host.get()).serialize(packet);
-        worldBytes = static_cast<double>(packet.getSize());
-        bare = bareTransfer(packet.getSize());
-    }
-    state.counters["JoinMs"] = join * 1000;
-    state.counters["BareMs"] = bare * 1000;
-    state.counters["WorldKiB"] = worldBytes / 1024;
-    state.counters["Ratio"] = bare > 0 ? join / bare : 0;
-}
-// Arguments: the map size (0 small, 2 the largest, 128 x 96).
-BENCHMARK(BM_JoinBesideBareWorldBytes)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OrderRoundTripBesideBareEcho(benchmark::State& state)
 {

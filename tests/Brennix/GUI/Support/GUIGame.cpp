@@ -108,17 +108,18 @@ void GUIGame::useSmallGame() const
     }
 }
 
+bool GUIGame::hasReached(Until until) const
+{
+    const gui::world::WorldScreen& worldScreen = *getGUI().getWorldScreen();
+    return worldScreen.isVisible() && (until != Until::interactive || worldScreen.isInteractive()) &&
+           !getGUI().getLoadScreen()->isVisible() && worldScreen.getWorldHUD()->isShown();
+}
+
 bool GUIGame::startNewGame(Until until) const
 {
-    gui::world::WorldScreen& worldScreen = *getGUI().getWorldScreen();
     ferun::core::Random::seed(7);
     getGUI().getMenuScreen()->startNewGame();
-    return frameUntil(
-        [&] {
-            return worldScreen.isVisible() && (until != Until::interactive || worldScreen.isInteractive()) &&
-                   !getGUI().getLoadScreen()->isVisible() && worldScreen.getWorldHUD()->isShown();
-        },
-        600);
+    return frameUntil([&] { return hasReached(until); }, 600);
 }
 
 } // namespace brennix::test

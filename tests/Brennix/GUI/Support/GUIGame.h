@@ -70,6 +70,9 @@ public:
         interactive,
     };
 
+    // Whether the world screen has come so far: the same for a new game and a joined one.
+    bool hasReached(Until until) const;
+
     // From the menu to the world screen of a new game, framed until it has come so far. The lobby
     // draws the world's seed from this thread's engine, which is seeded first: one map every run.
     bool startNewGame(Until until) const;
