@@ -85,6 +85,15 @@ void Move::addPoint(const ferun::core::Vector& point)
     path.push_back(grounded);
 }
 
+void Move::addRelativeLeap(const world::Tile& from, const world::Tile& to)
+{
+    const ferun::core::Vector start = unit.getPosition();
+    addPoint(start);
+    ferun::core::Vector end = start + (to.getPosition() - from.getPosition());
+    end.w = start.w;
+    addPoint(end);
+}
+
 ferun::core::Vector Move::getPathPosition(double progress) const
 {
     return ferun::core::Math::catmullRomInterpolation(path, static_cast<float>(progress));

@@ -44,6 +44,10 @@ public:
     bool hasSound() const { return soundSource != nullptr; }
 
 protected:
+    // A leap from where the member stands: its own spot, then that spot moved by the vector from
+    // one tile to the other, so that it keeps its place in the formation.
+    void addRelativeLeap(const world::Tile& from, const world::Tile& to);
+
     double motionBegin = 0.0;
     double motionEnd = 0.0;
     bool endSoundDone = false;

@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Unit/State/Die.h"
 #include "Brennix/Scene/Unit/State/Disappear.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
+#include "Brennix/Scene/Unit/State/Leap.h"
 #include "Brennix/Scene/Unit/State/Move.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
 #include "Brennix/Scene/Unit/State/TileStrike.h"
@@ -414,6 +415,23 @@ void StateMachine::animateTransit(const world::action::Action& action, bool lumv
 
 void StateMachine::animateAction(const world::action::SubterraneanAssault& action) { animateTransit(action, false); }
 void StateMachine::animateAction(const world::action::LumveyTravel& action) { animateTransit(action, true); }
+
+void StateMachine::animateAction(const world::action::OrbitalDeployment& action)
+{
+    push(make<OrbitalDeployment>(unit, action));
+}
+
+void StateMachine::animateAction(const world::action::TheBoundCoalescent& action)
+{
+    push(make<RotateToFace>(unit, action));
+    push(make<TheBoundCoalescent>(unit, action));
+}
+
+void StateMachine::animateAction(const world::action::RollOverThem& action)
+{
+    push(make<RotateToFace>(unit, action));
+    push(make<RollOverThem>(unit, action));
+}
 
 void StateMachine::animateAction(const world::action::Die& action)
 {

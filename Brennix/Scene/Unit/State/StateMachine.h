@@ -61,7 +61,7 @@ public:
     const std::deque<std::unique_ptr<ferun::core::State>>& getQueue() const { return queue; }
     State* getState() const;
 
-    // The handlers of the attacks, weapon abilities, movement, transit and life cycle.
+    // The handlers of the attacks, weapon abilities, movement, transit, leaps and life cycle.
     void animateAction(const world::action::Attack& action) override;
     void animateAction(const world::action::UseWeapon& action) override;
     void animateAction(const world::action::PreciseShot& action) override;
@@ -87,6 +87,9 @@ public:
     void animateAction(const world::action::JumpPack& action) override;
     void animateAction(const world::action::SubterraneanAssault& action) override;
     void animateAction(const world::action::LumveyTravel& action) override;
+    void animateAction(const world::action::OrbitalDeployment& action) override;
+    void animateAction(const world::action::TheBoundCoalescent& action) override;
+    void animateAction(const world::action::RollOverThem& action) override;
     void animateAction(const world::action::Die& action) override;
     void animateAction(const world::action::Appear& action) override;
     void animateAction(const world::action::Disappear& action) override;

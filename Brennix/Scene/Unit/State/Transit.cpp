@@ -1,16 +1,21 @@
 #include "Brennix/Scene/Unit/State/Transit.h"
 
+#include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace brennix::scene::unit::state {
 
@@ -32,15 +37,6 @@ ferun::core::Vector getSlot(const Unit& unit, const world::Tile& tile)
 }
 
 } // namespace
-
-void SubterraneanAssaultMoveIn::addRelativeLeap(const world::Tile& from, const world::Tile& to)
-{
-    const ferun::core::Vector start = unit.getPosition();
-    addPoint(start);
-    ferun::core::Vector end = start + (to.getPosition() - from.getPosition());
-    end.w = start.w;
-    addPoint(end);
-}
 
 void SubterraneanAssaultMoveIn::begin()
 {
@@ -92,6 +88,62 @@ void LumveyTravelTeleport::flash(const world::Tile& tile) const
     system->setPosition(unit.getWorldPosition());
     unit.getUnitScene().addComponent(tile, *system, 0, true);
     scene.addToDeletionQueue(std::move(system));
+}
+
+namespace {
+
+// How fast a deploying member sinks and rises, in units a second, and when it turns.
+constexpr float deploymentSpeed = 256.0f;
+constexpr double deploymentRelocation = 1.0;
+constexpr double deploymentArrival = 2.0;
+
+void lower(Unit& unit, float depth)
+{
+    unit.setPosition(unit.getPosition() - ferun::core::Vector(0.0f, 0.0f, depth, 0.0f));
+}
+
+} // namespace
+
+void OrbitalDeployment::begin()
+{
+    State::begin();
+    getStateMachine().setDuration(3.0);
+    if (!isFirstActingMember()) {
+        return;
+    }
+    const world::Unit& worldUnit = unit.getUnit();
+    const UnitScene& scene = unit.getUnitScene();
+    // The pod puts itself on the tile's top layer; from then on the scene owns it.
+    auto pod = std::make_unique<scene::effect::DropPodLanding>(scene, worldUnit.getTile(), worldUnit.getPlayer());
+    scene.getComponentScene().addToDeletionQueue(std::move(pod));
+}
+
+void OrbitalDeployment::update(double timeStep)
+{
+    const double time = getStateMachine().getElapsedTime();
+    const float step = deploymentSpeed * static_cast<float>(timeStep);
+    if (phase == 0) {
+        lower(unit, step);
+        if (time >= deploymentRelocation) {
+            phase = 1;
+            // The member waits as deep under its new slot as it sank.
+            unit.placeAt(getSlot(unit, unit.getUnit().getTile()), unit.getUnit().getFacingDirection(), 2);
+            depth = deploymentSpeed;
+            lower(unit, depth);
+        }
+    } else if (phase == 1) {
+        // Frames that straddle the turns would otherwise leave the member short of its slot (or
+        // above it): it rises what is left of its depth, and all of it by the arrival.
+        const float rise = time >= deploymentArrival ? depth : std::min(step, depth);
+        lower(unit, -rise);
+        depth -= rise;
+        if (time >= deploymentArrival) {
+            phase = 2;
+        }
+    }
+    if (isFirstActingMember()) {
+        State::update(timeStep);
+    }
 }
 
 } // namespace brennix::scene::unit::state

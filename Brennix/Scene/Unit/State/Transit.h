@@ -11,10 +11,6 @@ class SubterraneanAssaultMoveIn : public Move {
 public:
     using Move::Move;
     void begin() override;
-
-protected:
-    // The member's own spot, then that spot moved by the vector from one tile to the other.
-    void addRelativeLeap(const world::Tile& from, const world::Tile& to);
 };
 
 // The portal: the same walk, cut a quarter second short; the first acting member sounds the
@@ -26,9 +22,9 @@ public:
 };
 
 // Walks the vector from the exit to the destination from where the member reappeared.
-class SubterraneanAssaultMoveOut : public SubterraneanAssaultMoveIn {
+class SubterraneanAssaultMoveOut : public Move {
 public:
-    using SubterraneanAssaultMoveIn::SubterraneanAssaultMoveIn;
+    using Move::Move;
     void begin() override;
 };
 
@@ -47,6 +43,25 @@ public:
 
 private:
     void flash(const world::Tile& tile) const;
+};
+
+// A deployment from orbit: in three seconds the member sinks into the ground for one, comes up
+// at its slot on the tile the world has put the unit on in the next and stands still in the
+// last; the group's first acting member drops a pod onto that tile and plays the action's sounds.
+class OrbitalDeployment : public State {
+public:
+    using State::State;
+    // Asserts "group" and "player"; a tile the scene does not hold fails the lookup.
+    void begin() override;
+    void update(double timeStep) override;
+
+    // 0 sinking, 1 rising, 2 still.
+    int getPhase() const { return phase; }
+
+private:
+    int phase = 0;
+    // How far the member still is under its slot while it rises.
+    float depth = 0.0f;
 };
 
 } // namespace brennix::scene::unit::state

@@ -1,14 +1,18 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 
+#include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
+#include "Brennix/Scene/Unit/State/Leap.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/PresentationRandom.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -106,6 +110,9 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
          {"RotateToFullMove", "SubterraneanAssaultMoveIn", "SubterraneanAssaultTeleport", "SubterraneanAssaultMoveOut"}},
         {"<lumveyTravel/>",
          {"RotateToFullMove", "LumveyTravelMoveIn", "LumveyTravelTeleport", "SubterraneanAssaultMoveOut"}},
+        {"<orbitalDeployment/>", {"OrbitalDeployment"}},
+        {"<theBoundCoalescent/>", {"RotateToFace", "TheBoundCoalescent"}},
+        {"<rollOverThem weaponSlotName=\"Rifle\"/>", {"RotateToFace", "RollOverThem"}},
         {"<idle/>", {"Idle"}},
         {"<skip/>", {"State"}},
     };
@@ -113,6 +120,16 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         SCOPED_TRACE(entry.xml);
         brennix::world::action::Action& action = give(*squad, entry.xml);
         EXPECT_EQ(animate(action), entry.states);
+    }
+
+    // Only the bound leap keeps its members where they land: the regroup after it queues nothing.
+    for (const auto& [xml, regroups] : vector<std::pair<string, bool>>{
+             {"<theBoundCoalescent/>", false}, {"<rollOverThem weaponSlotName=\"Rifle\"/>", true}}) {
+        SCOPED_TRACE(xml);
+        animate(give(*squad, xml));
+        const std::size_t queued = machine().getQueue().size();
+        machine().regroup();
+        EXPECT_EQ(machine().getQueue().size() > queued, regroups);
     }
 
     // The unit's own actions.
@@ -236,6 +253,151 @@ TEST_F(StateMachines, APlainStateLastsAtLeastHalfASecond)
     machine().update(0.02);
     machine().update(0.01);
     EXPECT_TRUE(member->isFinished());
+}
+
+// A deployment from orbit, frame by frame at half a second: each member sinks 128 units a frame
+// for a second, waits 256 under its slot on the tile the world moved the unit to, rises back to
+// that slot by 2 s and stands there; one pod lands on that tile for the whole squad.
+TEST_F(StateMachines, AnOrbitalDeploymentSinksRisesAtTheNewTileUnderOnePod)
+{
+    Tile& from = squad->getTile();
+    Tile& to = map.tile(4, 2);
+    from.setUnit(nullptr);
+    squad->setTile(&to);
+    to.setUnit(squad);
+    brennix::world::action::Action& deployment = give(*squad, "<orbitalDeployment/>");
+    squad->setOrder(Order(deployment, &to));
+    UnitGroup& group = getGroup(*squad);
+    // The order starts afresh (nobody has acted yet); each member shows only the deployment, not
+    // the idle wait before it or the regroup after it.
+    group.refreshOrder();
+    unitScene->placed.clear();
+    vector<ferun::core::Vector> start;
+    for (const auto& each : group.getMembers()) {
+        each->getStateMachine().reset();
+        each->getStateMachine().animate(deployment);
+        start.push_back(each->getPosition());
+    }
+    const auto phase = [](const Unit& each) {
+        return dynamic_cast<const brennix::scene::unit::state::OrbitalDeployment&>(*each.getStateMachine().getState())
+            .getPhase();
+    };
+    const std::size_t waiting = componentScene.getDeletionQueueSize();
+    step(group, 0.5);
+    for (std::size_t index = 0; index < start.size(); ++index) {
+        const ferun::core::Vector position = group.getMembers()[index]->getPosition();
+        EXPECT_FLOAT_EQ(position.x, start[index].x);
+        EXPECT_FLOAT_EQ(position.y, start[index].y);
+        EXPECT_FLOAT_EQ(position.z, start[index].z - 128.0f) << index;
+    }
+    // At 1 s, 256 under the old spot, each moves as deep under its new slot; the rise is measured
+    // against the slot it stands on at 2 s.
+    step(group, 0.5);
+    vector<ferun::core::Vector> under;
+    for (const auto& each : group.getMembers()) {
+        under.push_back(each->getPosition());
+        EXPECT_EQ(phase(*each), 1);
+    }
+    step(group, 0.5);
+    EXPECT_FLOAT_EQ(member->getPosition().z, under.front().z + 128.0f);
+    step(group, 0.5);
+    step(group, 0.5);
+    for (std::size_t index = 0; index < under.size(); ++index) {
+        Unit& each = *group.getMembers()[index];
+        const ferun::core::Vector risen = each.getPosition();
+        EXPECT_FLOAT_EQ(risen.x, under[index].x);
+        EXPECT_FLOAT_EQ(risen.y, under[index].y);
+        EXPECT_FLOAT_EQ(risen.z, under[index].z + 256.0f);
+        EXPECT_EQ(phase(each), 2);
+        const ferun::core::Vector facing = squad->getFacingDirection();
+        each.placeAt(to.getPosition() + each.rotateOffset(facing), facing, 2);
+        EXPECT_NEAR((each.getPosition() - risen).getLength(), 0.0f, 1e-3f) << index;
+    }
+    step(group, 0.5);
+    EXPECT_EQ(machine().getState(), nullptr);
+
+    // One pod for the squad, on the tile it deployed to, and the scene's to delete.
+    EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
+    vector<const brennix::scene::effect::DropPodLanding*> pods;
+    for (const auto& placement : unitScene->placed) {
+        if (const auto* pod = dynamic_cast<const brennix::scene::effect::DropPodLanding*>(placement.component)) {
+            pods.push_back(pod);
+            EXPECT_EQ(placement.tile, to.getID());
+        }
+    }
+    ASSERT_EQ(pods.size(), 1u);
+    EXPECT_FLOAT_EQ(pods.front()->getLandingPoint().x, to.getPosition().x);
+    EXPECT_FLOAT_EQ(pods.front()->getLandingPoint().y, to.getPosition().y);
+}
+
+// The leaps carry each member along the vector from the unit's tile to theirs, from its own
+// spot and in their own time; a leap without its tile throws before anyone moves.
+TEST_F(StateMachines, LeapsWalkTheirTilesVectorFromEachMembersSpot)
+{
+    struct Case {
+        string xml;
+        bool roll;
+        Tile* tile;
+        double duration;
+        string missing;
+    };
+    const vector<Case> cases{
+        {"<theBoundCoalescent/>", false, &map.tile(2, 2), 1.5, "targetTile"},
+        {R"(<rollOverThem weaponSlotName="Rifle"><model><action bone="Chest"/></model></rollOverThem>)", true,
+         &target->getTile(), 2.0, "opponentTile"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        const auto makeLeap = [&]() -> std::unique_ptr<brennix::scene::unit::state::State> {
+            if (entry.roll) {
+                return std::make_unique<brennix::scene::unit::state::RollOverThem>(*member, action);
+            }
+            return std::make_unique<brennix::scene::unit::state::TheBoundCoalescent>(*member, action);
+        };
+
+        // Ordering the roll would fire its weapon in the world: it leaps at the facing tile.
+        const auto order = [&](Tile* tile) {
+            squad->setOrder(entry.roll ? Order(*squad->getActions().getIdle(), nullptr) : Order(action, tile));
+            squad->setFacingTile(entry.roll ? tile : entry.tile);
+        };
+        // A new order places the members afresh: each part starts from where that leaves them.
+        order(nullptr);
+        const ferun::core::Vector still = member->getPosition();
+        machine().reset();
+        machine().push(makeLeap());
+        try {
+            machine().update(0.1);
+            ADD_FAILURE() << "no throw";
+        } catch (const ferun::core::Exception& error) {
+            EXPECT_NE(string(error.what()).find(entry.missing), string::npos) << error.what();
+        }
+        EXPECT_EQ(member->getPosition(), still);
+        machine().clear();
+
+        order(entry.tile);
+        const ferun::core::Vector start = member->getPosition();
+        machine().reset();
+        machine().push(makeLeap());
+        const std::size_t waiting = componentScene.getDeletionQueueSize();
+        machine().update(0.1);
+        EXPECT_DOUBLE_EQ(machine().getDuration(), entry.duration);
+        if (entry.roll) {
+            const auto& roll = dynamic_cast<const brennix::scene::unit::state::RollOverThem&>(*machine().getState());
+            ASSERT_NE(roll.getWaves(), nullptr);
+            EXPECT_EQ(roll.getWaves()->getParent(), member);
+        }
+        for (int frame = 0; frame < 100 && machine().getState() != nullptr; ++frame) {
+            machine().update(0.1);
+        }
+        EXPECT_EQ(machine().getState(), nullptr);
+        const ferun::core::Vector travelled = member->getPosition() - start;
+        const ferun::core::Vector wanted = entry.tile->getPosition() - squad->getTile().getPosition();
+        EXPECT_NEAR(travelled.x, wanted.x, 0.01f);
+        EXPECT_NEAR(travelled.y, wanted.y, 0.01f);
+        // The roll's waves go to the scene as it ends.
+        EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + (entry.roll ? 1 : 0));
+    }
 }
 
 // While its timed action is shown, each member plays the action's sound and voice once, on the

@@ -42,13 +42,19 @@ namespace brennix::test {
 
 // The scene the tests show units in: a component scene without window, the generated unit
 // meshes and clips, terrain that rises gently along x, and every sound it is asked to play
-// written down, and every shake of the camera.
+// written down, and every shake of the camera and component put on a tile.
 class TestUnitScene : public scene::unit::UnitScene {
 public:
     struct Sound {
         std::uint32_t tile;
         std::string name;
         float pitch;
+    };
+    // A component put on a tile; it may be gone by the time a test looks.
+    struct Placement {
+        std::uint32_t tile;
+        ferun::scene::Component* component;
+        int layer;
     };
 
     TestUnitScene(ferun::scene::Scene& componentScene, world::World& world)
@@ -73,13 +79,13 @@ public:
     void addComponent(const world::Tile& tile, ferun::scene::Component& component, int layer,
                       bool copySpeed) const override
     {
-        static_cast<void>(tile);
-        static_cast<void>(layer);
         if (copySpeed) {
             component.setTimeScale(world.getWorldParameters().animationSpeed);
         }
         // The tests keep no scene tiles: a component only needs a parent that outlives it.
         componentScene.add(component);
+        const std::lock_guard<std::mutex> lock(soundsMutex);
+        placed.push_back({tile.getID(), &component, layer});
     }
     void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
                    const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const override
@@ -105,6 +111,7 @@ public:
     bool inView = true;
     mutable std::vector<Sound> sounds;
     mutable std::vector<std::pair<ferun::core::Vector, double>> shakes;
+    mutable std::vector<Placement> placed;
 
 private:
     ferun::scene::Scene& componentScene;
