@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Attack.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -126,8 +127,12 @@ void MeleeAttack::update(double timeStep)
 void MeleeAttack::burstAt(const std::string& blueprint, std::uint32_t bone) const
 {
     ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* found = scene::effect::EffectBlueprints::find(scene, blueprint);
+    if (found == nullptr) {
+        return;
+    }
     auto burst = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
-    burst->setBlueprint(&scene.getBlueprintManager().get(blueprint, true));
+    burst->setBlueprint(found);
     const ferun::core::Matrix transformation = unit.getBoneTransformation(bone);
     ferun::core::Matrix rotation = transformation;
     rotation[12] = 0.0f;

@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Die.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
@@ -46,11 +47,13 @@ void Die::begin()
     if (unit.getUnit().isImmobile()) {
         // Buildings and fortifications collapse in a cloud of dust.
         ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
-        auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
-        dust->setBlueprint(&scene.getBlueprintManager().get("Effects/CircularDust", true));
-        dust->setPosition(unit.getPosition());
-        unit.getUnitScene().addComponent(unit.getUnit().getTile(), *dust, 3, true);
-        scene.addToDeletionQueue(std::move(dust));
+        if (ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/CircularDust")) {
+            auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
+            dust->setBlueprint(blueprint);
+            dust->setPosition(unit.getPosition());
+            unit.getUnitScene().addComponent(unit.getUnit().getTile(), *dust, 3, true);
+            scene.addToDeletionQueue(std::move(dust));
+        }
     }
     getStateMachine().setDuration(length / (random * speed));
 }

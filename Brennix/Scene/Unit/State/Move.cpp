@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Move.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
@@ -337,8 +338,13 @@ void Levitate::setProgress(double progress)
 void Levitate::onMoveEnd()
 {
     ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/SmallCircularDust");
+    if (blueprint == nullptr) {
+        Move::onMoveEnd();
+        return;
+    }
     auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
-    dust->setBlueprint(&scene.getBlueprintManager().get("Effects/SmallCircularDust", true));
+    dust->setBlueprint(blueprint);
     dust->setAbsoluteCoordinates(true);
     dust->setPosition(unit.getWorldPosition());
     unit.add(*dust);

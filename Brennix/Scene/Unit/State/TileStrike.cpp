@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/TileStrike.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Map/Tile.h"
@@ -17,8 +18,12 @@ namespace {
 void placeOnTile(const Unit& unit, const world::Tile& tile, const std::string& blueprint, float height)
 {
     ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* found = scene::effect::EffectBlueprints::find(scene, blueprint);
+    if (found == nullptr) {
+        return;
+    }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
-    system->setBlueprint(&scene.getBlueprintManager().get(blueprint, true));
+    system->setBlueprint(found);
     const ferun::core::Vector& position = tile.getPosition();
     ferun::core::Vector where = unit.getUnitScene().getPosition(position.x, position.y);
     where.z += height;

@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Unit/State/Transit.h"
 
 #include "Brennix/Scene/Effect/DropPodLanding.h"
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -82,8 +83,12 @@ void LumveyTravelTeleport::begin()
 void LumveyTravelTeleport::flash(const world::Tile& tile) const
 {
     ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/LumveyTravelFlash");
+    if (blueprint == nullptr) {
+        return;
+    }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
-    system->setBlueprint(&scene.getBlueprintManager().get("Effects/LumveyTravelFlash", true));
+    system->setBlueprint(blueprint);
     system->setAbsoluteCoordinates(true);
     system->setPosition(unit.getWorldPosition());
     unit.getUnitScene().addComponent(tile, *system, 0, true);

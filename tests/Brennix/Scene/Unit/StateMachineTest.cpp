@@ -537,6 +537,30 @@ TEST_F(StateMachines, AttacksFireInsideTheirWindows)
     }
 }
 
+// An effect whose blueprint the data lacks (a mod's, or one not yet made) is left out with one
+// warning: the portal passage still lands the members at their exit, the levitating landing
+// still ends, and no member drops its visual.
+TEST_F(StateMachines, AMissingEffectBlueprintLeavesOnlyTheEffectOut)
+{
+    squad->setPath({&map.tile(0, 1), &map.tile(1, 1), &map.tile(2, 1), &map.tile(2, 2)});
+    for (const char* xml : {"<lumveyTravel/>", "<levitate/>"}) {
+        SCOPED_TRACE(xml);
+        brennix::world::action::Action& action = give(*squad, xml);
+        UnitGroup& group = getGroup(*squad);
+        ferun::test::LogCapture log;
+        for (const auto& each : group.getMembers()) {
+            each->getStateMachine().reset();
+            each->getStateMachine().animate(action);
+        }
+        step(group, 0.05, 400);
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        for (const auto& each : group.getMembers()) {
+            EXPECT_EQ(each->getStateMachine().getState(), nullptr);
+            EXPECT_TRUE(each->getStateMachine().getQueue().empty());
+        }
+    }
+}
+
 TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
 {
     // An attack whose opponent is gone cannot be shown: the members drop it, and the world's
