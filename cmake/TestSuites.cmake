@@ -8,9 +8,9 @@
 #   environment     the tests' environment (a list of NAME=value)
 #   working_dir     the tests' working directory
 #   settings_file   the file that sets these (its change registers the tests again)
-#   costs_file      "<test> <seconds> [<time-out>]" lines of the long tests, which ctest -j starts
-#                   first; a test that runs other programs names the seconds after which CTest
-#                   ends it and them
+#   costs_file      "<test> <seconds> [<time-out> [<lock>]]" lines of the long tests, which ctest -j
+#                   starts first; a test that runs other programs names the seconds after which
+#                   CTest ends it and them, and tests that name one lock never run at once
 if(NOT EXISTS "${program}")
     get_filename_component(name "${program}" NAME)
     add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
@@ -28,11 +28,13 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
     endif()
     set(cost_names "")
     set(cost_values "")
-    file(STRINGS "${costs_file}" cost_lines REGEX "^[^# ]+ +[0-9]+( +[0-9]+)?$")
+    file(STRINGS "${costs_file}" cost_lines REGEX "^[^# ]+ +[0-9]+( +[0-9]+( +[A-Za-z]+)?)?$")
     foreach(cost_line IN LISTS cost_lines)
-        string(REGEX MATCH "^([^ ]+) +([0-9]+)( +([0-9]+))?$" cost_line "${cost_line}")
+        string(REGEX MATCH "^([^ ]+) +([0-9]+)( +([0-9]+)( +([A-Za-z]+))?)?$" cost_line "${cost_line}")
         list(APPEND cost_names "${CMAKE_MATCH_1}")
-        if(CMAKE_MATCH_4)
+        if(CMAKE_MATCH_6)
+            list(APPEND cost_values "${CMAKE_MATCH_2} TIMEOUT ${CMAKE_MATCH_4} RESOURCE_LOCK ${CMAKE_MATCH_6}")
+        elseif(CMAKE_MATCH_4)
             list(APPEND cost_values "${CMAKE_MATCH_2} TIMEOUT ${CMAKE_MATCH_4}")
         else()
             list(APPEND cost_values "${CMAKE_MATCH_2}")
