@@ -257,6 +257,10 @@ protected:
                        world().getControlledPlayer().isVisible(ownUnit().getTile());
             },
             600));
+        // Every step runs the world's whole update pass, whatever the machine's load: the units
+        // the tests remove are gone after the next step, as the tests take them to be, rather
+        // than standing on their tiles for frames more when the pass runs past its budget.
+        world().setUpdateBudget(std::chrono::hours(1));
     }
 
     // Each test starts with nothing selected and the yields switched off, whatever the one
