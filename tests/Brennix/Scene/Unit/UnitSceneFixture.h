@@ -21,21 +21,28 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/MeshLoader.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/OrientedBoundingBox.h"
 
 #include "Support/TempDirectory.h"
 #include "Support/VideoHarness.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <cxxabi.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::test {
@@ -144,7 +151,8 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 // clips for idling, moving, attacking, striking and dying, an unarmed scout, a squad of three
 // without a die action, an armoured flyer with a glow ("Testers/Gunship"), a squad whose effect
 // names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a
-// member with a weapon of every kind, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
+// member with a weapon of every kind, two whose glow fills a named box (on a mesh that has it and
+// one that lacks it), a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -249,6 +257,17 @@ public:
 	</weapons>
 	<actions>)" + actions + R"(</actions>
 </unit>)");
+        // Glows that fill a named box and follow no bone: the box on a mesh that has it, and on
+        // the trooper's, which has none.
+        for (const auto& [name, mesh] : {std::pair{"Bladed", "Units/Testers/BladeMesh"}, {"Unbladed", "Units/Alpha/Trooper"}}) {
+            data.write(std::string("Units/Testers/") + name + ".xml", std::string(R"(<unit faction="Testers">
+	<model><unit mesh=")") + mesh + R"(" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Blade"><model><powerWeapon effectBlueprint="Effects/Glow"
+		effectEmitterBlueprint="Effects/GlowEmitter" effectBoundingVolume="Blade"/></model></weapon></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        }
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<actions><move/><die/></actions>
@@ -261,6 +280,7 @@ public:
         // The generated data is copied: loading converts the XML files and removes them.
         std::filesystem::copy(std::filesystem::path(UNIT_TEST_DATA) / "Video", videoData.getPath(),
                               std::filesystem::copy_options::recursive);
+        writeBladedMesh(videoData / "Meshes");
         ferun::video::Video& video = harness.getVideo();
         setFallback(video.getMeshManager(), "Units/Missing");
         setFallback(video.getAnimationManager(), "Units/Still");
@@ -277,6 +297,39 @@ public:
     ~UnitSceneFixture()
     {
         unitScene.reset();
+    }
+
+    // The box the bladed trooper's glow fills: over the right hand, a quarter turn about the
+    // upright axis.
+    static ferun::video::OrientedBoundingBox blade()
+    {
+        ferun::video::OrientedBoundingBox box;
+        box.name = "Blade";
+        box.position = ferun::core::Vector(8, -8, 18, 1);
+        box.rotation = ferun::core::Vector(0, 0, std::sqrt(0.5f), std::sqrt(0.5f));
+        box.length = 12;
+        box.width = 2;
+        box.height = 4;
+        return box;
+    }
+
+    // The trooper's mesh with the blade's box, written as the engine's binary mesh.
+    static void writeBladedMesh(const std::filesystem::path& meshes)
+    {
+        boost::property_tree::ptree document;
+        boost::property_tree::read_xml((meshes / "Units/Alpha/Trooper.xml").string(), document);
+        ferun::video::MeshLoader::Content content;
+        ferun::video::MeshLoader::loadXML_1_0(document.get_child("mesh"), content);
+        content.boundingVolumes->addOrientedBoundingBox(blade());
+        ferun::core::Packet packet;
+        ASSERT_EQ(ferun::video::MeshLoader::writeMSH(content.bones.get(), content.boundingVolumes.get(), content.layout,
+                                                     content.vertices, nullptr, packet),
+                  "");
+        std::filesystem::create_directories(meshes / "Units/Testers");
+        std::ofstream file(meshes / "Units/Testers/BladeMesh.msh", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(packet.getData().data()),
+                   static_cast<std::streamsize>(packet.getData().size()));
+        ASSERT_TRUE(file.good());
     }
 
     template <typename M>

@@ -9,7 +9,10 @@
 #include "Brennix/Scene/Weapon/ProjectileWeapon.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Unit/Weapon.h"
+#include "Ferun/Scene/BoxParticleEmitter.h"
+#include "Ferun/Scene/Component.h"
 #include "Ferun/Scene/ParticleEmitter.h"
+#include "Ferun/Video/OrientedBoundingBox.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -197,6 +200,39 @@ TEST_F(WeaponKinds, TheFactoryBuildsEachModelsKind)
     // The weapon has no mesh of its own: the glow sits on the member's bone.
     const ferun::core::Matrix bone = member().getBoneTransformation(static_cast<std::uint32_t>(glowing.getEffectBoneID()));
     EXPECT_EQ(glowing.getEffect()->getPosition(), ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f));
+}
+
+// A glow that names a box of its mesh and no bone fills that box where the mesh puts it, turned
+// as the box is; a mesh without that box fails the member with the assertion's text, and the
+// scene shows that unit without visuals.
+TEST(BoxedGlow, FillsItsNamedBoxOrFailsTheMember)
+{
+    struct Scene : brennix::test::UnitSceneFixture {
+        ferun::test::LogCapture log;
+    } scene;
+    brennix::world::Unit& bladed = scene.addUnit("Testers/Bladed", 2, 1, *scene.player);
+    brennix::world::Unit& unbladed = scene.addUnit("Testers/Unbladed", 1, 2, *scene.player);
+    scene.showUnits();
+    scene.announce(bladed);
+    scene.announce(unbladed);
+
+    const auto& members = scene.getGroup(bladed).getMembers();
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(members.front()->getWeapons().size(), 1u);
+    const auto& glowing = dynamic_cast<const PowerWeapon&>(*members.front()->getWeapons().front());
+    ASSERT_NE(glowing.getEffect(), nullptr);
+    EXPECT_EQ(glowing.getEffectBoneID(), -1);
+    const ferun::video::OrientedBoundingBox box = brennix::test::UnitSceneFixture::blade();
+    EXPECT_EQ(glowing.getEffect()->getPosition(), box.position);
+    EXPECT_EQ(glowing.getEffect()->getRotation(), ferun::scene::Component::getRotationMatrix(box.rotation));
+    ASSERT_EQ(glowing.getEffect()->getEmitters().size(), 1u);
+    const auto& emitter =
+        dynamic_cast<const ferun::scene::BoxParticleEmitter&>(*glowing.getEffect()->getEmitters().front());
+    EXPECT_EQ(emitter.getEmissionVolumeMax(), ferun::core::Vector(6, 1, 2, 1));
+    EXPECT_EQ(emitter.getEmissionVolumeMin(), ferun::core::Vector(-6, -1, -2, 1));
+
+    EXPECT_TRUE(scene.getGroup(unbladed).getMembers().empty());
+    EXPECT_TRUE(scene.log.contains("Assertion \"box\" failed."));
 }
 
 // Each kind's shots land on the target's tile as explosions and hit its members (the charge
