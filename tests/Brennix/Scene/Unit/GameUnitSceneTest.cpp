@@ -1,4 +1,13 @@
+#include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Unit/GameUnitScene.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSound.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/Source.h"
+#include "Ferun/Scene/ParticleSystem.h"
 #include "Brennix/Scene/Unit/StructureUnit.h"
 #include "Brennix/World/Model/StructureUnitModel.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -44,6 +53,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -353,6 +363,154 @@ TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
     rest();
     const std::vector<std::uint8_t> after = harness.drawFrame();
     EXPECT_GT(differing(after), unitThere / 2);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The particle systems with particles out in the container and below it: shots (under a
+// weapon) and ground explosions, each as it is drawn.
+struct Flying {
+    std::vector<ferun::scene::ParticleSystem*> shots;
+    std::vector<ferun::scene::ParticleSystem*> explosions;
+};
+
+void findFlying(const ferun::scene::Container& container, bool underWeapon, Flying& flying)
+{
+    for (ferun::scene::Component* child : container.getChildren()) {
+        const bool weapon = underWeapon || dynamic_cast<brennix::scene::weapon::Weapon*>(child) != nullptr;
+        if (auto* system = dynamic_cast<ferun::scene::ParticleSystem*>(child);
+            system != nullptr && system->isVisible() && !system->getParticles().empty()) {
+            if (dynamic_cast<brennix::scene::effect::GroundExplosions*>(system) != nullptr) {
+                flying.explosions.push_back(system);
+            } else if (weapon) {
+                flying.shots.push_back(system);
+            }
+        }
+        if (const auto* inner = dynamic_cast<const ferun::scene::Container*>(child)) {
+            findFlying(*inner, weapon, flying);
+        }
+    }
+}
+
+// An attack given to one of the controlled player's units near its start against an enemy unit
+// put on the next tile, with the game's own data, sounds on OpenAL Soft's null output: its shots
+// fly and land as explosions, each on screen (the frame drawn while they are out changes where
+// they are hidden), and the volleys and the explosions play their sounds.
+TEST(GameUnitSceneTest, ACombatShowsItsShotsAndExplosionsAndPlaysTheirSounds)
+{
+    const std::unique_ptr<ferun::audio::Audio> nullAudio = brennix::test::makeNullAudio({"Effect"});
+    ASSERT_NE(nullAudio, nullptr);
+    ferun::audio::Audio& audio = *nullAudio;
+    brennix::test::GameSceneHarness harness(5, 0, &audio);
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    world.setGameLoaded(true);
+    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
+        player->updateVisibility();
+    }
+    harness.build();
+    scene.getCameraManager().setTargetZoom(0.3);
+    scene.getCameraManager().focusStartTile();
+    for (int frame = 0; frame < 40; ++frame) {
+        scene.update(0.05);
+    }
+    harness.hideWeather();
+    const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
+    const auto near = [&lookAt](const brennix::world::Tile& tile, float x, float y) {
+        return std::abs(tile.getPosition().x - lookAt.x) < x && std::abs(tile.getPosition().y - lookAt.y) < y;
+    };
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        tile->setVisible(near(tile->getWorldTile(), 1200.0f, 900.0f));
+    }
+    brennix::world::Player& controlled = world.getControlledPlayer();
+    brennix::world::Player* foe = nullptr;
+    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
+        foe = foe == nullptr && player != &controlled && controlled.isEnemy(*player) ? player : foe;
+    }
+    ASSERT_NE(foe, nullptr);
+    brennix::world::Unit* attacker = nullptr;
+    brennix::world::Tile* front = nullptr;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (attacker != nullptr || unit == nullptr || &unit->getPlayer() != &controlled
+            || unit->getActions().getAttack() == nullptr || unit->getWeapons().empty()
+            || !near(unit->getTile(), 500.0f, 350.0f)) {
+            continue;
+        }
+        for (brennix::world::Tile* to : unit->getTile().getNeighbors()) {
+            if (to != nullptr && to->getUnit() == nullptr && to->getCity() == nullptr && controlled.isVisible(*to)
+                && unit->getDefaultAction(*to) == unit->getActions().getMove()) {
+                attacker = unit;
+                front = to;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(attacker, nullptr);
+    // The enemy: a unit of the attacker's own type, announced as the world announces a new one.
+    brennix::world::Unit& target = *world.getUnitManager().add(
+        std::make_unique<brennix::world::Unit>(attacker->getType(), *foe, *front, nullptr));
+    world.getUnitManager().getListeners().send(brennix::world::UnitAddedMessage(target, world));
+    scene.update(0.05);
+    attacker->setActionPoints(attacker->getActionPointsMax());
+    brennix::world::action::Action* attack = attacker->getDefaultAction(*front);
+    ASSERT_EQ(attack, attacker->getActions().getAttack());
+
+    // Each kind's particles, the first time they are out, drawn with and without them.
+    const auto seenWhereHidden = [&harness](const std::vector<ferun::scene::ParticleSystem*>& systems) {
+        const std::vector<std::uint8_t> with = harness.drawFrame();
+        for (ferun::scene::ParticleSystem* system : systems) {
+            system->setVisible(false);
+        }
+        const std::vector<std::uint8_t> without = harness.drawFrame();
+        for (ferun::scene::ParticleSystem* system : systems) {
+            system->setVisible(true);
+        }
+        return countDiffering(with, without, 12);
+    };
+    std::set<const void*> heard;
+    std::size_t shotPixels = 0;
+    std::size_t explosionPixels = 0;
+    bool shotsSeen = false;
+    bool explosionsSeen = false;
+    attacker->setOrder(brennix::world::Order(*attack, front));
+    brennix::scene::Tile& from = scene.getTiles().get(attacker->getTile().getID());
+    brennix::scene::Tile& to = scene.getTiles().get(front->getID());
+    for (int frame = 0; frame < 200 && (shotPixels == 0 || explosionPixels == 0); ++frame) {
+        scene.update(0.05);
+        for (ferun::audio::Source* source : audio.getMixer().getCachedSources()) {
+            if (source != nullptr && source->isPlaying()) {
+                heard.insert(source->getSound());
+            }
+        }
+        Flying flying;
+        findFlying(from, false, flying);
+        findFlying(to, false, flying);
+        // A particle may start too small or faint to show: each kind is drawn while it is out
+        // until a frame shows it.
+        if (shotPixels == 0 && !flying.shots.empty()) {
+            shotsSeen = true;
+            shotPixels = seenWhereHidden(flying.shots);
+        }
+        if (explosionPixels == 0 && !flying.explosions.empty()) {
+            explosionsSeen = true;
+            explosionPixels = seenWhereHidden(flying.explosions);
+        }
+    }
+    ASSERT_TRUE(shotsSeen);
+    ASSERT_TRUE(explosionsSeen);
+    EXPECT_GT(shotPixels, 0u);
+    EXPECT_GT(explosionPixels, 0u);
+    // The fire sounds of the attacker's weapons and the explosions' sounds, by their names.
+    std::set<std::string> names;
+    for (const ferun::audio::CachedSound* sound : audio.getCachedSoundManager().getAll()) {
+        if (heard.contains(sound)) {
+            names.insert(sound->getName());
+        }
+    }
+    const auto heardOne = [&names](const std::string& prefix) {
+        return std::any_of(names.begin(), names.end(), [&prefix](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(heardOne("Weapons/")) << testing::PrintToString(names);
+    EXPECT_TRUE(heardOne("Explosions/")) << testing::PrintToString(names);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
