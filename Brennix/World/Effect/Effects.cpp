@@ -1,12 +1,14 @@
 #include "Brennix/World/Type/Effects.h"
 
 #include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Effect/AddTraitEffect.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
+#include "Brennix/World/Effect/RemoveTraitEffect.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"
@@ -100,6 +102,23 @@ void Effects::affect(Player& player, const ModifierParameters& parameters) const
         effect->affect(player, parameters);
         effect->affect(traitableOf(player), parameters);
     }
+}
+
+std::vector<std::pair<const TraitType*, bool>> Effects::getTraitChanges() const
+{
+    std::vector<std::pair<const TraitType*, bool>> changes;
+    for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
+        const TraitType* type = effect->findTraitType();
+        if (type == nullptr) {
+            continue;
+        }
+        if (dynamic_cast<const AddTraitEffect*>(effect.get()) != nullptr) {
+            changes.emplace_back(type, true);
+        } else if (dynamic_cast<const RemoveTraitEffect*>(effect.get()) != nullptr) {
+            changes.emplace_back(type, false);
+        }
+    }
+    return changes;
 }
 
 void Effects::modify(Attribute& attribute, const ModifierParameters& parameters) const

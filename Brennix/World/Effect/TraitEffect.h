@@ -24,6 +24,8 @@ public:
     virtual std::string getDescription(const ModifierParameters& parameters) const;
     // Asserts "traitType": an element that named no trait type has none.
     virtual const TraitType& getTraitType() const;
+    // The type the element named, if any.
+    const TraitType* findTraitType() const { return traitType; }
 
     // The turns of a new trait under the parameters: the range by the rank fraction, its
     // minimum without a rank; else the flat duration.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -19,6 +20,7 @@ class Tile;
 class TileEffect;
 class Traitable;
 class TraitEffect;
+class TraitType;
 class Unit;
 class UnitEffect;
 class Upgrade;
@@ -58,6 +60,9 @@ public:
     const std::bitset<256>& getAttributeKinds() const { return attributeKinds; }
     // Whether some attribute effect changes a resource figure.
     bool affectsResources() const;
+    // The trait types the effects add (true) or remove (false) traits of, in list order; an
+    // effect that names no one type (a random boon) is left out.
+    std::vector<std::pair<const TraitType*, bool>> getTraitChanges() const;
 
     // The effects' lines, each followed by the upgrade's mark-up when one is required.
     std::string getDescription(const ModifierParameters& parameters, const Upgrade* upgrade) const;

@@ -197,6 +197,18 @@ std::string TraitType::getProperties(const ModifierParameters& parameters) const
     return builder.getText();
 }
 
+std::vector<std::pair<const TraitType*, bool>> TraitType::getTraitChanges(ModifierList list) const
+{
+    std::vector<std::pair<const TraitType*, bool>> changes;
+    for (const std::unique_ptr<Modifier>& modifier : getModifierList(list).getModifiers()) {
+        if (const Effects* effects = modifier->getEffects()) {
+            const auto more = effects->getTraitChanges();
+            changes.insert(changes.end(), more.begin(), more.end());
+        }
+    }
+    return changes;
+}
+
 bool TraitType::appliesTo(const ModifierParameters& parameters) const
 {
     bool allEmpty = true;

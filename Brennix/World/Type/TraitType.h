@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace brennix::world {
 
@@ -81,6 +83,9 @@ public:
     const Modifiers& getModifiers() const { return getModifierList(ModifierList::Modifiers); }
     const Modifiers& getPerTurnModifiers() const { return getModifierList(ModifierList::PerTurnModifiers); }
     const Conditions& getTargetConditions() const { return *targetConditions; }
+    // The trait types the list's effects add (true) or remove (false) traits of, modifier by
+    // modifier, whatever their conditions.
+    std::vector<std::pair<const TraitType*, bool>> getTraitChanges(ModifierList list) const;
 
     // Set by load: some modifier of the general list changes a resource figure, so adding or
     // removing such a trait makes its holder's player recompute its resources.

@@ -44,6 +44,7 @@ public:
         this->setTotal(static_cast<std::uint32_t>(this->list.size()));
         forEachOnPool(this->list, threads, [this](T* resource) { loadType(resource); });
         this->publish();
+        checkLoaded();
         loaded = true;
         return static_cast<unsigned>(this->list.size());
     }
@@ -100,6 +101,10 @@ public:
     World& getWorld() const { return world; }
 
 protected:
+    // The checks that span types, once every type is loaded; a failure leaves the registry not
+    // loaded.
+    virtual void checkLoaded() {}
+
     World& world;
 
 private:

@@ -16,6 +16,8 @@
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Ferun/Core/Exception.h"
@@ -310,19 +312,32 @@ TEST(World, AMissingRegistryBlueprintIsWarnedAbout)
 
 namespace {
 
-// One of the project's definitions with one piece of its text replaced, as a mod would ship it.
-std::string definitionWith(const std::string& file, const std::string& from, const std::string& to)
+// The text with the first occurrence of one piece replaced.
+std::string replacing(std::string text, const std::string& from, const std::string& to)
 {
-    std::string text = ferun::test::readFile(brennix::test::getDataDirectory() / "World" / file);
-    text.erase(0, text.find('\n') + 1);
     const std::size_t at = text.find(from);
     FERUN_ASSERT(at != std::string::npos);
     return text.replace(at, from.size(), to);
 }
 
+// One of the project's definitions with one piece of its text replaced, as a mod would ship it.
+std::string definitionWith(const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = ferun::test::readFile(brennix::test::getDataDirectory() / "World" / file);
+    text.erase(0, text.find('\n') + 1);
+    return replacing(std::move(text), from, to);
+}
+
 std::string trooperWith(const std::string& from, const std::string& to)
 {
     return definitionWith("Units/Alpha/Trooper.xml", from, to);
+}
+
+// A trait whose one list holds the given effects.
+std::string traitWith(const std::string& list, const std::string& effects, const std::string& attributes = {})
+{
+    return "<trait category=\"Buff\" " + attributes + "><" + list + "><modifier><effects>" + effects +
+           "</effects></modifier></" + list + "></trait>";
 }
 
 std::string repeated(const std::string& element, std::size_t count)
@@ -411,13 +426,26 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
 TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
 {
     // Each definition names itself, directly or through another: the mod is either refused with its
-    // file named or its game plays on.
+    // file named or its game plays on. Trait lists that lead back to adding a trait are refused
+    // with the given words.
     struct Case {
         std::vector<std::pair<std::string, std::string>> files;
         std::string name;
+        std::string refusal;
     };
     const std::string upgradeHead = "<upgrade position=\"1\" reportSound=\"Interface/ResearchComplete\"><requiredUpgrades>";
     const std::string upgradeTail = "</requiredUpgrades></upgrade>";
+    // Troopers that spawn troopers stand side by side, and the aura of each gives the others
+    // Disciplined: the lists of Disciplined then name it again.
+    const std::pair<std::string, std::string> spawning = {
+        "Units/Alpha/Trooper.xml",
+        trooperWith("<cycleWeapon", "<spawnUnits unit=\"Alpha/Trooper\" countMax=\"2\" cooldown=\"1\"/><cycleWeapon")};
+    // Grassland, the most common ground, holds Disciplined: its lists act on every unit that
+    // steps onto it.
+    const std::pair<std::string, std::string> ground = {
+        "Features/Grassland.xml",
+        definitionWith("Features/Grassland.xml", "</feature>",
+                       "<traits><trait name=\"Disciplined\"/></traits></feature>")};
     const std::vector<Case> cases = {
         {{{"Upgrades/Alpha/Smelting.xml", upgradeHead + "<upgrade name=\"Alpha/Smelting\"/>" + upgradeTail}},
          "an upgrade that requires itself"},
@@ -431,6 +459,56 @@ TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
         {{{"Units/Alpha/Trooper.xml",
            trooperWith("<cycleWeapon", "<spawnUnits unit=\"Alpha/Trooper\" countMax=\"2\" cooldown=\"1\"/><cycleWeapon")}},
          "a unit that spawns its own kind"},
+        {{{"Traits/Disciplined.xml", traitWith("onTraitAddedModifiers", "<addTrait name=\"Disciplined\"/>")}, spawning},
+         "a trait that adds itself as it arrives",
+         "lead back to adding it: \"Disciplined\" added, then \"Disciplined\" added."},
+        {{{"Traits/Disciplined.xml", traitWith("onTraitAddedModifiers", "<addTrait name=\"Inspiring\"/>")},
+          {"Traits/Inspiring.xml", traitWith("onTraitAddedModifiers", "<addTrait name=\"Disciplined\"/>")},
+          spawning},
+         "two traits that add each other as they arrive",
+         "\"Disciplined\" added, then \"Inspiring\" added, then \"Disciplined\" added."},
+        // Through a departure: Disciplined removes Inspiring, whose departure brings Relentless,
+        // whose arrival brings Disciplined.
+        {{{"Traits/Disciplined.xml", traitWith("onTraitAddedModifiers", "<removeTrait name=\"Inspiring\"/>")},
+          {"Traits/Inspiring.xml", traitWith("onTraitRemovedModifiers", "<addTrait name=\"Relentless\"/>")},
+          {"Traits/Relentless.xml", traitWith("onTraitAddedModifiers", "<addTrait name=\"Disciplined\"/>")},
+          spawning},
+         "three traits whose arrivals and departures come round",
+         "\"Disciplined\" added, then \"Inspiring\" removed, then \"Relentless\" added, then \"Disciplined\" added."},
+        {{{"Traits/Disciplined.xml", traitWith("onTraitAddedModifiers", "<removeTrait name=\"Disciplined\"/>")},
+          spawning},
+         "a trait that removes itself as it arrives"},
+        // Removals alone end: each takes a trait that is there.
+        {{{"Traits/Disciplined.xml",
+           traitWith("onTraitRemovedModifiers", "<removeTrait name=\"Disciplined\"/>")},
+          {spawning.first, replacing(spawning.second, "<addTrait name=\"Disciplined\"/>",
+                                     "<addTrait name=\"Disciplined\" duration=\"1\"/>")}},
+         "a trait that removes itself as it leaves"},
+        {{{"Traits/Disciplined.xml",
+           traitWith("onTraitRemovedModifiers", "<addTrait name=\"Disciplined\" duration=\"1\"/>")},
+          {spawning.first, replacing(spawning.second, "<addTrait name=\"Disciplined\"/>",
+                                     "<addTrait name=\"Disciplined\" duration=\"1\"/>")}},
+         "a trait that puts itself back as it leaves"},
+        {{{"Traits/Disciplined.xml",
+           traitWith("onTileEnteredModifiers", "<addTrait name=\"Disciplined\"/>", "stacking=\"1\"")},
+          ground},
+         "a stacking ground trait that adds itself at every step"},
+        {{{"Traits/Disciplined.xml",
+           "<trait category=\"Buff\"><onTileEntered><area affects=\"Unit\" radius=\"2\"><modifiers><modifier><effects>"
+           "<addTrait name=\"Disciplined\"/></effects></modifier></modifiers></area></onTileEntered></trait>"},
+          ground},
+         "a ground trait that gives itself around at every step"},
+        // Types that name each other.
+        {{{"Units/Alpha/Trooper.xml",
+           trooperWith("<cycleWeapon", "<spawnUnits unit=\"Alpha/Flyer\" countMax=\"2\" cooldown=\"1\"/><cycleWeapon")},
+          {"Units/Alpha/Flyer.xml",
+           definitionWith("Units/Alpha/Flyer.xml", "</actions>",
+                          "<spawnUnits unit=\"Alpha/Trooper\" countMax=\"2\" cooldown=\"1\"/></actions>")}},
+         "two units that spawn each other"},
+        {{{"Buildings/Alpha/Construction.xml",
+           definitionWith("Buildings/Alpha/Construction.xml", "<rushProduction/>",
+                          "<constructBuilding building=\"Alpha/Construction\"/><rushProduction/>")}},
+         "a building that constructs its own kind"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -443,12 +521,15 @@ TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
         options.load = false;
         TestWorld world(options);
         const std::vector<std::string> chain = world.loadFailure();
+        EXPECT_EQ(chain.empty(), testCase.refusal.empty()) << testing::PrintToString(chain);
         if (!chain.empty()) {
             const std::string file = (mod.getPath() / "World" / testCase.files.front().first).string();
             EXPECT_TRUE(std::any_of(chain.begin(), chain.end(),
                                     [&file](const std::string& text) { return text.find(file) != std::string::npos; }))
                 << chain.back();
+            EXPECT_NE(chain.back().find(testCase.refusal), std::string::npos) << chain.back();
             EXPECT_FALSE(world->isDataLoaded());
+            EXPECT_FALSE(world->getTraitTypeManager().isLoaded());
             continue;
         }
         ASSERT_TRUE(world->isDataLoaded());
@@ -457,6 +538,13 @@ TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
             const brennix::test::WholeGame::TurnOutcome outcome = game.playTurn();
             ASSERT_TRUE(outcome.ended) << outcome.failure;
         }
+        // Within a bound of memory: however the definitions name each other, the traits a unit
+        // holds and those of the whole world stay few.
+        std::size_t traits = 0;
+        world->getTraitManager().forEach([&traits](const brennix::world::Trait&) { ++traits; });
+        EXPECT_LE(traits, 16384u);
+        world->getUnitManager().forEach(
+            [](const brennix::world::Unit& unit) { EXPECT_LE(unit.getTraits().getCount(), 64u) << unit.getID(); });
     }
 }
 
