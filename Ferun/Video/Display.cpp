@@ -253,6 +253,7 @@ void Display::createWindow(Mode newMode, const Resolution& resolution)
     windowSystem->setFramebufferSizeCallback(window, onFramebufferSize);
     windowSystem->setMouseButtonCallback(window, onMouseButton);
     windowSystem->setScrollCallback(window, onScroll);
+    windowSystem->setCursorPositionCallback(window, onCursorPosition);
     windowSystem->setKeyCallback(window, onKey);
     windowSystem->setCharacterCallback(window, onCharacter);
 
@@ -320,9 +321,13 @@ void Display::pollEvents()
 
 void Display::pushCursor(bool always)
 {
-    double x = 0;
-    double y = 0;
-    windowSystem->getCursorPosition(window, &x, &y);
+    double x = eventCursorX;
+    double y = eventCursorY;
+    if (always || !std::isfinite(x)) {
+        windowSystem->getCursorPosition(window, &x, &y);
+        eventCursorX = x;
+        eventCursorY = y;
+    }
     if (!always && x == lastCursorX && y == lastCursorY) {
         return;
     }
@@ -590,6 +595,13 @@ void Display::onMouseButton(GLFWwindow* window, int button, int action, int)
     display.pushCursor(false);
     event.mods = display.input.getKeyboard().getMods();
     display.input.getEventQueue().push(event);
+}
+
+void Display::onCursorPosition(GLFWwindow* window, double x, double y)
+{
+    Display& display = getDisplay(window);
+    display.eventCursorX = x;
+    display.eventCursorY = y;
 }
 
 void Display::onScroll(GLFWwindow* window, double x, double y)

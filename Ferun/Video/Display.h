@@ -144,11 +144,16 @@ public:
     static void onCharacter(GLFWwindow* window, unsigned int codePoint);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onScroll(GLFWwindow* window, double x, double y);
+    // A motion of the pointer, in the order of the window's events: its place is where the
+    // clicks and scrolls that follow it happened.
+    static void onCursorPosition(GLFWwindow* window, double x, double y);
 
 private:
-    // Queues the cursor's place as the window system knows it now: always at the end of a
-    // poll, and before a click or a scroll when the cursor stands elsewhere than the last
-    // record said, so that a move and a click within one poll click where the cursor went.
+    // Queues the cursor's place: always at the end of a poll, as the window system knows it
+    // now; before a click or a scroll, where the last motion before it put the pointer, when
+    // that differs from the last record. The window system's own answer is where the pointer
+    // is now, which in a slow frame may be well past the click, so that a move and a click
+    // within one poll click where the pointer went, not where it went on to.
     void pushCursor(bool always);
     void setAvailableMonitors();
     void setAvailableResolutions();
@@ -184,6 +189,10 @@ private:
     // The window pixels of the last cursor record queued; none yet while x is negative infinity.
     double lastCursorX = -std::numeric_limits<double>::infinity();
     double lastCursorY = 0;
+    // Where the events read so far put the pointer: the last motion's place, or the place the
+    // window system gave at the end of the last poll; none yet while x is negative infinity.
+    double eventCursorX = -std::numeric_limits<double>::infinity();
+    double eventCursorY = 0;
     Resolution viewportSize{0, 0};
     GLFWwindow* window = nullptr;
     Resolution windowSize{1280, 720};

@@ -33,6 +33,7 @@ public:
     using FlagCallback = void (*)(GLFWwindow* window, int flag);
     using ButtonCallback = void (*)(GLFWwindow* window, int button, int action, int mods);
     using ScrollCallback = void (*)(GLFWwindow* window, double x, double y);
+    using CursorCallback = void (*)(GLFWwindow* window, double x, double y);
     using KeyCallback = void (*)(GLFWwindow* window, int key, int scancode, int action, int mods);
     using CharacterCallback = void (*)(GLFWwindow* window, unsigned int codePoint);
 
@@ -75,6 +76,8 @@ public:
     virtual void setFramebufferSizeCallback(GLFWwindow* window, SizeCallback callback);
     virtual void setMouseButtonCallback(GLFWwindow* window, ButtonCallback callback);
     virtual void setScrollCallback(GLFWwindow* window, ScrollCallback callback);
+    // Called for each pointer motion the window receives, in order, with the motion's place.
+    virtual void setCursorPositionCallback(GLFWwindow* window, CursorCallback callback);
     virtual void setKeyCallback(GLFWwindow* window, KeyCallback callback);
     virtual void setCharacterCallback(GLFWwindow* window, CharacterCallback callback);
 

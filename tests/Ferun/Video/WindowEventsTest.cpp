@@ -162,11 +162,14 @@ TEST(WindowEvents, OneRecordPerCallbackAndACursorRecordBeforeAClickElsewhereAndA
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, Event::CursorMoved);
 
-    // The pointer moves and clicks within one poll (a slow frame): the click is where the
-    // pointer went, not where the last poll left it.
-    fixture.script->cursor = std::make_pair(300.0, 200.0);
-    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    // The pointer moves, clicks and moves on within one poll (a slow frame): the window system
+    // answers with where the pointer is now, past the click, while the motions come in order;
+    // the click is where the pointer went before it, not where the last poll left it nor where
+    // it went on to.
     fixture.script->cursor = std::make_pair(310.0, 210.0);
+    Display::onCursorPosition(window, 300.0, 200.0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    Display::onCursorPosition(window, 310.0, 210.0);
     fixture.harness.getDisplay().pollEvents();
     ferun::input::EventQueue& queue = fixture.harness.getInput().getEventQueue();
     bool pressed = false;
