@@ -2,13 +2,17 @@
 
 #include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
 #include "Brennix/Scene/Unit/State/Leap.h"
+#include "Brennix/Scene/Unit/State/MemberEffect.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/PresentationRandom.h"
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -78,9 +84,20 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
 
     const vector<string> ranged{"RotateToFace", "RangedAttack"};
     const vector<string> strike{"RotateToFace", "Charge", "MeleeAttack"};
+    const vector<string> turned{"RotateToFace", "State"};
     struct Case {
         string xml;
         vector<string> states;
+        // What the last state shows: a cast's effect, emitter and secondary pair, a shout's or a
+        // speed trail's blueprint; a cast's sounds for friend and foe.
+        vector<string> blueprints;
+        vector<string> sounds;
+    };
+    // A cast turns first only where the player picks the target.
+    const auto cast = [](const string& key, bool selectable, const string& effect, const string& emitter) {
+        return Case{"<" + key + (selectable ? " selectableTarget=\"1\"/>" : "/>"),
+                    selectable ? vector<string>{"RotateToFace", "Cast"} : vector<string>{"Cast"},
+                    {effect, emitter, "", ""}};
     };
     const vector<Case> cases{
         {"<useWeapon weaponSlotName=\"Rifle\"/>", ranged},
@@ -115,11 +132,173 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<rollOverThem weaponSlotName=\"Rifle\"/>", {"RotateToFace", "RollOverThem"}},
         {"<idle/>", {"Idle"}},
         {"<skip/>", {"State"}},
+        // The abilities shown by a cast on the tiles they affected.
+        cast("aggressionOverride", true, "Effects/AggressionOverride", "Effects/HammerOfJudgementEmitter"),
+        cast("ammoRunt", false, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("ancientEvil", false, "Effects/AncientEvil", "Effects/AncientEvilEmitter"),
+        cast("beaconOfFaith", true, "Effects/BeaconOfFaith", "Effects/BeaconOfFaithEmitter"),
+        cast("belsha", false, "Effects/Belsha", "Effects/MarkEmitter"),
+        cast("bloodDancer", false, "Effects/BloodDancer", "Effects/BloodDancerEmitter"),
+        cast("bondingKnifeRitual", true, "Effects/BondingKnifeRitual", "Effects/BondingKnifeRitualEmitter"),
+        cast("boonOfMutation", false, "Effects/BoonOfMutation", "Effects/BoonOfMutationEmitter"),
+        cast("breakComposure", false, "Effects/BreakComposure", "Effects/BreakComposureEmitter"),
+        cast("brisvaldWing", true, "Effects/BrisvaldWing", "Effects/HurrganEmitter"),
+        cast("bustHeads", false, "Effects/BustHeads", "Effects/BustHeadsEmitter"),
+        cast("calmOfTides", false, "Effects/CalmOfTides", "Effects/CalmOfTidesEmitter"),
+        cast("catechismOfRepugnance", true, "Effects/CatechismOfRepugnance", "Effects/CatechismOfRepugnanceEmitter"),
+        cast("cindermoult", false, "Effects/Cindermoult", "Effects/CindermoultEmitter"),
+        cast("combatDrugs", false, "Effects/CombatDrugs", "Effects/CombatDrugsEmitter"),
+        cast("combatStimulant", true, "Effects/ExperimentalProcedure", "Effects/ExperimentalProcedureEmitter"),
+        cast("command", false, "Effects/Command", "Effects/CommandEmitter"),
+        cast("controlEdict", false, "Effects/ControlEdict", "Effects/ControlEdictEmitter"),
+        cast("crystalTargetingMatrix", true, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("dataBlessedPreachwire", false, "Effects/DataBlessedPreachwire", "Effects/HammerOfJudgementEmitter"),
+        cast("deathBeforeDisgrace", false, "Effects/DeathBeforeDisgrace", "Effects/DeathBeforeDisgraceEmitter"),
+        cast("diffusionField", true, "Effects/DiffusionField", "Effects/DiffusionFieldEmitter"),
+        cast("divineGuidance", false, "Effects/DivineGuidance", "Effects/DivineGuidanceEmitter"),
+        cast("dominate", false, "Effects/Dominate", "Effects/DominateEmitter"),
+        cast("electroShocked", true, "Effects/ElectroShocked", "Effects/ElectroShockedEmitter"),
+        cast("endlessCrusade", false, "Effects/EndlessCrusade", "Effects/EndlessCrusadeEmitter"),
+        cast("enrichedRounds", false, "Effects/EnrichedRounds", "Effects/HammerOfJudgementEmitter"),
+        cast("exploitWeaknesses", true, "Effects/ExploitWeaknesses", "Effects/ScourgeOfTheBroodEmitter"),
+        cast("galvanicField", false, "Effects/GalvanicField", "Effects/GalvanicFieldEmitter"),
+        cast("graspingTail", false, "Effects/GraspingTail", "Effects/ResurrectionOrbEmitter"),
+        cast("hallucination", true, "Effects/Hallucination", "Effects/HallucinationEmitter"),
+        cast("zivuduruve", false, "Effects/Zivuduruve", "Effects/ZivuduruveEmitter"),
+        cast("hammerOfJudgement", false, "Effects/HammerOfJudgement", "Effects/HammerOfJudgementEmitter"),
+        cast("healingTears", true, "Effects/HealingTears", "Effects/HealingTearsEmitter"),
+        cast("hiveCommander", false, "Effects/HiveCommander", "Effects/HiveCommanderEmitter"),
+        cast("ichorBlood", false, "Effects/IchorBlood", "Effects/IchorBloodEmitter"),
+        cast("infernalPower", true, "Effects/InfernalPower", "Effects/InfernalPowerEmitter"),
+        cast("instinctiveBehaviourOverride", false, "Effects/InstinctiveBehaviourOverride",
+             "Effects/InstinctiveBehaviourOverrideEmitter"),
+        cast("laurelsOfCommand", false, "Effects/LaurelsOfCommand", "Effects/LaurelsOfCommandEmitter"),
+        cast("leadTheRighteous", true, "Effects/LeadTheRighteous", "Effects/LeadTheRighteousEmitter"),
+        cast("lightOfTheHalcyre", false, "Effects/LightOfTheHalcyre", "Effects/LightOfTheHalcyreEmitter"),
+        cast("lumaveilorCountermeasures", false, "Effects/LumaveilorCountermeasures",
+             "Effects/LumaveilorCountermeasuresEmitter"),
+        cast("lumenvector", true, "Effects/Lumenvector", "Effects/LumenvectorEmitter"),
+        cast("mabbrinDigitalWeapon", false, "Effects/DigitalWeapon", "Effects/DigitalWeaponEmitter"),
+        cast("massIncubation", false, "Effects/MassIncubation", "Effects/MassIncubationEmitter"),
+        cast("mindWar", true, "Effects/MindWar", "Effects/MindWarEmitter"),
+        cast("noEscape", false, "Effects/NoEscape", "Effects/NoEscapeEmitter"),
+        cast("novaBoost", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaElectromagneticShockwave", true, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaFire", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaShield", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("onslaught", true, "Effects/Onslaught", "Effects/HurrganEmitter"),
+        cast("ossova", false, "Effects/Ossova", "Effects/MarkEmitter"),
+        cast("paroxysm", false, "Effects/Paroxysm", "Effects/ParoxysmEmitter"),
+        cast("projectShield", true, "Effects/TemporaryShield", "Effects/QuarvenlatheEmitter"),
+        cast("pulseAccelerator", false, "Effects/PulseAccelerator", "Effects/PulseAcceleratorEmitter"),
+        cast("quarvenlathe", false, "Effects/Quarvenlathe", "Effects/QuarvenlatheEmitter"),
+        cast("rapaciousHunger", true, "Effects/RapaciousHunger", "Effects/RapaciousHungerEmitter"),
+        cast("reprogramDorvinakRobot", false, "Effects/ReprogramDorvinakRobot", "Effects/HammerOfJudgementEmitter"),
+        cast("returnToTheShadows", false, "Effects/ReturnToTheShadows", "Effects/ReturnToTheShadowsEmitter"),
+        cast("righteousJudgement", true, "Effects/RighteousJudgement", "Effects/SightsEmitter"),
+        cast("sarneksMight", false, "Effects/SarneksMight", "Effects/SarneksMightEmitter"),
+        cast("scourgeOfTheBrood", false, "Effects/ScourgeOfTheBrood", "Effects/ScourgeOfTheBroodEmitter"),
+        cast("senseOfStone", true, "Effects/SenseOfStone", "Effects/SenseOfStoneEmitter"),
+        cast("shrouding", false, "Effects/ReturnToTheShadows", "Effects/ReturnToTheShadowsEmitter"),
+        cast("rudova", false, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("solaceInAnguish", true, "Effects/SolaceInAnguish", "Effects/SolaceInAnguishEmitter"),
+        cast("soulHarvest", false, "Effects/SoulHarvest", "Effects/SoulHarvestEmitter"),
+        cast("splinteredGenius", false, "Effects/SplinteredGenius", "Effects/SplinteredGeniusEmitter"),
+        cast("stealthField", true, "Effects/StealthField", "Effects/ReturnToTheShadowsEmitter"),
+        cast("stormOfFire", false, "Effects/StormOfFire", "Effects/StormOfFireEmitter"),
+        cast("taleOfTheFaithful", false, "Effects/TaleOfTheFaithful", "Effects/TaleOfTheFaithfulEmitter"),
+        cast("taleOfTheStoic", true, "Effects/TaleOfTheStoic", "Effects/TaleOfTheStoicEmitter"),
+        cast("taleOfTheWarrior", false, "Effects/TaleOfTheWarrior", "Effects/TaleOfTheWarriorEmitter"),
+        cast("techAdept", false, "Effects/TechAdept", "Effects/TechAdeptEmitter"),
+        cast("temporaryShield", true, "Effects/TemporaryShield", "Effects/QuarvenlatheEmitter"),
+        cast("theHorror", false, "Effects/TheHorror", "Effects/TheHorrorEmitter"),
+        cast("thePassion", false, "Effects/ThePassion", "Effects/ThePassionEmitter"),
+        cast("tirrak", true, "Effects/Tirrak", "Effects/MarkEmitter"),
+        cast("verseOfHolyPiety", false, "Effects/VerseOfHolyPiety", "Effects/VerseOfHolyPietyEmitter"),
+        cast("warHymn", false, "Effects/WarHymn", "Effects/WarHymnEmitter"),
+        cast("willOfIthmere", true, "Effects/WillOfIthmere", "Effects/WillOfIthmereEmitter"),
+        cast("wrathOfMars", false, "Effects/WrathOfMars", "Effects/HammerOfJudgementEmitter"),
+        cast("zephyrsGrace", false, "Effects/ZephyrsGrace", "Effects/ZephyrsGraceEmitter"),
+        {"<giftOfContagion/>", {"Cast"},
+         {"Effects/RotFlies", "Effects/OrvastrelleScarabsEmitter", "Effects/GiftOfContagionGlow",
+          "Effects/OrvastrelleGlowEmitter"}},
+        {"<destructorRenewer/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/DestructorRenewer", "Effects/DestructorRenewerEmitter", "", ""},
+         {"Actions/Renewer", "Actions/Destructor"}},
+        {"<emboldenHorrify/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/EmboldenHorrify", "Effects/EmboldenHorrifyEmitter", "", ""}, {"Actions/Embolden", "Actions/Horrify"}},
+        {"<protectJinx selectableTarget=\"1\"/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/ProtectJinx", "Effects/ProtectJinxEmitter", "", ""}, {"Actions/Protect", "Actions/Jinx"}},
+        // Shouts and speed trails on each member, never after a turn.
+        {"<bringItDown/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<fullThrottle/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<gunnersKillOnSight/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<strikeAndShroud/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<warShout selectableTarget=\"1\"/>", {"Shout"}, {"Effects/WarShout"}},
+        {"<whirlingDeath/>", {"Shout"}, {"Effects/WhirlingDeath"}},
+        {"<agile/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<supersonic/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<turboBoost/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<vectoredAfterburners/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<flankSpeed/>", {"Supersonic"}, {"Effects/FlankSpeed"}},
+        // Ability states of their own, and the plain state after a turn or without.
+        {"<bolsterDefences/>", turned},
+        {"<clearTileUnitAbility/>", turned},
+        {"<livingIncubator/>", turned},
+        {"<shatterDefences/>", turned},
+        {"<stasimorDome/>", {"State"}},
+        {"<scarabHive/>", turned},
+        {"<psychicScream/>", {"Shockwave"}},
+        {"<shockwave/>", {"Shockwave"}},
+        {"<royalGuard/>", {"RoyalGuard"}},
+    };
+    // Every blueprint the rows name exists, so that a handler asking for another name finds none.
+    const ferun::test::TempDirectory blueprintFolder;
+    std::set<string> names;
+    for (const Case& entry : cases) {
+        for (const string& name : entry.blueprints) {
+            if (!name.empty() && names.insert(name).second) {
+                const std::filesystem::path file = blueprintFolder / (name + ".xml");
+                std::filesystem::create_directories(file.parent_path());
+                std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem/>\n";
+            }
+        }
+    }
+    ferun::core::BlueprintManager& blueprints = componentScene.getBlueprintManager();
+    blueprints.addDirectory(blueprintFolder.getPath());
+    blueprints.loadUnloaded(1);
+    const auto nameOf = [](const ferun::core::Blueprint* blueprint) {
+        return blueprint != nullptr ? blueprint->getName() : string();
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.xml);
         brennix::world::action::Action& action = give(*squad, entry.xml);
         EXPECT_EQ(animate(action), entry.states);
+        ASSERT_FALSE(machine().getQueue().empty());
+        const ferun::core::State& last = *machine().getQueue().back();
+        // A plain state shows the visited ability, but the hive, as an action without a handler,
+        // the unit's current order.
+        if (getKind(last) == "State") {
+            const bool current = entry.xml == "<scarabHive/>" || entry.xml == "<skip/>";
+            EXPECT_EQ(&static_cast<const brennix::scene::unit::state::State&>(last).getAction(),
+                      current ? &squad->getCurrentOrder().getAction() : &action);
+        }
+        vector<string> shown;
+        vector<string> sounds;
+        if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Cast*>(&last)) {
+            shown = {nameOf(state->getEffectBlueprint()), nameOf(state->getEmitterBlueprint()),
+                     nameOf(state->getSecondaryBlueprint()), nameOf(state->getSecondaryEmitterBlueprint())};
+        } else if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Supersonic*>(&last)) {
+            shown = {state->getBlueprintName()};
+            EXPECT_EQ(state->getBlueprint(), nullptr);
+        } else if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Shout*>(&last)) {
+            shown = {nameOf(state->getBlueprint())};
+        }
+        if (const auto* state = dynamic_cast<const brennix::scene::unit::state::ValmistrelCast*>(&last)) {
+            sounds = {state->getFriendSoundName(), state->getEnemySoundName()};
+        }
+        EXPECT_EQ(shown, entry.blueprints);
+        EXPECT_EQ(sounds, entry.sounds);
     }
 
     // Only the bound leap keeps its members where they land: the regroup after it queues nothing.

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Brennix/Scene/Unit/State/State.h"
+
+#include <memory>
+#include <string>
+
+namespace ferun::core {
+class Blueprint;
+}
+
+namespace ferun::scene {
+class SimpleParticleSystem;
+}
+
+namespace brennix::scene::unit::state {
+
+// A state that gives its member a particle system of its own for as long as it runs: a child of
+// the member that follows one of its bones, handed to the scene's deletion list when the state
+// ends (switched off first where the subclass says so). A blueprint missing from the data leaves
+// the system out after one warning; the member still plays the action.
+class MemberEffect : public State {
+public:
+    MemberEffect(Unit& unit, const world::action::Action& action, ferun::core::Blueprint* blueprint);
+    ~MemberEffect() override;
+
+    void end() override;
+
+    ferun::core::Blueprint* getBlueprint() const { return blueprint; }
+    ferun::scene::SimpleParticleSystem* getEffect() const { return effect.get(); }
+
+protected:
+    // The member's new child built from the blueprint, or none without one.
+    void createEffect(bool enabled);
+    // Puts the system at the bone with the bone's orientation, keeping its own size.
+    void placeAtBone(std::uint32_t bone) const;
+
+    ferun::core::Blueprint* blueprint;
+    std::unique_ptr<ferun::scene::SimpleParticleSystem> effect;
+    bool switchOffAtEnd = false;
+};
+
+// Waves that start at the action's "beginFire" time and follow the action's bone from then on.
+class Shout : public MemberEffect {
+public:
+    // The blueprint of the name is looked up at once.
+    Shout(Unit& unit, const world::action::Action& action, const std::string& blueprintName);
+
+    void begin() override;
+    // Asserts "boneID != -1u" once the waves are on.
+    void update(double timeStep) override;
+};
+
+// A burst at the action's bone from the "beginFire" time on, that follows the bone all along.
+class Shockwave : public MemberEffect {
+public:
+    Shockwave(Unit& unit, const world::action::Action& action);
+
+    void begin() override;
+    // Asserts "boneID != -1u".
+    void update(double timeStep) override;
+};
+
+// Waves around the member's centre that stop emitting when the state ends.
+class RoyalGuard : public MemberEffect {
+public:
+    RoyalGuard(Unit& unit, const world::action::Action& action);
+
+    void begin() override;
+    void update(double timeStep) override;
+};
+
+// A speed trail at the member's centre; its blueprint is looked up only when it begins.
+class Supersonic : public MemberEffect {
+public:
+    Supersonic(Unit& unit, const world::action::Action& action, std::string blueprintName);
+
+    void begin() override;
+    void update(double timeStep) override;
+
+    const std::string& getBlueprintName() const { return blueprintName; }
+
+private:
+    std::string blueprintName;
+};
+
+} // namespace brennix::scene::unit::state
