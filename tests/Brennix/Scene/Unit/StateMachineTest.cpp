@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 
+#include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/Cast.h"
@@ -775,6 +776,166 @@ TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
     }
     group.update(0.0);
     EXPECT_FALSE(group.isWaitingForAnimation());
+}
+
+// The scene with the named effect blueprints: particle systems, and sphere emitters for the names
+// that end so.
+void writeEffectBlueprints(ferun::scene::Scene& scene, const ferun::test::TempDirectory& folder,
+                           const vector<string>& names)
+{
+    for (const string& name : names) {
+        const std::filesystem::path file = folder / (name + ".xml");
+        std::filesystem::create_directories(file.parent_path());
+        const bool emitter = name.size() > 7 && name.compare(name.size() - 7, 7, "Emitter") == 0;
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            << (emitter ? R"(<sphereEmitter interval="0.1" spawn="2" shots="1"/>)"
+                                        : "<simpleParticleSystem/>")
+                            << "\n";
+    }
+    scene.getBlueprintManager().addDirectory(folder.getPath());
+    scene.getBlueprintManager().loadUnloaded(1);
+}
+
+// A cast of the squad on its own tile, the tank's and an empty one: the first acting member alone
+// puts one effect on each tile with a unit, and each puts its two systems on every member of that
+// unit in its own update, while no member updates. A unit gone by then is skipped.
+TEST_F(StateMachines, ACastPutsItsSystemsOnEveryMemberOfEachAffectedUnitOnce)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/RotFlies", "Effects/OrvastrelleScarabsEmitter", "Effects/GiftOfContagionGlow",
+                           "Effects/OrvastrelleGlowEmitter"});
+    brennix::world::action::Action& gift = give(*squad, "<giftOfContagion/>");
+    UnitGroup& group = getGroup(*squad);
+    UnitGroup& tanks = getGroup(*target);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The order's begin takes the tiles its ability holds.
+        squad->setOrder(Order(gift, &target->getTile()));
+        for (Tile* tile : {&squad->getTile(), &target->getTile(), &map.tile(4, 3)}) {
+            gift.addAffectedTile(*tile);
+        }
+        unitScene->placed.clear();
+        group.refreshOrder();
+        ferun::test::LogCapture log;
+        // Past the members' idle waits, within the cast.
+        step(group, 0.05, 8);
+
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<brennix::scene::effect::Cast*> casts;
+        vector<std::uint32_t> tiles;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* cast = dynamic_cast<brennix::scene::effect::Cast*>(placement.component)) {
+                casts.push_back(cast);
+                tiles.push_back(placement.tile);
+                EXPECT_EQ(placement.layer, 3);
+            }
+        }
+        ASSERT_EQ(tiles, (vector<std::uint32_t>{squad->getTile().getID(), target->getTile().getID()}));
+        if (round == 1) {
+            // The tank is gone before its effect gets its update.
+            getWorld().getUnitManager().getListeners().send(brennix::world::UnitRemovedMessage(*target, getWorld()));
+        }
+        vector<std::size_t> children;
+        for (const auto& each : group.getMembers()) {
+            children.push_back(each->getChildren().size());
+        }
+        for (brennix::scene::effect::Cast* cast : casts) {
+            EXPECT_FALSE(cast->isDeletable());
+            cast->update(0.01);
+            EXPECT_TRUE(cast->isDeletable());
+        }
+        EXPECT_EQ(casts[0]->getSystemCount(), 10u);
+        EXPECT_EQ(casts[1]->getSystemCount(), round == 0 ? 2u : 0u);
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            EXPECT_EQ(group.getMembers()[index]->getChildren().size(), children[index] + 2) << index;
+        }
+        if (round == 0) {
+            const auto& tank = *tanks.getMembers().front();
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(tank.getChildren().back());
+            ASSERT_NE(system, nullptr);
+            ASSERT_EQ(system->getEmitters().size(), 1u);
+        }
+    }
+}
+
+// A blessing or a curse sounds by whom it is for: an ally's tile the friend's sound, an enemy's
+// the foe's.
+TEST_F(StateMachines, AFriendOrFoeCastSoundsByTheUnitOnItsTarget)
+{
+    brennix::world::action::Action& protect = give(*squad, "<protectJinx/>");
+    UnitGroup& group = getGroup(*squad);
+    for (const auto& [tile, sound] : vector<std::pair<Tile*, string>>{{&target->getTile(), "Actions/Jinx"},
+                                                                      {&squad->getTile(), "Actions/Protect"},
+                                                                      {&map.tile(4, 3), "Actions/Protect"}}) {
+        SCOPED_TRACE(sound);
+        squad->setOrder(Order(protect, tile));
+        group.refreshOrder();
+        unitScene->sounds.clear();
+        for (const auto& each : group.getMembers()) {
+            each->setAudible(true);
+        }
+        step(group, 0.05, 40);
+        std::set<string> heard;
+        for (const auto& each : unitScene->sounds) {
+            heard.insert(each.name);
+        }
+        EXPECT_EQ(heard, std::set<string>{sound});
+    }
+}
+
+// A shout is silent until the action's fire time and then follows the action's bone; the waves
+// at the centre stop emitting when their state ends, the speed trail plays on; a missing
+// blueprint leaves only the effect out.
+TEST_F(StateMachines, MemberEffectsStartAtTheirTimeFollowTheirBoneAndGoToTheScene)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder, {"Effects/WarShout", "Effects/RoyalGuardWaves", "Effects/FlankSpeed"});
+    struct Case {
+        string xml;
+        double on;
+        bool offAtEnd;
+    };
+    const string model = R"(<model><action bone="Chest" beginFire="0.25"/></model>)";
+    const vector<Case> cases{{"<warShout>" + model + "</warShout>", 0.25, false},
+                             {"<royalGuard>" + model + "</royalGuard>", 0.0, true},
+                             {"<flankSpeed>" + model + "</flankSpeed>", 0.0, false},
+                             {"<whirlingDeath>" + model + "</whirlingDeath>", -1.0, false}};
+    const std::uint32_t chest = member->findBone("Chest");
+    ASSERT_NE(chest, static_cast<std::uint32_t>(-1));
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        squad->setOrder(Order(action, nullptr));
+        animate(action);
+        const std::size_t waiting = componentScene.getDeletionQueueSize();
+        ferun::scene::SimpleParticleSystem* effect = nullptr;
+        for (double time = 0.1; time < 0.45; time += 0.1) {
+            member->update(0.1);
+            const auto* state = dynamic_cast<const brennix::scene::unit::state::MemberEffect*>(machine().getState());
+            ASSERT_NE(state, nullptr);
+            effect = state->getEffect();
+            if (entry.on < 0.0) {
+                EXPECT_EQ(effect, nullptr);
+                continue;
+            }
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->getParent(), member);
+            EXPECT_EQ(effect->isEnabled(), time >= entry.on);
+            if (effect->isEnabled()) {
+                const ferun::core::Matrix bone = member->getBoneTransformation(chest);
+                EXPECT_FLOAT_EQ(effect->getPosition().x, bone[12]);
+                EXPECT_FLOAT_EQ(effect->getPosition().z, bone[14]);
+            }
+        }
+        member->update(0.2);
+        EXPECT_EQ(machine().getState(), nullptr);
+        if (effect != nullptr) {
+            // Handed to the scene, which deletes it once its particles are gone.
+            EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
+            EXPECT_EQ(effect->isEnabled(), !entry.offAtEnd);
+        }
+    }
 }
 
 } // namespace
