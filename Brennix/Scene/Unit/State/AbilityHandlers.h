@@ -118,6 +118,31 @@
 // Abilities shown by one state built from the member and the action, ROW(Class, turn first,
 // state): the plain state plays the action's animation and sounds.
 #define BRENNIX_ABILITY_STATE_HANDLERS(ROW)                                                                            \
+    ROW(BlessingsOfTheCorvandel, true, HealOther)                                                                      \
+    ROW(Catalyst, true, HealOther)                                                                                     \
+    ROW(FabricatorClawArray, true, HealOther)                                                                          \
+    ROW(FipsTools, true, HealOther)                                                                                    \
+    ROW(MasterOfMachines, true, HealOther)                                                                             \
+    ROW(MasterOfMechanisms, true, HealOther)                                                                           \
+    ROW(Mendicorra, true, HealOther)                                                                                   \
+    ROW(NullmakerGauntlet, true, HealOther)                                                                            \
+    ROW(QuakTools, true, HealOther)                                                                                    \
+    ROW(Repair, true, HealOther)                                                                                       \
+    ROW(SacredHealing, true, HealOther)                                                                                \
+    ROW(HealingSurge, false, Heal)                                                                                     \
+    ROW(MediPack, false, Heal)                                                                                         \
+    ROW(OssurnplateRepair, false, Heal)                                                                                \
+    ROW(ConstructArcspindle, false, ConstructHegemonStrongpoint)                                                       \
+    ROW(ConstructCarvossitCrown, true, ConstructHegemonStrongpoint)                                                    \
+    ROW(ConstructHegemonStrongpoint, true, ConstructHegemonStrongpoint)                                                \
+    ROW(ConstructVoidShieldGenerator, true, ConstructHegemonStrongpoint)                                               \
+    ROW(DispenseChaff, false, DispenseChaff)                                                                           \
+    ROW(FoundCity, false, FoundCity)                                                                                   \
+    ROW(Hurrgan, false, Hurrgan)                                                                                       \
+    ROW(Incursion, true, Incursion)                                                                                    \
+    ROW(IronWill, false, IronWill)                                                                                     \
+    ROW(Jink, false, Jink)                                                                                             \
+    ROW(SpaceSlip, false, Jink)                                                                                        \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

@@ -2,6 +2,8 @@
 
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
+#include "Brennix/Scene/Effect/HealUnit.h"
+#include "Brennix/Scene/Unit/Effect/Heal.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
@@ -249,6 +251,31 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<shatterDefences/>", turned},
         {"<stasimorDome/>", {"State"}},
         {"<scarabHive/>", turned},
+        {"<blessingsOfTheCorvandel/>", {"RotateToFace", "HealOther"}},
+        {"<catalyst/>", {"RotateToFace", "HealOther"}},
+        {"<fabricatorClawArray/>", {"RotateToFace", "HealOther"}},
+        {"<fipsTools/>", {"RotateToFace", "HealOther"}},
+        {"<masterOfMachines/>", {"RotateToFace", "HealOther"}},
+        {"<masterOfMechanisms/>", {"RotateToFace", "HealOther"}},
+        {"<mendicorra/>", {"RotateToFace", "HealOther"}},
+        {"<nullmakerGauntlet/>", {"RotateToFace", "HealOther"}},
+        {"<quakTools/>", {"RotateToFace", "HealOther"}},
+        {"<repair/>", {"RotateToFace", "HealOther"}},
+        {"<sacredHealing/>", {"RotateToFace", "HealOther"}},
+        {"<healingSurge/>", {"Heal"}},
+        {"<mediPack/>", {"Heal"}},
+        {"<ossurnplateRepair/>", {"Heal"}},
+        {"<constructArcspindle/>", {"ConstructHegemonStrongpoint"}},
+        {"<constructCarvossitCrown/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<constructHegemonStrongpoint/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<constructVoidShieldGenerator/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<dispenseChaff/>", {"DispenseChaff"}},
+        {"<foundCity/>", {"FoundCity"}},
+        {"<hurrgan/>", {"Hurrgan"}},
+        {"<incursion/>", {"RotateToFace", "Incursion"}},
+        {"<ironWill/>", {"IronWill"}},
+        {"<jink/>", {"Jink"}},
+        {"<spaceSlip/>", {"Jink"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -935,6 +962,100 @@ TEST_F(StateMachines, MemberEffectsStartAtTheirTimeFollowTheirBoneAndGoToTheScen
             EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
             EXPECT_EQ(effect->isEnabled(), !entry.offAtEnd);
         }
+    }
+}
+
+// A heal of another unit: the healer's first acting member alone asks for it, and every member of
+// the healed squad gets its own heal, in the work's turn; a tile left empty shows nothing.
+TEST_F(StateMachines, AHealOfAnotherUnitHealsEachOfItsMembers)
+{
+    brennix::world::action::Action& repair = give(*target, "<repair/>");
+    UnitGroup& tanks = getGroup(*target);
+    for (Tile* tile : {&squad->getTile(), &map.tile(4, 3)}) {
+        SCOPED_TRACE(tile->getCoordinatesText());
+        target->setOrder(Order(repair, tile));
+        unitScene->placed.clear();
+        tanks.refreshOrder();
+        ferun::test::LogCapture log;
+        step(tanks, 0.05, 8);
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<brennix::scene::effect::HealUnit*> heals;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* heal = dynamic_cast<brennix::scene::effect::HealUnit*>(placement.component)) {
+                heals.push_back(heal);
+                EXPECT_EQ(placement.tile, tile->getID());
+            }
+        }
+        if (tile->getUnit() == nullptr) {
+            EXPECT_TRUE(heals.empty());
+            continue;
+        }
+        ASSERT_EQ(heals.size(), 1u);
+        heals.front()->update(0.01);
+        EXPECT_EQ(heals.front()->getHealCount(), 5u);
+        for (const auto& each : getGroup(*squad).getMembers()) {
+            EXPECT_EQ(std::count_if(each->getChildren().begin(), each->getChildren().end(),
+                                    [](const ferun::scene::Component* child) {
+                                        return dynamic_cast<const brennix::scene::unit::effect::Heal*>(child) != nullptr;
+                                    }),
+                      1);
+        }
+    }
+}
+
+// Dust where a city is founded rises under every member; the strongpoint's dust and the mark of
+// an incursion come once for the group, on the target tile; an incursion without a target marks
+// nothing; a construction without one cannot be shown.
+TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder, {"Effects/CircularDust", "Effects/Incursion"});
+    struct Case {
+        string xml;
+        Tile* target;
+        Tile* tile;
+        std::size_t count;
+        float height;
+        bool dropped;
+    };
+    Tile& own = squad->getTile();
+    Tile& far = map.tile(4, 2);
+    const vector<Case> cases{{"<foundCity/>", nullptr, &own, 5, 0.0f, false},
+                             {"<constructHegemonStrongpoint/>", &far, &far, 1, 0.0f, false},
+                             {"<constructArcspindle/>", nullptr, nullptr, 0, 0.0f, true},
+                             {"<incursion/>", &far, &far, 1, 32.0f, false},
+                             {"<incursion/>", nullptr, nullptr, 0, 0.0f, false}};
+    UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        // The world's part of founding and building is not this test's: the squad's order only
+        // names the target, and the group starts afresh before its members show the ability.
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        squad->setOrder(Order(*squad->getActions().getIdle(), entry.target));
+        group.refreshOrder();
+        unitScene->placed.clear();
+        ferun::test::LogCapture log;
+        for (const auto& each : group.getMembers()) {
+            each->getStateMachine().reset();
+            each->getStateMachine().animate(action);
+        }
+        step(group, 0.05, 12);
+        EXPECT_EQ(log.getText().find("dropped") != string::npos, entry.dropped) << log.getText();
+        std::size_t count = 0;
+        for (const auto& placement : unitScene->placed) {
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
+            if (system == nullptr) {
+                continue;
+            }
+            ++count;
+            EXPECT_EQ(placement.tile, entry.tile->getID());
+            EXPECT_EQ(placement.layer, 3);
+            const ferun::core::Vector& centre = entry.tile->getPosition();
+            EXPECT_FLOAT_EQ(system->getPosition().x, centre.x);
+            EXPECT_FLOAT_EQ(system->getPosition().y, centre.y);
+            EXPECT_FLOAT_EQ(system->getPosition().z, unitScene->getHeight(centre.x, centre.y) + entry.height);
+        }
+        EXPECT_EQ(count, entry.count);
     }
 }
 
