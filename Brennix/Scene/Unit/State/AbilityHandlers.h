@@ -143,6 +143,19 @@
     ROW(IronWill, false, IronWill)                                                                                     \
     ROW(Jink, false, Jink)                                                                                             \
     ROW(SpaceSlip, false, Jink)                                                                                        \
+    ROW(Activate, false, Activate)                                                                                     \
+    ROW(AwakenTheMachine, true, AwakenTheMachine)                                                                      \
+    ROW(PowerOfTheMachineSpirit, false, AwakenTheMachine)                                                              \
+    ROW(CanticlesOfWrath, false, CanticlesOfWrath)                                                                     \
+    ROW(RitesOfWar, false, CanticlesOfWrath)                                                                           \
+    ROW(Capture, false, Capture)                                                                                       \
+    ROW(DefensiveProtocols, false, DefensiveProtocols)                                                                 \
+    ROW(VectorDancer, false, DefensiveProtocols)                                                                       \
+    ROW(VectoredEngines, false, DefensiveProtocols)                                                                    \
+    ROW(Enfeeble, true, Enfeeble)                                                                                      \
+    ROW(Enslavement, true, Enfeeble)                                                                                   \
+    ROW(ExperimentalProcedure, true, ExperimentalProcedure)                                                            \
+    ROW(GorvixImplants, true, GorvixImplants)                                                                          \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

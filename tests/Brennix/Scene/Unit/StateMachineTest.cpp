@@ -2,6 +2,7 @@
 
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
+#include "Brennix/Scene/Effect/GroupEmitters.h"
 #include "Brennix/Scene/Effect/HealUnit.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
@@ -276,6 +277,18 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<ironWill/>", {"IronWill"}},
         {"<jink/>", {"Jink"}},
         {"<spaceSlip/>", {"Jink"}},
+        {"<activate/>", {"Activate"}},
+        {"<awakenTheMachine/>", {"RotateToFace", "AwakenTheMachine"}},
+        {"<powerOfTheMachineSpirit/>", {"AwakenTheMachine"}},
+        {"<canticlesOfWrath/>", {"CanticlesOfWrath"}},
+        {"<ritesOfWar/>", {"CanticlesOfWrath"}},
+        {"<defensiveProtocols/>", {"DefensiveProtocols"}},
+        {"<vectorDancer/>", {"DefensiveProtocols"}},
+        {"<vectoredEngines/>", {"DefensiveProtocols"}},
+        {"<enfeeble/>", {"RotateToFace", "Enfeeble"}},
+        {"<enslavement/>", {"RotateToFace", "Enfeeble"}},
+        {"<experimentalProcedure/>", {"RotateToFace", "ExperimentalProcedure"}},
+        {"<gorvixImplants/>", {"RotateToFace", "GorvixImplants"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -348,6 +361,8 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
     // A melee attack whose model has no strike clip only runs up.
     EXPECT_EQ(animate(give(*squad, "<attack><model><action animation=\"Units/Attack\"/></model></attack>")),
               (vector<string>{"RotateToFace", "Charge"}));
+    ASSERT_NE(actions.getCapture(), nullptr);
+    EXPECT_EQ(animate(*actions.getCapture()), vector<string>{"Capture"});
     EXPECT_EQ(animate(*actions.getDie()), (vector<string>{"Die", "Disappear", "UpdateOverlay"}));
     EXPECT_EQ(animate(*actions.getAppear()), vector<string>{"Appear"});
     EXPECT_EQ(animate(*actions.getDisappear()), vector<string>{"Disappear"});
@@ -1057,6 +1072,98 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
         }
         EXPECT_EQ(count, entry.count);
     }
+}
+
+// The marks of groups: one system a use (one a tile where each affected tile gets its own) on its
+// tile, whatever the size of the casting squad, with an emitter for every member of the units it
+// marks once its turn comes; kept systems stop emitting when their state ends. A capture of a unit
+// that is no artefact shows and sounds nothing.
+TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/CaptureArtefactBolts", "Effects/OrvastrelleScarabsEmitter",
+                           "Effects/CaptureArtefactGlow", "Effects/OrvastrelleGlowEmitter", "Effects/AwakenTheMachine",
+                           "Effects/AwakenTheMachineEmitter", "Effects/CanticlesOfWrathBuffs",
+                           "Effects/CanticlesOfWrathEmitter", "Effects/Enfeeble", "Effects/EnfeebleEmitter",
+                           "Effects/DefensiveProtocols", "Effects/DefensiveProtocolsEmitter"});
+    Tile& own = squad->getTile();
+    Tile& tank = target->getTile();
+    Tile& empty = map.tile(4, 3);
+    struct Case {
+        string xml;
+        Tile* target;
+        vector<Tile*> affected;
+        // Each system's tile and emitters.
+        vector<std::pair<Tile*, std::size_t>> systems;
+        bool kept;
+    };
+    const vector<Case> cases{
+        {"<activate/>", nullptr, {}, {{&own, 5}, {&own, 5}}, false},
+        {"<awakenTheMachine/>", nullptr, {&own, &tank, &empty}, {{&own, 6}}, false},
+        {"<canticlesOfWrath/>", nullptr, {&own, &tank, &empty}, {{&own, 5}, {&tank, 1}}, false},
+        {"<enfeeble/>", &tank, {}, {{&tank, 1}}, false},
+        {"<enfeeble/>", &empty, {}, {}, false},
+        {"<defensiveProtocols/>", nullptr, {&tank}, {{&own, 1}}, true},
+    };
+    UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        // Only the current order holds tiles; the others show without the world's part of them.
+        squad->setOrder(Order(entry.affected.empty() ? *squad->getActions().getIdle() : action, entry.target));
+        group.refreshOrder();
+        for (Tile* tile : entry.affected) {
+            action.addAffectedTile(*tile);
+        }
+        unitScene->placed.clear();
+        for (const auto& each : group.getMembers()) {
+            each->getStateMachine().reset();
+            each->getStateMachine().animate(action);
+        }
+        ferun::test::LogCapture log;
+        step(group, 0.05, 4);
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<std::pair<std::uint32_t, std::size_t>> systems;
+        vector<std::pair<std::uint32_t, std::size_t>> expected;
+        for (const auto& [tile, emitters] : entry.systems) {
+            expected.emplace_back(tile->getID(), emitters);
+        }
+        vector<brennix::scene::effect::GroupEmitters*> made;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* system = dynamic_cast<brennix::scene::effect::GroupEmitters*>(placement.component)) {
+                EXPECT_FALSE(system->isDeletable());
+                system->update(0.0);
+                systems.emplace_back(placement.tile, system->getEmitters().size());
+                made.push_back(system);
+            }
+        }
+        EXPECT_EQ(systems, expected);
+        const std::size_t waiting = componentScene.getDeletionQueueSize();
+        step(group, 0.05, 50);
+        EXPECT_EQ(machine().getState(), nullptr);
+        if (entry.kept) {
+            EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + made.size());
+            for (const auto* system : made) {
+                EXPECT_FALSE(system->isEnabled());
+            }
+        }
+        action.clearAffectedTiles();
+    }
+
+    // No artefact, no capture to show or hear.
+    squad->setOrder(Order(*squad->getActions().getIdle(), &tank));
+    group.refreshOrder();
+    unitScene->placed.clear();
+    unitScene->sounds.clear();
+    for (const auto& each : group.getMembers()) {
+        each->setAudible(true);
+        each->getStateMachine().reset();
+        each->getStateMachine().animate(*squad->getActions().getCapture());
+    }
+    step(group, 0.05, 50);
+    EXPECT_TRUE(unitScene->placed.empty());
+    EXPECT_TRUE(unitScene->sounds.empty());
 }
 
 } // namespace
