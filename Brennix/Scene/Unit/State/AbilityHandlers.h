@@ -156,6 +156,14 @@
     ROW(Enslavement, true, Enfeeble)                                                                                   \
     ROW(ExperimentalProcedure, true, ExperimentalProcedure)                                                            \
     ROW(GorvixImplants, true, GorvixImplants)                                                                          \
+    ROW(CrucibleOfMalediction, true, CrucibleOfMalediction)                                                            \
+    ROW(EldritchStorm, true, EldritchStorm)                                                                            \
+    ROW(PsychicMaelstrom, true, PsychicMaelstrom)                                                                      \
+    ROW(OrbitalStrike, true, OrbitalStrike)                                                                            \
+    ROW(TheHalcyresVengeance, true, TheHalcyresVengeance)                                                              \
+    ROW(Scout, false, Scout)                                                                                           \
+    ROW(VorlenGaze, false, VorlenGaze)                                                                                 \
+    ROW(Tallowsight, false, VorlenGaze)                                                                                \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

@@ -2,6 +2,7 @@
 
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
+#include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Effect/GroupEmitters.h"
 #include "Brennix/Scene/Effect/HealUnit.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
@@ -11,6 +12,7 @@
 #include "Brennix/Scene/Unit/State/Leap.h"
 #include "Brennix/Scene/Unit/State/MemberEffect.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/State/TileStrike.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
 #include "Brennix/World/Unit/Weapon.h"
@@ -289,6 +291,14 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<enslavement/>", {"RotateToFace", "Enfeeble"}},
         {"<experimentalProcedure/>", {"RotateToFace", "ExperimentalProcedure"}},
         {"<gorvixImplants/>", {"RotateToFace", "GorvixImplants"}},
+        {"<crucibleOfMalediction/>", {"RotateToFace", "CrucibleOfMalediction"}},
+        {"<eldritchStorm weaponSlotName=\"Rifle\"/>", {"RotateToFace", "EldritchStorm"}},
+        {"<psychicMaelstrom weaponSlotName=\"Rifle\"/>", {"RotateToFace", "PsychicMaelstrom"}},
+        {"<orbitalStrike/>", {"RotateToFace", "OrbitalStrike"}},
+        {"<theHalcyresVengeance/>", {"RotateToFace", "TheHalcyresVengeance"}},
+        {"<scout/>", {"Scout"}},
+        {"<vorlenGaze/>", {"VorlenGaze"}},
+        {"<tallowsight/>", {"VorlenGaze"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1024,7 +1034,10 @@ TEST_F(StateMachines, AHealOfAnotherUnitHealsEachOfItsMembers)
 TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
 {
     const ferun::test::TempDirectory folder;
-    writeEffectBlueprints(componentScene, folder, {"Effects/CircularDust", "Effects/Incursion"});
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/CircularDust", "Effects/Incursion", "Effects/PsychicMaelstrom",
+                           "Effects/OrbitalBombardment", "Effects/TheHalcyresVengeance", "Effects/Scout", "Effects/VorlenGazeLowerPortal",
+                           "Effects/VorlenGazeUpperPortal"});
     struct Case {
         string xml;
         Tile* target;
@@ -1039,7 +1052,12 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
                              {"<constructHegemonStrongpoint/>", &far, &far, 1, 0.0f, false},
                              {"<constructArcspindle/>", nullptr, nullptr, 0, 0.0f, true},
                              {"<incursion/>", &far, &far, 1, 32.0f, false},
-                             {"<incursion/>", nullptr, nullptr, 0, 0.0f, false}};
+                             {"<incursion/>", nullptr, nullptr, 0, 0.0f, false},
+                             {"<psychicMaelstrom weaponSlotName=\"Rifle\"/>", &far, &far, 5, 32.0f, false},
+                             {"<orbitalStrike/>", &far, &far, 5, 1024.0f, false},
+                             // A weapon type the data lacks leaves only the explosions out.
+                             {"<theHalcyresVengeance/>", &far, &far, 5, 1024.0f, false},
+                             {"<scout/>", &far, &own, 1, 0.0f, false}};
     UnitGroup& group = getGroup(*squad);
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.xml);
@@ -1057,7 +1075,12 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
         step(group, 0.05, 12);
         EXPECT_EQ(log.getText().find("dropped") != string::npos, entry.dropped) << log.getText();
         std::size_t count = 0;
+        std::size_t explosions = 0;
         for (const auto& placement : unitScene->placed) {
+            if (dynamic_cast<const brennix::scene::effect::GroundExplosions*>(placement.component) != nullptr) {
+                ++explosions;
+                EXPECT_EQ(placement.tile, entry.tile->getID());
+            }
             const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
             if (system == nullptr) {
                 continue;
@@ -1071,7 +1094,28 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
             EXPECT_FLOAT_EQ(system->getPosition().z, unitScene->getHeight(centre.x, centre.y) + entry.height);
         }
         EXPECT_EQ(count, entry.count);
+        EXPECT_EQ(explosions, entry.xml == "<orbitalStrike/>" ? 5u : 0u);
     }
+
+    // The portals of a gaze open 96 and 112 above the target and close with the state.
+    Unit& armed = *member;
+    squad->setOrder(Order(*squad->getActions().getIdle(), &far));
+    armed.getStateMachine().reset();
+    armed.getStateMachine().animate(give(*squad, "<vorlenGaze/>"));
+    unitScene->placed.clear();
+    armed.update(0.1);
+    const auto* gaze = dynamic_cast<const brennix::scene::unit::state::VorlenGaze*>(armed.getStateMachine().getState());
+    ASSERT_NE(gaze, nullptr);
+    ASSERT_NE(gaze->getLowerPortal(), nullptr);
+    ASSERT_NE(gaze->getUpperPortal(), nullptr);
+    EXPECT_FLOAT_EQ(gaze->getLowerPortal()->getPosition().z, far.getPosition().z + 96.0f);
+    EXPECT_FLOAT_EQ(gaze->getUpperPortal()->getPosition().z, far.getPosition().z + 112.0f);
+    ASSERT_EQ(unitScene->placed.size(), 2u);
+    EXPECT_EQ(unitScene->placed.front().tile, far.getID());
+    const std::size_t waiting = componentScene.getDeletionQueueSize();
+    armed.update(1.0);
+    EXPECT_EQ(armed.getStateMachine().getState(), nullptr);
+    EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 2);
 }
 
 // The marks of groups: one system a use (one a tile where each affected tile gets its own) on its
