@@ -8,6 +8,7 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SphereParticleEmitter.h"
 
@@ -17,9 +18,11 @@
 namespace brennix::scene::effect {
 
 GroupEmitters::GroupEmitters(const unit::UnitScene& scene, const world::Tile& tile, ferun::core::Blueprint* blueprint,
-                             ferun::core::Blueprint* emitterBlueprint, std::vector<std::uint32_t> unitIDs, bool upward)
+                             ferun::core::Blueprint* emitterBlueprint, std::vector<std::uint32_t> unitIDs, bool upward,
+                             Placement placement)
     : ferun::scene::SimpleParticleSystem(&scene.getComponentScene()),
       emitterBlueprint(emitterBlueprint),
+      placement(placement),
       scene(scene),
       unitIDs(std::move(unitIDs)),
       upward(upward)
@@ -46,12 +49,55 @@ bool GroupEmitters::isDeletable() const
     return attached && ferun::scene::SimpleParticleSystem::isDeletable();
 }
 
+std::unique_ptr<ferun::scene::ParticleEmitter> GroupEmitters::makeEmitter(const unit::Unit& member) const
+{
+    ferun::scene::Scene& components = scene.getComponentScene();
+    if (placement == Placement::Box) {
+        auto box = std::make_unique<ferun::scene::BoxParticleEmitter>(&components);
+        box->applyBlueprint(*emitterBlueprint);
+        box->clearUpdateQueues();
+        if (upward) {
+            box->lookAt({0.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.0f});
+        }
+        ferun::core::Vector centre = member.getBoundingCentre();
+        centre.z *= 0.67f;
+        ferun::core::Vector position = member.getWorldPosition() + centre;
+        position.w = 1.0f;
+        box->setPosition(position);
+        const float factor = member.getSizeFactor();
+        for (const bool minimum : {true, false}) {
+            ferun::core::Vector size = minimum ? box->getParticleSizeMin() : box->getParticleSizeMax();
+            size.x *= factor;
+            size.y *= factor;
+            size.z *= factor;
+            if (minimum) {
+                box->setParticleSizeMin(size);
+            } else {
+                box->setParticleSizeMax(size);
+            }
+        }
+        return box;
+    }
+    auto sphere = std::make_unique<ferun::scene::SphereParticleEmitter>(&components);
+    sphere->applyBlueprint(*emitterBlueprint);
+    sphere->clearUpdateQueues();
+    if (upward) {
+        sphere->lookAt({0.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.0f});
+    }
+    member.attachToCenterBone(*sphere, true);
+    if (placement == Placement::Feet) {
+        ferun::core::Vector feet = member.getWorldPosition();
+        feet.w = 1.0f;
+        sphere->setPosition(feet);
+    }
+    return sphere;
+}
+
 void GroupEmitters::attach()
 {
     if (emitterBlueprint == nullptr) {
         return;
     }
-    ferun::scene::Scene& components = scene.getComponentScene();
     for (const std::uint32_t id : unitIDs) {
         // The unit may have died and gone since the state began.
         const unit::UnitGroup* group = scene.getUnitGroupManager().find(id);
@@ -60,20 +106,12 @@ void GroupEmitters::attach()
         }
         for (const std::unique_ptr<unit::Unit>& member : group->getMembers()) {
             const unit::Unit::Lock lock(member.get());
-            auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&components);
-            emitter->applyBlueprint(*emitterBlueprint);
-            emitter->clearUpdateQueues();
-            if (upward) {
-                emitter->lookAt({0.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.0f});
-            }
             try {
-                member->attachToCenterBone(*emitter, true);
+                addEmitter(makeEmitter(*member));
             } catch (const std::exception& error) {
                 // A member without a centre to emit from goes unmarked; the others do not.
                 FERUN_LOG_WARNING("Effect on " + member->getUnit().getName() + " left out: " + error.what());
-                continue;
             }
-            addEmitter(std::move(emitter));
         }
     }
     // A kept system whose state ended before this turn stays off.

@@ -3,6 +3,7 @@
 #include "Ferun/Scene/SimpleParticleSystem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ferun::core {
@@ -14,8 +15,9 @@ class Tile;
 }
 
 namespace brennix::scene::unit {
+class Unit;
 class UnitScene;
-}
+} // namespace brennix::scene::unit
 
 namespace brennix::scene::effect {
 
@@ -27,11 +29,17 @@ namespace brennix::scene::effect {
 // own. A unit gone by then is skipped. It may not be deleted before that update.
 class GroupEmitters : public ferun::scene::SimpleParticleSystem {
 public:
+    // Where each member's emitter goes: a sphere at its centre; a sphere grown as at its centre
+    // but at its feet; a box at its bounding centre lowered to two thirds, its particles grown by
+    // the member's size factor.
+    enum class Placement { Centre, Feet, Box };
+
     // Hangs in the tile's top layer at the world's animation speed. A null blueprint (missing
     // from the data, warned about when it was looked up) makes no emitters; upward emitters look
     // up the z axis.
     GroupEmitters(const unit::UnitScene& scene, const world::Tile& tile, ferun::core::Blueprint* blueprint,
-                  ferun::core::Blueprint* emitterBlueprint, std::vector<std::uint32_t> unitIDs, bool upward);
+                  ferun::core::Blueprint* emitterBlueprint, std::vector<std::uint32_t> unitIDs, bool upward,
+                  Placement placement = Placement::Centre);
 
     void update(double frameTime) override;
     bool isDeletable() const override;
@@ -40,9 +48,12 @@ public:
 
 private:
     void attach();
+    // The member's emitter, under its lock; throws without its centre bone.
+    std::unique_ptr<ferun::scene::ParticleEmitter> makeEmitter(const unit::Unit& member) const;
 
     bool attached = false;
     ferun::core::Blueprint* emitterBlueprint;
+    Placement placement;
     const unit::UnitScene& scene;
     std::vector<std::uint32_t> unitIDs;
     bool upward;

@@ -164,6 +164,19 @@
     ROW(Scout, false, Scout)                                                                                           \
     ROW(VorlenGaze, false, VorlenGaze)                                                                                 \
     ROW(Tallowsight, false, VorlenGaze)                                                                                \
+    ROW(Doom, true, Misfortune)                                                                                        \
+    ROW(Misfortune, true, Misfortune)                                                                                  \
+    ROW(BlightGrenade, true, ObjurationTorvasmith)                                                                     \
+    ROW(BlindGrenade, true, ObjurationTorvasmith)                                                                      \
+    ROW(ObjurationTorvasmith, true, ObjurationTorvasmith)                                                              \
+    ROW(PoweredBolas, true, ObjurationTorvasmith)                                                                      \
+    ROW(StunGrenade, true, ObjurationTorvasmith)                                                                       \
+    ROW(ForbiddenKnowledge, false, OrationOfRestoration)                                                               \
+    ROW(OrationOfRestoration, false, OrationOfRestoration)                                                             \
+    ROW(OrvastrelleScarabs, true, OrvastrelleScarabs)                                                                  \
+    ROW(ProphetOfTheSkrava, false, ProphetOfTheSkrava)                                                                 \
+    ROW(ResurrectionOrb, true, ResurrectionOrb)                                                                        \
+    ROW(Warpath, false, Warpath)                                                                                       \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

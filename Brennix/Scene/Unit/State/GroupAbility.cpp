@@ -29,8 +29,14 @@ const std::vector<GroupEffect::System>& getArtefactSystems()
 } // namespace
 
 GroupEffect::GroupEffect(Unit& unit, const world::action::Action& action, std::vector<System> systems, Groups groups,
-                         Place place, bool upward, bool kept)
-    : State(unit, action), groups(groups), keeping(kept), place(place), systems(std::move(systems)), upward(upward)
+                         Place place, bool upward, Release release, Placement placement)
+    : State(unit, action),
+      groups(groups),
+      place(place),
+      placement(placement),
+      release(release),
+      systems(std::move(systems)),
+      upward(upward)
 {
 }
 
@@ -81,9 +87,9 @@ void GroupEffect::begin()
         for (const System& system : systems) {
             auto emitters = std::make_unique<brennix::scene::effect::GroupEmitters>(
                 unit.getUnitScene(), *tile, brennix::scene::effect::EffectBlueprints::find(components, system.blueprint),
-                brennix::scene::effect::EffectBlueprints::find(components, system.emitter), units, upward);
+                brennix::scene::effect::EffectBlueprints::find(components, system.emitter), units, upward, placement);
             made.push_back(emitters.get());
-            if (keeping) {
+            if (release != Release::AtOnce) {
                 kept.push_back(std::move(emitters));
             } else {
                 components.addToDeletionQueue(std::move(emitters));
@@ -97,8 +103,10 @@ void GroupEffect::end()
     State::end();
     ferun::scene::Scene& components = unit.getUnitScene().getComponentScene();
     for (std::unique_ptr<brennix::scene::effect::GroupEmitters>& system : kept) {
-        // Its emitters stop with the state; what they sent out fades.
-        system->setEnabled(false);
+        // Where asked, its emitters stop with the state; what they sent out fades.
+        if (release == Release::SwitchedOffAtEnd) {
+            system->setEnabled(false);
+        }
         components.addToDeletionQueue(std::move(system));
     }
     kept.clear();
@@ -106,7 +114,7 @@ void GroupEffect::end()
 }
 
 Activate::Activate(Unit& unit, const world::action::Action& action)
-    : GroupEffect(unit, action, getArtefactSystems(), Groups::Own, Place::Own, false, false)
+    : GroupEffect(unit, action, getArtefactSystems(), Groups::Own, Place::Own, false, Release::AtOnce)
 {
 }
 
@@ -117,7 +125,7 @@ void Activate::begin()
 }
 
 Capture::Capture(Unit& unit, const world::action::Action& action)
-    : GroupEffect(unit, action, getArtefactSystems(), Groups::Target, Place::Target, false, false)
+    : GroupEffect(unit, action, getArtefactSystems(), Groups::Target, Place::Target, false, Release::AtOnce)
 {
 }
 
@@ -140,37 +148,81 @@ std::string Capture::getSoundName() const
 
 AwakenTheMachine::AwakenTheMachine(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/AwakenTheMachine", "Effects/AwakenTheMachineEmitter"}}, Groups::Affected,
-                  Place::Own, true, false)
+                  Place::Own, true, Release::AtOnce)
 {
 }
 
 CanticlesOfWrath::CanticlesOfWrath(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/CanticlesOfWrathBuffs", "Effects/CanticlesOfWrathEmitter"}}, Groups::Affected,
-                  Place::EachAffected, true, false)
+                  Place::EachAffected, true, Release::AtOnce)
 {
 }
 
 Enfeeble::Enfeeble(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/Enfeeble", "Effects/EnfeebleEmitter"}}, Groups::Target, Place::Target, false,
-                  false)
+                  Release::AtOnce)
 {
 }
 
 GorvixImplants::GorvixImplants(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/GorvixImplants", "Effects/GorvixImplantsEmitter"}}, Groups::Target,
-                  Place::Target, false, true)
+                  Place::Target, false, Release::SwitchedOffAtEnd)
 {
 }
 
 ExperimentalProcedure::ExperimentalProcedure(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/ExperimentalProcedure", "Effects/ExperimentalProcedureEmitter"}},
-                  Groups::Target, Place::Target, false, true)
+                  Groups::Target, Place::Target, false, Release::SwitchedOffAtEnd)
 {
 }
 
 DefensiveProtocols::DefensiveProtocols(Unit& unit, const world::action::Action& action)
     : GroupEffect(unit, action, {{"Effects/DefensiveProtocols", "Effects/DefensiveProtocolsEmitter"}}, Groups::Affected,
-                  Place::Own, false, true)
+                  Place::Own, false, Release::SwitchedOffAtEnd)
+{
+}
+
+OrvastrelleScarabs::OrvastrelleScarabs(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action,
+                  {{"Effects/OrvastrelleScarabs", "Effects/OrvastrelleScarabsEmitter"},
+                   {"Effects/OrvastrelleGlow", "Effects/OrvastrelleGlowEmitter"}},
+                  Groups::Target, Place::Target, false, Release::AtEnd)
+{
+}
+
+Misfortune::Misfortune(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/Misfortune", "Effects/MisfortuneEmitter"}}, Groups::Target, Place::Target,
+                  true, Release::AtOnce)
+{
+}
+
+ObjurationTorvasmith::ObjurationTorvasmith(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/ObjurationTorvasmith", "Effects/ObjurationTorvasmithEmitter"}},
+                  Groups::Target, Place::Target, true, Release::AtEnd, Placement::Box)
+{
+}
+
+OrationOfRestoration::OrationOfRestoration(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/OrationOfRestoration", "Effects/OrationOfRestorationEmitter"}},
+                  Groups::Affected, Place::Own, true, Release::AtEnd, Placement::Feet)
+{
+}
+
+ProphetOfTheSkrava::ProphetOfTheSkrava(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/ProphetOfTheSkrava", "Effects/ProphetOfTheSkravaEmitter"}},
+                  Groups::Affected, Place::Own, false, Release::AtEnd)
+{
+}
+
+ResurrectionOrb::ResurrectionOrb(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/ResurrectionOrb", "Effects/ResurrectionOrbEmitter"}}, Groups::Target,
+                  Place::Target, false, Release::AtEnd)
+{
+}
+
+Warpath::Warpath(Unit& unit, const world::action::Action& action)
+    : GroupEffect(unit, action, {{"Effects/Warpath", "Effects/WarpathEmitter"}}, Groups::Affected, Place::Own, false,
+                  Release::AtEnd)
 {
 }
 

@@ -1,32 +1,32 @@
 #pragma once
 
+#include "Brennix/Scene/Effect/GroupEmitters.h"
 #include "Brennix/Scene/Unit/State/State.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace brennix::scene::effect {
-class GroupEmitters;
-}
-
 namespace brennix::scene::unit::state {
 
 // An ability that marks every member of some units with an emitter at its centre: the group's
 // first acting member makes one system a use (one a tile where each affected tile gets its own)
 // and puts it on a tile; the members' emitters come in the system's first turn on the one-thread
-// queue. The system either plays out on its own or, kept, stops emitting when the state ends.
+// queue. The system either plays out on its own or is kept until the state ends, and then plays
+// out, stopping first where the ability says so.
 class GroupEffect : public State {
 public:
     enum class Groups { Own, Target, Affected };
     enum class Place { Own, Target, EachAffected };
+    enum class Release { AtOnce, AtEnd, SwitchedOffAtEnd };
+    using Placement = brennix::scene::effect::GroupEmitters::Placement;
     struct System {
         std::string blueprint;
         std::string emitter;
     };
 
     GroupEffect(Unit& unit, const world::action::Action& action, std::vector<System> systems, Groups groups,
-                Place place, bool upward, bool kept);
+                Place place, bool upward, Release release, Placement placement = Placement::Centre);
     ~GroupEffect() override;
 
     // The target tile is asserted ("targetTile") where the table needs it; a tile whose unit is
@@ -46,9 +46,10 @@ private:
 
     Groups groups;
     std::vector<std::unique_ptr<brennix::scene::effect::GroupEmitters>> kept;
-    bool keeping;
     std::vector<brennix::scene::effect::GroupEmitters*> made;
     Place place;
+    Placement placement;
+    Release release;
     std::vector<System> systems;
     bool upward;
 };
@@ -100,6 +101,41 @@ public:
 class DefensiveProtocols : public GroupEffect {
 public:
     DefensiveProtocols(Unit& unit, const world::action::Action& action);
+};
+
+class OrvastrelleScarabs : public GroupEffect {
+public:
+    OrvastrelleScarabs(Unit& unit, const world::action::Action& action);
+};
+
+class Misfortune : public GroupEffect {
+public:
+    Misfortune(Unit& unit, const world::action::Action& action);
+};
+
+class ObjurationTorvasmith : public GroupEffect {
+public:
+    ObjurationTorvasmith(Unit& unit, const world::action::Action& action);
+};
+
+class OrationOfRestoration : public GroupEffect {
+public:
+    OrationOfRestoration(Unit& unit, const world::action::Action& action);
+};
+
+class ProphetOfTheSkrava : public GroupEffect {
+public:
+    ProphetOfTheSkrava(Unit& unit, const world::action::Action& action);
+};
+
+class ResurrectionOrb : public GroupEffect {
+public:
+    ResurrectionOrb(Unit& unit, const world::action::Action& action);
+};
+
+class Warpath : public GroupEffect {
+public:
+    Warpath(Unit& unit, const world::action::Action& action);
 };
 
 // A heal or repair of another unit: the group's first acting member shows a heal on every member

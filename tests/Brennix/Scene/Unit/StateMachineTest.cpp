@@ -21,6 +21,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 
@@ -299,6 +300,19 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<scout/>", {"Scout"}},
         {"<vorlenGaze/>", {"VorlenGaze"}},
         {"<tallowsight/>", {"VorlenGaze"}},
+        {"<doom/>", {"RotateToFace", "Misfortune"}},
+        {"<misfortune/>", {"RotateToFace", "Misfortune"}},
+        {"<blightGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<blindGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<objurationTorvasmith/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<poweredBolas/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<stunGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<forbiddenKnowledge/>", {"OrationOfRestoration"}},
+        {"<orationOfRestoration/>", {"OrationOfRestoration"}},
+        {"<orvastrelleScarabs/>", {"RotateToFace", "OrvastrelleScarabs"}},
+        {"<prophetOfTheSkrava/>", {"ProphetOfTheSkrava"}},
+        {"<resurrectionOrb/>", {"RotateToFace", "ResurrectionOrb"}},
+        {"<warpath/>", {"Warpath"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1130,7 +1144,10 @@ TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember
                            "Effects/CaptureArtefactGlow", "Effects/OrvastrelleGlowEmitter", "Effects/AwakenTheMachine",
                            "Effects/AwakenTheMachineEmitter", "Effects/CanticlesOfWrathBuffs",
                            "Effects/CanticlesOfWrathEmitter", "Effects/Enfeeble", "Effects/EnfeebleEmitter",
-                           "Effects/DefensiveProtocols", "Effects/DefensiveProtocolsEmitter"});
+                           "Effects/DefensiveProtocols", "Effects/DefensiveProtocolsEmitter", "Effects/Warpath",
+                           "Effects/WarpathEmitter", "Effects/OrvastrelleScarabs", "Effects/OrvastrelleGlow",
+                           "Effects/ObjurationTorvasmith", "Effects/ObjurationTorvasmithEmitter",
+                           "Effects/OrationOfRestoration", "Effects/OrationOfRestorationEmitter"});
     Tile& own = squad->getTile();
     Tile& tank = target->getTile();
     Tile& empty = map.tile(4, 3);
@@ -1140,15 +1157,23 @@ TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember
         vector<Tile*> affected;
         // Each system's tile and emitters.
         vector<std::pair<Tile*, std::size_t>> systems;
-        bool kept;
+        // Kept until the state ends, then still emitting or switched off.
+        enum { AtOnce, Kept, KeptOff } release;
+        // Emitters at the members' feet, in a box.
+        bool feet = false;
+        bool box = false;
     };
     const vector<Case> cases{
-        {"<activate/>", nullptr, {}, {{&own, 5}, {&own, 5}}, false},
-        {"<awakenTheMachine/>", nullptr, {&own, &tank, &empty}, {{&own, 6}}, false},
-        {"<canticlesOfWrath/>", nullptr, {&own, &tank, &empty}, {{&own, 5}, {&tank, 1}}, false},
-        {"<enfeeble/>", &tank, {}, {{&tank, 1}}, false},
-        {"<enfeeble/>", &empty, {}, {}, false},
-        {"<defensiveProtocols/>", nullptr, {&tank}, {{&own, 1}}, true},
+        {"<activate/>", nullptr, {}, {{&own, 5}, {&own, 5}}, Case::AtOnce},
+        {"<awakenTheMachine/>", nullptr, {&own, &tank, &empty}, {{&own, 6}}, Case::AtOnce},
+        {"<canticlesOfWrath/>", nullptr, {&own, &tank, &empty}, {{&own, 5}, {&tank, 1}}, Case::AtOnce},
+        {"<enfeeble/>", &tank, {}, {{&tank, 1}}, Case::AtOnce},
+        {"<enfeeble/>", &empty, {}, {}, Case::AtOnce},
+        {"<defensiveProtocols/>", nullptr, {&tank}, {{&own, 1}}, Case::KeptOff},
+        {"<warpath/>", nullptr, {&own, &tank}, {{&own, 6}}, Case::Kept},
+        {"<orvastrelleScarabs/>", &tank, {}, {{&tank, 1}, {&tank, 1}}, Case::Kept},
+        {"<objurationTorvasmith/>", &own, {}, {{&own, 5}}, Case::Kept, false, true},
+        {"<orationOfRestoration/>", nullptr, {&own}, {{&own, 5}}, Case::Kept, true},
     };
     UnitGroup& group = getGroup(*squad);
     for (const Case& entry : cases) {
@@ -1180,16 +1205,24 @@ TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember
                 system->update(0.0);
                 systems.emplace_back(placement.tile, system->getEmitters().size());
                 made.push_back(system);
+                for (std::size_t index = 0; index < system->getEmitters().size(); ++index) {
+                    const auto& emitter = *system->getEmitters()[index];
+                    EXPECT_EQ(dynamic_cast<const ferun::scene::BoxParticleEmitter*>(&emitter) != nullptr, entry.box);
+                    if (entry.feet) {
+                        const ferun::core::Vector feet = group.getMembers()[index]->getWorldPosition();
+                        EXPECT_FLOAT_EQ(emitter.getPosition().z, feet.z);
+                    }
+                }
             }
         }
         EXPECT_EQ(systems, expected);
         const std::size_t waiting = componentScene.getDeletionQueueSize();
         step(group, 0.05, 50);
         EXPECT_EQ(machine().getState(), nullptr);
-        if (entry.kept) {
+        if (entry.release != Case::AtOnce) {
             EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + made.size());
             for (const auto* system : made) {
-                EXPECT_FALSE(system->isEnabled());
+                EXPECT_EQ(system->isEnabled(), entry.release == Case::Kept);
             }
         }
         action.clearAffectedTiles();
