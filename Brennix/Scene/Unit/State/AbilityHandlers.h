@@ -177,6 +177,9 @@
     ROW(ProphetOfTheSkrava, false, ProphetOfTheSkrava)                                                                 \
     ROW(ResurrectionOrb, true, ResurrectionOrb)                                                                        \
     ROW(Warpath, false, Warpath)                                                                                       \
+    ROW(MiraculousIntervention, false, MiraculousIntervention)                                                         \
+    ROW(Reaper, false, Reaper)                                                                                         \
+    ROW(SolarPulse, false, SolarPulse)                                                                                 \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

@@ -4,11 +4,21 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Matrix.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
+#include "Ferun/Video/Bones.h"
+#include "Ferun/Video/Mesh.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <utility>
 
@@ -146,6 +156,108 @@ void Supersonic::update(double timeStep)
     State::update(timeStep);
     if (effect) {
         placeAtBone(unit.getCenterBoneID());
+    }
+}
+
+SolarPulse::SolarPulse(Unit& unit, const world::action::Action& action)
+    : MemberEffect(unit, action, findBlueprint(unit, "Effects/SolarPulse"))
+{
+}
+
+void SolarPulse::begin()
+{
+    const ferun::video::Mesh* mesh = unit.getWeapons().empty() ? nullptr : unit.getWeapons().front()->getMesh();
+    const std::string& name = getActionModel().bone;
+    std::int64_t boneID = -1;
+    if (mesh != nullptr && mesh->getBones() != nullptr && !name.empty()) {
+        const auto& names = mesh->getBones()->getNames();
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found != names.end()) {
+            boneID = found - names.begin();
+        }
+    }
+    FERUN_ASSERT(boneID != -1);
+    weaponBone = static_cast<std::uint32_t>(boneID);
+    createEffect(true);
+    State::begin();
+}
+
+void SolarPulse::update(double timeStep)
+{
+    State::update(timeStep);
+    FERUN_ASSERT(!getUnit().getWeapons().empty());
+    if (!effect) {
+        return;
+    }
+    const scene::weapon::Weapon& weapon = *unit.getWeapons().front();
+    const ferun::core::Matrix bone = weapon.getBoneTransformation(weaponBone);
+    ferun::core::Vector position = weapon.getLocalTransformation() * ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f);
+    position.w = 1.0f;
+    effect->setPosition(position);
+}
+
+Reaper::Reaper(Unit& unit, const world::action::Action& action)
+    : MemberEffect(unit, action, findBlueprint(unit, "Effects/Reaper"))
+{
+}
+
+void Reaper::begin()
+{
+    if (blueprint != nullptr) {
+        ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+        effect = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
+        effect->applyBlueprint(*blueprint);
+        if (ferun::core::Blueprint* emitterBlueprint = findBlueprint(unit, "Effects/ReaperEmitter")) {
+            auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);
+            emitter->applyBlueprint(*emitterBlueprint);
+            emitter->clearUpdateQueues();
+            unit.attachToCenterBone(*emitter, true);
+            ferun::core::Vector raised = emitter->getPosition();
+            raised.z += 64.0f;
+            raised.w = 1.0f;
+            emitter->setPosition(raised);
+            effect->addEmitter(std::move(emitter));
+        }
+        unit.getUnitScene().addComponent(unit.getUnit().getTile(), *effect, 3, true);
+    }
+    State::begin();
+}
+
+MiraculousIntervention::MiraculousIntervention(Unit& unit, const world::action::Action& action) : Appear(unit, action)
+{
+}
+
+MiraculousIntervention::~MiraculousIntervention() = default;
+
+void MiraculousIntervention::onQueued()
+{
+    unit.setVisible(true);
+}
+
+void MiraculousIntervention::begin()
+{
+    Appear::begin();
+    if (ferun::core::Blueprint* blueprint = findBlueprint(unit, "Effects/MiraculousIntervention")) {
+        effect = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
+        effect->applyBlueprint(*blueprint);
+        unit.getUnitScene().addComponent(unit.getUnit().getTile(), *effect, 3, true);
+    }
+}
+
+void MiraculousIntervention::update(double timeStep)
+{
+    Appear::update(timeStep);
+    if (effect) {
+        const ferun::core::Vector& position = unit.getPosition();
+        effect->setPosition(unit.getUnitScene().getPosition(position.x, position.y));
+    }
+}
+
+void MiraculousIntervention::end()
+{
+    Appear::end();
+    if (effect) {
+        unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(effect));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/Scene/Unit/State/Appear.h"
 #include "Brennix/Scene/Unit/State/State.h"
 
 #include <memory>
@@ -82,6 +83,46 @@ public:
 
 private:
     std::string blueprintName;
+};
+
+// A light at the bone of the member's first weapon named by the action's "bone"; asserts
+// "boneID != -1" when that weapon's mesh lacks it, and "!getUnit().getWeapons().empty()" once the
+// member has no weapon left.
+class SolarPulse : public MemberEffect {
+public:
+    SolarPulse(Unit& unit, const world::action::Action& action);
+
+    void begin() override;
+    void update(double timeStep) override;
+
+private:
+    std::uint32_t weaponBone = static_cast<std::uint32_t>(-1);
+};
+
+// A reaping on the member's tile, its emitter 64 above the member's centre where it stood.
+class Reaper : public MemberEffect {
+public:
+    Reaper(Unit& unit, const world::action::Action& action);
+
+    void begin() override;
+};
+
+// The member rises from the ground with a light on the ground under it; it is drawn as soon as
+// the state is queued.
+class MiraculousIntervention : public Appear {
+public:
+    MiraculousIntervention(Unit& unit, const world::action::Action& action);
+    ~MiraculousIntervention() override;
+
+    void onQueued() override;
+    void begin() override;
+    void update(double timeStep) override;
+    void end() override;
+
+    ferun::scene::SimpleParticleSystem* getEffect() const { return effect.get(); }
+
+private:
+    std::unique_ptr<ferun::scene::SimpleParticleSystem> effect;
 };
 
 } // namespace brennix::scene::unit::state

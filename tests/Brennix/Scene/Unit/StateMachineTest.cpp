@@ -313,6 +313,9 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<prophetOfTheSkrava/>", {"ProphetOfTheSkrava"}},
         {"<resurrectionOrb/>", {"RotateToFace", "ResurrectionOrb"}},
         {"<warpath/>", {"Warpath"}},
+        {"<miraculousIntervention/>", {"MiraculousIntervention"}},
+        {"<reaper/>", {"Reaper"}},
+        {"<solarPulse/>", {"SolarPulse"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1241,6 +1244,54 @@ TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember
     step(group, 0.05, 50);
     EXPECT_TRUE(unitScene->placed.empty());
     EXPECT_TRUE(unitScene->sounds.empty());
+}
+
+// A reaping leaves its system on the member's tile with the emitter 64 above the member's centre;
+// an intervention shows the member at once and keeps its light on the ground under the member as
+// it rises; a pulse from a weapon the member lacks cannot be shown.
+TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/Reaper", "Effects/ReaperEmitter", "Effects/MiraculousIntervention",
+                           "Effects/SolarPulse"});
+    const Tile& own = squad->getTile();
+    unitScene->placed.clear();
+    animate(give(*squad, "<reaper/>"));
+    member->update(0.1);
+    ASSERT_EQ(unitScene->placed.size(), 1u);
+    EXPECT_EQ(unitScene->placed.front().tile, own.getID());
+    const auto* reaping = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(unitScene->placed.front().component);
+    ASSERT_NE(reaping, nullptr);
+    ASSERT_EQ(reaping->getEmitters().size(), 1u);
+    const ferun::core::Matrix centre = member->getBoneTransformation(member->getCenterBoneID());
+    const ferun::core::Vector world =
+        member->getWorldTransformation() * ferun::core::Vector(centre[12], centre[13], centre[14], 1.0f);
+    EXPECT_NEAR(reaping->getEmitters().front()->getPosition().z, world.z + 64.0f, 1e-3f);
+
+    member->setVisible(false);
+    machine().reset();
+    unitScene->placed.clear();
+    machine().animate(give(*squad, "<miraculousIntervention/>"));
+    EXPECT_TRUE(member->isVisible());
+    for (int frame = 0; frame < 3; ++frame) {
+        member->update(0.25);
+        const auto* state =
+            dynamic_cast<const brennix::scene::unit::state::MiraculousIntervention*>(machine().getState());
+        ASSERT_NE(state, nullptr);
+        ASSERT_NE(state->getEffect(), nullptr);
+        const ferun::core::Vector& at = member->getPosition();
+        EXPECT_FLOAT_EQ(state->getEffect()->getPosition().x, at.x);
+        EXPECT_FLOAT_EQ(state->getEffect()->getPosition().z, unitScene->getHeight(at.x, at.y));
+        EXPECT_LT(at.z, unitScene->getHeight(at.x, at.y));
+    }
+    ASSERT_EQ(unitScene->placed.size(), 1u);
+    EXPECT_EQ(unitScene->placed.front().tile, own.getID());
+
+    ferun::test::LogCapture log;
+    animate(give(*squad, "<solarPulse><model><action bone=\"Nowhere\"/></model></solarPulse>"));
+    member->update(0.1);
+    EXPECT_NE(log.getText().find("boneID != -1"), string::npos) << log.getText();
 }
 
 } // namespace
