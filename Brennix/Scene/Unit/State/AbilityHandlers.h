@@ -180,6 +180,10 @@
     ROW(MiraculousIntervention, false, MiraculousIntervention)                                                         \
     ROW(Reaper, false, Reaper)                                                                                         \
     ROW(SolarPulse, false, SolarPulse)                                                                                 \
+    ROW(DestroyerBlades, true, DestroyerBlades)                                                                        \
+    ROW(Stomp, true, DestroyerBlades)                                                                                  \
+    ROW(WarpIn, false, WarpIn)                                                                                         \
+    ROW(WarpOut, false, WarpOut)                                                                                       \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

@@ -2,6 +2,7 @@
 
 #include "Brennix/Scene/Unit/State/Appear.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/AttackRun.h"
 #include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Die.h"
 #include "Brennix/Scene/Unit/State/Disappear.h"
@@ -16,6 +17,7 @@
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/UpdateOverlay.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
+#include "Brennix/Scene/Unit/State/Warp.h"
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -41,6 +43,8 @@
 #include "Brennix/World/Action/Unit/Teleport.h"
 #include "Brennix/World/Action/Unit/UseWeapon.h"
 #include "Brennix/World/Action/Unit/VorlenGaze.h"
+#include "Brennix/World/Action/Unit/WarpIn.h"
+#include "Brennix/World/Action/Unit/WarpOut.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -561,6 +565,16 @@ void StateMachine::animateAction(const world::action::ScarabHive& action)
     push(make<RotateToFace>(unit, action));
     // The hive shows the unit's current order, which may not be the visited ability.
     pushActionState();
+}
+
+void StateMachine::animateAction(const world::action::CultistSacrifice& action)
+{
+    push(make<RotateToFace>(unit, action));
+    push(make<CultistSacrifice>(unit, action));
+    // The cultist dies of it, with the death of its own type.
+    if (const world::action::Action* dieAction = findDieAction()) {
+        push(make<Die>(unit, *dieAction));
+    }
 }
 
 } // namespace brennix::scene::unit::state

@@ -107,6 +107,7 @@ public:
 #undef BRENNIX_DECLARE_HANDLER
     void animateAction(const world::action::GiftOfContagion& action) override;
     void animateAction(const world::action::ScarabHive& action) override;
+    void animateAction(const world::action::CultistSacrifice& action) override;
 
 private:
     // The world unit's Die action; null, after one warning for its type, when the type has none.

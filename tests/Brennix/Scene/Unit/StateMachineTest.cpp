@@ -15,6 +15,7 @@
 #include "Brennix/Scene/Unit/State/TileStrike.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
+#include "Brennix/Scene/Unit/State/Warp.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Blueprint.h"
@@ -316,6 +317,11 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<miraculousIntervention/>", {"MiraculousIntervention"}},
         {"<reaper/>", {"Reaper"}},
         {"<solarPulse/>", {"SolarPulse"}},
+        {"<destroyerBlades weaponSlotName=\"Rifle\"/>", {"RotateToFace", "DestroyerBlades"}},
+        {"<stomp weaponSlotName=\"Claws\"/>", {"RotateToFace", "DestroyerBlades"}},
+        {"<cultistSacrifice/>", {"RotateToFace", "CultistSacrifice", "Die"}},
+        {"<warpIn/>", {"WarpIn"}},
+        {"<warpOut/>", {"WarpOut"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -344,6 +350,13 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         EXPECT_EQ(animate(action), entry.states);
         ASSERT_FALSE(machine().getQueue().empty());
         const ferun::core::State& last = *machine().getQueue().back();
+        if (entry.xml == "<cultistSacrifice/>") {
+            EXPECT_EQ(&static_cast<const brennix::scene::unit::state::State&>(last).getAction(),
+                      squad->getActions().getDie());
+            const std::size_t queued = machine().getQueue().size();
+            machine().regroup();
+            EXPECT_EQ(machine().getQueue().size(), queued);
+        }
         // A plain state shows the visited ability, but the hive, as an action without a handler,
         // the unit's current order.
         if (getKind(last) == "State") {
@@ -1292,6 +1305,52 @@ TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
     animate(give(*squad, "<solarPulse><model><action bone=\"Nowhere\"/></model></solarPulse>"));
     member->update(0.1);
     EXPECT_NE(log.getText().find("boneID != -1"), string::npos) << log.getText();
+}
+
+// A warp in hides the member from its queueing until 1.5 s, with sparks and a flash on its tile
+// before; one phase a step however long the step; no regroup follows. A warp out leaves it hidden.
+TEST_F(StateMachines, WarpsShowTheirPhasesOneAStepAndLeaveTheMemberShownOrHidden)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/WarpSparks", "Effects/WarpSparksEmitter", "Effects/WarpFlash",
+                           "Effects/WarpFlashEmitter"});
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        member->setVisible(true);
+        unitScene->placed.clear();
+        animate(give(*squad, in ? "<warpIn/>" : "<warpOut/>"));
+        EXPECT_EQ(member->isVisible(), !in);
+        const std::size_t queued = machine().getQueue().size();
+        machine().regroup();
+        EXPECT_EQ(machine().getQueue().size() > queued, !in);
+        machine().reset();
+        machine().animate(give(*squad, in ? "<warpIn/>" : "<warpOut/>"));
+        const auto phase = [this] {
+            return dynamic_cast<const brennix::scene::unit::state::Warp&>(*machine().getState()).getPhase();
+        };
+        member->update(1.3);
+        EXPECT_EQ(phase(), 1);
+        member->update(0.01);
+        EXPECT_EQ(phase(), 2);
+        EXPECT_EQ(member->isVisible(), !in);
+        member->update(0.1);
+        EXPECT_EQ(phase(), 2);
+        EXPECT_EQ(member->isVisible(), !in);
+        member->update(0.1);
+        EXPECT_EQ(phase(), 3);
+        EXPECT_EQ(member->isVisible(), in);
+        ASSERT_EQ(unitScene->placed.size(), 2u);
+        for (const auto& placement : unitScene->placed) {
+            EXPECT_EQ(placement.tile, squad->getTile().getID());
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
+            ASSERT_NE(system, nullptr);
+            EXPECT_EQ(system->getEmitters().size(), 1u);
+        }
+        member->update(1.0);
+        EXPECT_EQ(machine().getState(), nullptr);
+        EXPECT_EQ(member->isVisible(), in);
+    }
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#include "Brennix/Scene/Unit/State/Warp.h"
+
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
+#include "Brennix/Scene/Unit/State/StateMachine.h"
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
+
+#include <memory>
+
+namespace brennix::scene::unit::state {
+
+Warp::Warp(Unit& unit, const world::action::Action& action, bool arriving) : State(unit, action), arriving(arriving) {}
+
+void Warp::begin()
+{
+    State::begin();
+    getStateMachine().setDuration(2.0);
+}
+
+void Warp::showEffect(const std::string& suffix) const
+{
+    ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/Warp" + suffix);
+    if (blueprint == nullptr) {
+        return;
+    }
+    auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
+    system->applyBlueprint(*blueprint);
+    if (ferun::core::Blueprint* emitterBlueprint =
+            scene::effect::EffectBlueprints::find(scene, "Effects/Warp" + suffix + "Emitter")) {
+        auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);
+        emitter->applyBlueprint(*emitterBlueprint);
+        emitter->clearUpdateQueues();
+        unit.attachToCenterBone(*emitter, true);
+        system->addEmitter(std::move(emitter));
+    }
+    unit.getUnitScene().addComponent(unit.getUnit().getTile(), *system, 3, true);
+    scene.addToDeletionQueue(std::move(system));
+}
+
+void Warp::update(double timeStep)
+{
+    const double time = getStateMachine().getElapsedTime();
+    if (phase == 0 && time >= 0.25) {
+        phase = 1;
+        showEffect("Sparks");
+    } else if (phase == 1 && time >= 1.25) {
+        phase = 2;
+        showEffect("Flash");
+    } else if (phase == 2 && time >= 1.5) {
+        phase = 3;
+        unit.setVisible(arriving);
+    }
+    State::update(timeStep);
+}
+
+void WarpIn::onQueued()
+{
+    unit.setVisible(false);
+    getStateMachine().setRegroupSuppressed(true);
+}
+
+void WarpOut::end()
+{
+    Warp::end();
+    unit.setFinished(true);
+    unit.setDying(false);
+    unit.setVisible(false);
+}
+
+} // namespace brennix::scene::unit::state

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Brennix/Scene/Unit/State/State.h"
+
+#include <string>
+
+namespace brennix::scene::unit::state {
+
+// A member that warps in or out in 2 s: sparks at a quarter of a second, a flash at 1.25 s, and
+// at 1.5 s it shows (in) or vanishes (out). One phase a step, however long the step.
+class Warp : public State {
+public:
+    Warp(Unit& unit, const world::action::Action& action, bool arriving);
+
+    void begin() override;
+    void update(double timeStep) override;
+
+    int getPhase() const { return phase; }
+
+private:
+    // "Effects/Warp" and the suffix, with its emitter at the member's centre, on its tile.
+    void showEffect(const std::string& suffix) const;
+
+    bool arriving;
+    int phase = 0;
+};
+
+// Hidden from the moment it is queued until it appears; no regroup follows.
+class WarpIn : public Warp {
+public:
+    WarpIn(Unit& unit, const world::action::Action& action) : Warp(unit, action, true) {}
+    void onQueued() override;
+};
+
+// Gone for good when the state ends, as a disappearing member.
+class WarpOut : public Warp {
+public:
+    WarpOut(Unit& unit, const world::action::Action& action) : Warp(unit, action, false) {}
+    void end() override;
+};
+
+} // namespace brennix::scene::unit::state
