@@ -184,6 +184,8 @@
     ROW(Stomp, true, DestroyerBlades)                                                                                  \
     ROW(WarpIn, false, WarpIn)                                                                                         \
     ROW(WarpOut, false, WarpOut)                                                                                       \
+    ROW(HeavyBombClusters, true, HeavyBombClusters)                                                                    \
+    ROW(FrizzBomb, true, HeavyBombClusters)                                                                            \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

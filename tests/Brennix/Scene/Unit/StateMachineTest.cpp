@@ -7,6 +7,7 @@
 #include "Brennix/Scene/Effect/HealUnit.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/AttackRun.h"
 #include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
 #include "Brennix/Scene/Unit/State/Leap.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -322,6 +324,8 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<cultistSacrifice/>", {"RotateToFace", "CultistSacrifice", "Die"}},
         {"<warpIn/>", {"WarpIn"}},
         {"<warpOut/>", {"WarpOut"}},
+        {"<heavyBombClusters weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
+        {"<frizzBomb weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1351,6 +1355,33 @@ TEST_F(StateMachines, WarpsShowTheirPhasesOneAStepAndLeaveTheMemberShownOrHidden
         EXPECT_EQ(machine().getState(), nullptr);
         EXPECT_EQ(member->isVisible(), in);
     }
+}
+
+// A bombing run over the opponent two tiles away flies on as far again beyond it, 64 up, turns
+// half a tile distance to one side and comes back to the member's own spot in 4 s.
+TEST_F(StateMachines, ABombingRunFliesTwiceTheOpponentsDistanceAndComesBack)
+{
+    squad->setFacingTile(&target->getTile());
+    const ferun::core::Vector v = target->getTile().getPosition() - squad->getTile().getPosition();
+    animate(give(*squad, "<heavyBombClusters weaponSlotName=\"Rifle\"/>"));
+    const ferun::core::Vector start = member->getPosition();
+    member->update(0.0);
+    while (dynamic_cast<const brennix::scene::unit::state::HeavyBombClusters*>(machine().getState()) == nullptr) {
+        ASSERT_NE(machine().getState(), nullptr);
+        member->update(0.05);
+    }
+    const auto& run = dynamic_cast<const brennix::scene::unit::state::HeavyBombClusters&>(*machine().getState());
+    const vector<ferun::core::Vector>& path = run.getPath();
+    ASSERT_EQ(path.size(), 8u);
+    EXPECT_NEAR(path[2].x, start.x + v.x, 1e-3f);
+    EXPECT_NEAR(path[3].x, start.x + 2.0f * v.x, 1e-3f);
+    EXPECT_NEAR(path[3].y, start.y + 2.0f * v.y, 1e-3f);
+    EXPECT_NEAR(path[3].z, unitScene->getHeight(path[3].x, path[3].y) + 64.0f, 1e-3f);
+    const float side = std::hypot(path[4].x - path[3].x, path[4].y - path[3].y);
+    EXPECT_NEAR(side, 0.5f * std::hypot(v.x, v.y), 1e-2f);
+    EXPECT_NEAR(path[7].x, path[0].x, 1e-3f);
+    EXPECT_NEAR(path[7].y, path[0].y, 1e-3f);
+    EXPECT_DOUBLE_EQ(machine().getDuration(), 4.0);
 }
 
 } // namespace
