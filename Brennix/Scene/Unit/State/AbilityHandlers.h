@@ -186,6 +186,11 @@
     ROW(WarpOut, false, WarpOut)                                                                                       \
     ROW(HeavyBombClusters, true, HeavyBombClusters)                                                                    \
     ROW(FrizzBomb, true, HeavyBombClusters)                                                                            \
+    ROW(DimensionalCorridor, false, DimensionalCorridor)                                                               \
+    ROW(HuntersFromHyperspace, false, DimensionalCorridor)                                                             \
+    ROW(DimensionalKey, false, DimensionalKey)                                                                         \
+    ROW(GateOfInfinity, false, GateOfInfinity)                                                                         \
+    ROW(Skeddo, false, Skeddo)                                                                                         \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

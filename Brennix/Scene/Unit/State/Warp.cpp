@@ -1,9 +1,12 @@
 #include "Brennix/Scene/Unit/State/Warp.h"
 
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
+#include "Brennix/Scene/Effect/TeleportWork.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Scene/Scene.h"
@@ -71,6 +74,41 @@ void WarpOut::end()
     unit.setFinished(true);
     unit.setDying(false);
     unit.setVisible(false);
+}
+
+void Teleport::begin()
+{
+    State::begin();
+    getStateMachine().setDuration(2.0);
+}
+
+void Teleport::update(double timeStep)
+{
+    State::update(timeStep);
+    if (!isFirstActingMember()) {
+        return;
+    }
+    using Step = brennix::scene::effect::TeleportWork::Step;
+    const double time = getStateMachine().getElapsedTime();
+    Step step = Step::Sparks;
+    if (phase == 0 && time >= 0.25) {
+        step = Step::Sparks;
+    } else if (phase == 1 && time >= 1.25) {
+        step = Step::Flash;
+    } else if (phase == 2 && time >= 1.5) {
+        step = Step::Arrive;
+    } else {
+        return;
+    }
+    ++phase;
+    ferun::scene::Scene& components = unit.getUnitScene().getComponentScene();
+    for (const world::Tile* tile : action.getAffectedTiles()) {
+        // A unit that died on arrival is not moved.
+        if (tile->getUnit() != nullptr) {
+            components.addToDeletionQueue(std::make_unique<brennix::scene::effect::TeleportWork>(
+                unit.getUnitScene(), *tile, getEffectName(), step));
+        }
+    }
 }
 
 } // namespace brennix::scene::unit::state

@@ -39,4 +39,47 @@ public:
     void end() override;
 };
 
+// The teleport of every unit the world moved to the action's affected tiles: the acting group's
+// first acting member shows sparks at a quarter of a second and a flash at 1.25 s at both ends of
+// each unit's journey, and at 1.5 s puts their members on their new tiles, each step done in the
+// one-thread queue's turn; the state lasts 2 s. The action's sound plays along the path.
+class Teleport : public State {
+public:
+    using State::State;
+
+    void begin() override;
+    void update(double timeStep) override;
+    bool isSoundAlongPath() const override { return true; }
+    virtual std::string getEffectName() const = 0;
+
+    int getPhase() const { return phase; }
+
+private:
+    int phase = 0;
+};
+
+class Skeddo : public Teleport {
+public:
+    using Teleport::Teleport;
+    std::string getEffectName() const override { return "Skeddo"; }
+};
+
+class DimensionalCorridor : public Teleport {
+public:
+    using Teleport::Teleport;
+    std::string getEffectName() const override { return "DimensionalCorridor"; }
+};
+
+class DimensionalKey : public Teleport {
+public:
+    using Teleport::Teleport;
+    std::string getEffectName() const override { return "DimensionalKey"; }
+};
+
+class GateOfInfinity : public Teleport {
+public:
+    using Teleport::Teleport;
+    std::string getEffectName() const override { return "GateOfInfinity"; }
+};
+
 } // namespace brennix::scene::unit::state

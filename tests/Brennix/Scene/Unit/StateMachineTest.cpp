@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Effect/GroupEmitters.h"
 #include "Brennix/Scene/Effect/HealUnit.h"
+#include "Brennix/Scene/Effect/TeleportWork.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/AttackRun.h"
@@ -326,6 +327,11 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<warpOut/>", {"WarpOut"}},
         {"<heavyBombClusters weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
         {"<frizzBomb weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
+        {"<dimensionalCorridor/>", {"DimensionalCorridor"}},
+        {"<huntersFromHyperspace/>", {"DimensionalCorridor"}},
+        {"<dimensionalKey/>", {"DimensionalKey"}},
+        {"<gateOfInfinity/>", {"GateOfInfinity"}},
+        {"<skeddo/>", {"Skeddo"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1382,6 +1388,71 @@ TEST_F(StateMachines, ABombingRunFliesTwiceTheOpponentsDistanceAndComesBack)
     EXPECT_NEAR(path[7].x, path[0].x, 1e-3f);
     EXPECT_NEAR(path[7].y, path[0].y, 1e-3f);
     EXPECT_DOUBLE_EQ(machine().getDuration(), 4.0);
+}
+
+// A teleport of the tank the world has put on a far tile: the acting squad's first member alone
+// shows sparks at a quarter of a second and a flash at 1.25 s, each where the tank will arrive and
+// where it stands, and at 1.5 s the tank's member stands on its slot there; each step is done in
+// the one-thread queue's turn.
+TEST_F(StateMachines, ATeleportShowsBothEndsOfTheJourneyAndMovesTheMembersOnArrival)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/DimensionalKeySparks", "Effects/DimensionalKeySparksEmitter",
+                           "Effects/DimensionalKeyFlash", "Effects/DimensionalKeyFlashEmitter"});
+    Tile& from = target->getTile();
+    Tile& to = map.tile(4, 2);
+    brennix::world::action::Action& key = give(*squad, "<dimensionalKey/>");
+    squad->setOrder(Order(key, &to));
+    from.setUnit(nullptr);
+    target->setTile(&to);
+    to.setUnit(target);
+    target->setPath({&from, &to});
+    key.addAffectedTile(to);
+    ASSERT_EQ(key.getAffectedTiles().size(), 1u);
+    UnitGroup& group = getGroup(*squad);
+    group.refreshOrder();
+    for (const auto& each : group.getMembers()) {
+        each->getStateMachine().reset();
+        each->getStateMachine().animate(key);
+    }
+    Unit& tank = *getGroup(*target).getMembers().front();
+    const ferun::core::Vector before = tank.getPosition();
+    const auto works = [this] {
+        vector<brennix::scene::effect::TeleportWork*> found;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* work = dynamic_cast<brennix::scene::effect::TeleportWork*>(placement.component)) {
+                found.push_back(work);
+            }
+        }
+        unitScene->placed.clear();
+        return found;
+    };
+    unitScene->placed.clear();
+    for (const auto& [time, effects] : vector<std::pair<double, std::uint32_t>>{{0.3, 2}, {1.3, 2}, {1.6, 0}}) {
+        SCOPED_TRACE(time);
+        while (machine().getElapsedTime() < time) {
+            step(group, 0.05);
+        }
+        vector<brennix::scene::effect::TeleportWork*> found = works();
+        ASSERT_EQ(found.size(), 1u);
+        // The tank stays where it stood until the arrival.
+        EXPECT_FLOAT_EQ(tank.getPosition().x, before.x);
+        found.front()->update(0.0);
+        EXPECT_EQ(found.front()->getEffectCount(), effects);
+        vector<std::uint32_t> tiles;
+        for (const auto& placement : unitScene->placed) {
+            tiles.push_back(placement.tile);
+            EXPECT_EQ(placement.layer, 0);
+        }
+        const vector<std::uint32_t> ends{to.getID(), from.getID()};
+        EXPECT_EQ(tiles, effects == 0 ? vector<std::uint32_t>() : ends);
+        unitScene->placed.clear();
+    }
+    const ferun::core::Vector facing = target->getFacingDirection();
+    const ferun::core::Vector slot = to.getPosition() + tank.rotateOffset(facing);
+    EXPECT_NEAR(tank.getPosition().x, slot.x, 1e-3f);
+    EXPECT_NEAR(tank.getPosition().y, slot.y, 1e-3f);
 }
 
 } // namespace
