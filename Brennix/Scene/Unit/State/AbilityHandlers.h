@@ -191,6 +191,7 @@
     ROW(DimensionalKey, false, DimensionalKey)                                                                         \
     ROW(GateOfInfinity, false, GateOfInfinity)                                                                         \
     ROW(Skeddo, false, Skeddo)                                                                                         \
+    ROW(Sacrifice, true, Sacrifice)                                                                                    \
     ROW(BolsterDefences, true, State)                                                                                  \
     ROW(ClearTileUnitAbility, true, State)                                                                             \
     ROW(LivingIncubator, true, State)                                                                                  \

@@ -11,6 +11,8 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Matrix.h"
+#include "Ferun/Scene/AttractionParticleAffector.h"
+#include "Ferun/Scene/ParticleEmitter.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Scene/SphereParticleEmitter.h"
@@ -258,6 +260,66 @@ void MiraculousIntervention::end()
     Appear::end();
     if (effect) {
         unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(effect));
+    }
+}
+
+Sacrifice::Sacrifice(Unit& unit, const world::action::Action& action) : State(unit, action) {}
+
+Sacrifice::~Sacrifice() = default;
+
+void Sacrifice::begin()
+{
+    State::begin();
+    const world::Tile* opponentTile = unit.getUnit().getFacingTile();
+    ferun::core::Blueprint* blueprint = findBlueprint(unit, "Effects/Sacrifice");
+    if (opponentTile == nullptr || blueprint == nullptr) {
+        return;
+    }
+    beam = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
+    beam->applyBlueprint(*blueprint);
+    auto* attraction = beam->getAffectors().empty()
+        ? nullptr
+        : dynamic_cast<ferun::scene::AttractionParticleAffector*>(beam->getAffectors().front().get());
+    if (beam->getEmitters().empty() || attraction == nullptr) {
+        beam.reset();
+        return;
+    }
+    const ferun::core::Matrix bone = unit.getBoneTransformation(getBoneID());
+    const ferun::core::Vector& position = opponentTile->getPosition();
+    target = unit.getUnitScene().getPosition(position.x, position.y);
+    target.z += bone[14];
+    // The beam goes with the member but is placed in the world's coordinates: its emitter at the
+    // bone's place in the world, its particles drawn to a point on the ground there.
+    beam->setAbsoluteCoordinates(true);
+    unit.add(*beam);
+    attraction->setPoint(target);
+    attraction->setSpeed(attraction->getSpeed()
+                         * static_cast<float>(unit.getUnit().getTile().getDistance(*opponentTile)));
+}
+
+void Sacrifice::update(double timeStep)
+{
+    if (beam) {
+        ferun::scene::ParticleEmitter& emitter = *beam->getEmitters().front();
+        const ferun::core::Matrix bone = unit.getBoneTransformation(getBoneID());
+        ferun::core::Vector source = unit.getWorldTransformation() * ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f);
+        source.w = 1.0f;
+        emitter.setPosition(source);
+        const ferun::core::Matrix& local = emitter.getLocalTransformation();
+        ferun::core::Vector up(local[8], local[9], local[10], 1.0f);
+        up.normalize();
+        up.w = 1.0f;
+        emitter.lookAt(target, up);
+    }
+    State::update(timeStep);
+}
+
+void Sacrifice::end()
+{
+    State::end();
+    if (beam) {
+        beam->setEnabled(false);
+        unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(beam));
     }
 }
 

@@ -125,4 +125,25 @@ private:
     std::unique_ptr<ferun::scene::SimpleParticleSystem> effect;
 };
 
+// A beam from the action's bone to the opponent: its particles are drawn to a point on the
+// opponent's ground at the bone's height, the faster the farther the opponent; it stops emitting
+// when the state ends. Without an opponent, or a blueprint without emitter or attraction, only the
+// action plays. Asserts "boneID != -1u" for a beam without its bone.
+class Sacrifice : public State {
+public:
+    Sacrifice(Unit& unit, const world::action::Action& action);
+    ~Sacrifice() override;
+
+    void begin() override;
+    void update(double timeStep) override;
+    void end() override;
+
+    ferun::scene::SimpleParticleSystem* getBeam() const { return beam.get(); }
+    const ferun::core::Vector& getTarget() const { return target; }
+
+private:
+    std::unique_ptr<ferun::scene::SimpleParticleSystem> beam;
+    ferun::core::Vector target;
+};
+
 } // namespace brennix::scene::unit::state

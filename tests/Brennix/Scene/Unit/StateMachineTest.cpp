@@ -24,6 +24,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/AttractionParticleAffector.h"
 #include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
@@ -332,6 +333,7 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<dimensionalKey/>", {"DimensionalKey"}},
         {"<gateOfInfinity/>", {"GateOfInfinity"}},
         {"<skeddo/>", {"Skeddo"}},
+        {"<sacrifice/>", {"RotateToFace", "Sacrifice"}},
         {"<psychicScream/>", {"Shockwave"}},
         {"<shockwave/>", {"Shockwave"}},
         {"<royalGuard/>", {"RoyalGuard"}},
@@ -1315,6 +1317,38 @@ TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
     animate(give(*squad, "<solarPulse><model><action bone=\"Nowhere\"/></model></solarPulse>"));
     member->update(0.1);
     EXPECT_NE(log.getText().find("boneID != -1"), string::npos) << log.getText();
+
+    // A sacrifice's beam runs from the bone to the ground of the opponent two tiles away at the
+    // bone's height, drawn twice as fast as its blueprint says, and stops with the state.
+    std::ofstream(folder / "Effects" / "Sacrifice.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
+           "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
+           "</emitters></simpleParticleSystem>\n";
+    componentScene.getBlueprintManager().addDirectory(folder.getPath());
+    componentScene.getBlueprintManager().loadUnloaded(1);
+    squad->setFacingTile(&target->getTile());
+    animate(give(*squad, "<sacrifice><model><action bone=\"Chest\"/></model></sacrifice>"));
+    while (dynamic_cast<const brennix::scene::unit::state::Sacrifice*>(machine().getState()) == nullptr) {
+        ASSERT_FALSE(machine().getState() == nullptr && machine().getQueue().empty());
+        member->update(0.05);
+    }
+    member->update(0.05);
+    const auto& sacrifice = dynamic_cast<const brennix::scene::unit::state::Sacrifice&>(*machine().getState());
+    ferun::scene::SimpleParticleSystem* beam = sacrifice.getBeam();
+    ASSERT_NE(beam, nullptr);
+    const auto& attraction = dynamic_cast<const ferun::scene::AttractionParticleAffector&>(*beam->getAffectors().front());
+    EXPECT_FLOAT_EQ(attraction.getSpeed(), 20.0f);
+    const ferun::core::Vector& far = target->getTile().getPosition();
+    const ferun::core::Matrix chest = member->getBoneTransformation(member->findBone("Chest"));
+    EXPECT_FLOAT_EQ(attraction.getPoint().x, far.x);
+    EXPECT_FLOAT_EQ(attraction.getPoint().z, unitScene->getHeight(far.x, far.y) + chest[14]);
+    const ferun::core::Vector bone =
+        member->getWorldTransformation() * ferun::core::Vector(chest[12], chest[13], chest[14], 1.0f);
+    EXPECT_NEAR(beam->getEmitters().front()->getPosition().x, bone.x, 1e-2f);
+    while (machine().getState() != nullptr) {
+        member->update(0.1);
+    }
+    EXPECT_FALSE(beam->isEnabled());
 }
 
 // A warp in hides the member from its queueing until 1.5 s, with sparks and a flash on its tile
