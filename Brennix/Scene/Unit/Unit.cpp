@@ -304,6 +304,19 @@ void Unit::scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const
     emitter.setParticleVelocityMax(emitter.getParticleVelocityMax() * s);
 }
 
+void Unit::attachToCenterBone(ferun::scene::SphereParticleEmitter& emitter, bool worldSpace) const
+{
+    const ferun::core::Matrix bone = getBoneTransformation(getCenterBoneID());
+    ferun::core::Vector position(bone[12], bone[13], bone[14], 1.0f);
+    if (worldSpace) {
+        position = getWorldTransformation() * position;
+        position.w = 1.0f;
+    }
+    emitter.setPosition(position);
+    emitter.updateTransformation();
+    scaleEmitter(emitter);
+}
+
 ferun::core::Vector Unit::getPortraitFocus() const
 {
     const ferun::core::Vector& position = getPosition();

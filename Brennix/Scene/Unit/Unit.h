@@ -100,6 +100,9 @@ public:
     // Grows the emitter with the member's size s (its bounding sphere's radius over 55 times the
     // model's scale z, within [1, 2]): the volume's height and the speeds by s, the sizes by s².
     void scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const;
+    // Puts the emitter at the centre bone (getCenterBoneID), in the member's model space or, when
+    // asked, where that bone stands in the world now, and scales it to the member's size.
+    void attachToCenterBone(ferun::scene::SphereParticleEmitter& emitter, bool worldSpace) const;
 
     // The update reads the world unit's hover traits and group each frame.
     world::Unit& getUnit() const { return unit; }

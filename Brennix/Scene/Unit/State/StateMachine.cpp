@@ -2,33 +2,49 @@
 
 #include "Brennix/Scene/Unit/State/Appear.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/AttackRun.h"
+#include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Die.h"
 #include "Brennix/Scene/Unit/State/Disappear.h"
+#include "Brennix/Scene/Unit/State/GroupAbility.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
 #include "Brennix/Scene/Unit/State/Leap.h"
+#include "Brennix/Scene/Unit/State/MemberEffect.h"
 #include "Brennix/Scene/Unit/State/Move.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/State/SingleMemberAbility.h"
 #include "Brennix/Scene/Unit/State/TileStrike.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/UpdateOverlay.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
+#include "Brennix/Scene/Unit/State/Warp.h"
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Type/Actions.h"
+#include "Brennix/World/Action/Unit/Activate.h"
 #include "Brennix/World/Action/Unit/Appear.h"
 #include "Brennix/World/Action/Unit/Attack.h"
+#include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/ClearTileUnitAbility.h"
 #include "Brennix/World/Action/Unit/Die.h"
 #include "Brennix/World/Action/Unit/Disappear.h"
 #include "Brennix/World/Action/Unit/Endure.h"
+#include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/Unit/Move.h"
+#include "Brennix/World/Action/Unit/OrbitalStrike.h"
 #include "Brennix/World/Action/Unit/Regroup.h"
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 #include "Brennix/World/Action/Unit/Teleport.h"
 #include "Brennix/World/Action/Unit/UseWeapon.h"
+#include "Brennix/World/Action/Unit/VorlenGaze.h"
+#include "Brennix/World/Action/Unit/WarpIn.h"
+#include "Brennix/World/Action/Unit/WarpOut.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -40,6 +56,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/PresentationRandom.h"
+#include "Ferun/Scene/Scene.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
@@ -471,6 +488,93 @@ void StateMachine::animateAction(const world::action::Endure& action)
 {
     push(make<RotateToFace>(unit, action));
     push(make<Wait>(unit, action, 3.0));
+}
+
+void StateMachine::animateCast(const world::action::Action& action, const char* effect, const char* emitter,
+                               const char* secondary, const char* secondaryEmitter)
+{
+    if (action.getData().selectableTarget) {
+        push(make<RotateToFace>(unit, action));
+    }
+    ferun::scene::Scene& components = unit.getUnitScene().getComponentScene();
+    const auto find = [&components](const char* name) {
+        return name != nullptr ? brennix::scene::effect::EffectBlueprints::find(components, name) : nullptr;
+    };
+    // Emitters before their systems, the secondary pair first.
+    ferun::core::Blueprint* secondaryEmitterBlueprint = find(secondaryEmitter);
+    ferun::core::Blueprint* secondaryBlueprint = find(secondary);
+    ferun::core::Blueprint* emitterBlueprint = find(emitter);
+    ferun::core::Blueprint* effectBlueprint = find(effect);
+    push(make<Cast>(unit, action, effectBlueprint, emitterBlueprint, secondaryBlueprint, secondaryEmitterBlueprint));
+}
+
+#define BRENNIX_CAST_HANDLER(Class, effect, emitter)                                                                   \
+    void StateMachine::animateAction(const world::action::Class& action)                                              \
+    {                                                                                                                  \
+        animateCast(action, effect, emitter, nullptr, nullptr);                                                       \
+    }
+BRENNIX_CAST_HANDLERS(BRENNIX_CAST_HANDLER)
+#undef BRENNIX_CAST_HANDLER
+
+void StateMachine::animateAction(const world::action::GiftOfContagion& action)
+{
+    animateCast(action, "Effects/RotFlies", "Effects/OrvastrelleScarabsEmitter", "Effects/GiftOfContagionGlow",
+                "Effects/OrvastrelleGlowEmitter");
+}
+
+void StateMachine::animateValmistrelCast(const world::action::Action& action, const char* effect, const char* emitter,
+                                        const char* friendSound, const char* enemySound)
+{
+    // The turn shows whom the blessing or the curse is for, even where the player picks no target.
+    push(make<RotateToFace>(unit, action));
+    ferun::scene::Scene& components = unit.getUnitScene().getComponentScene();
+    ferun::core::Blueprint* emitterBlueprint = brennix::scene::effect::EffectBlueprints::find(components, emitter);
+    ferun::core::Blueprint* effectBlueprint = brennix::scene::effect::EffectBlueprints::find(components, effect);
+    push(make<ValmistrelCast>(unit, action, effectBlueprint, emitterBlueprint, friendSound, enemySound));
+}
+
+#define BRENNIX_VALMISTREL_CAST_HANDLER(Class, effect, emitter, friendSound, enemySound)                               \
+    void StateMachine::animateAction(const world::action::Class& action)                                              \
+    {                                                                                                                  \
+        animateValmistrelCast(action, effect, emitter, friendSound, enemySound);                                       \
+    }
+BRENNIX_VALMISTREL_CAST_HANDLERS(BRENNIX_VALMISTREL_CAST_HANDLER)
+#undef BRENNIX_VALMISTREL_CAST_HANDLER
+
+#define BRENNIX_MEMBER_EFFECT_HANDLER(Class, Kind, blueprint)                                                          \
+    void StateMachine::animateAction(const world::action::Class& action)                                              \
+    {                                                                                                                  \
+        push(make<Kind>(unit, action, blueprint));                                                                     \
+    }
+BRENNIX_MEMBER_EFFECT_HANDLERS(BRENNIX_MEMBER_EFFECT_HANDLER)
+#undef BRENNIX_MEMBER_EFFECT_HANDLER
+
+#define BRENNIX_ABILITY_STATE_HANDLER(Class, turnFirst, Kind)                                                          \
+    void StateMachine::animateAction(const world::action::Class& action)                                              \
+    {                                                                                                                  \
+        if (turnFirst) {                                                                                               \
+            push(make<RotateToFace>(unit, action));                                                                    \
+        }                                                                                                              \
+        push(make<Kind>(unit, action));                                                                                \
+    }
+BRENNIX_ABILITY_STATE_HANDLERS(BRENNIX_ABILITY_STATE_HANDLER)
+#undef BRENNIX_ABILITY_STATE_HANDLER
+
+void StateMachine::animateAction(const world::action::ScarabHive& action)
+{
+    push(make<RotateToFace>(unit, action));
+    // The hive shows the unit's current order, which may not be the visited ability.
+    pushActionState();
+}
+
+void StateMachine::animateAction(const world::action::CultistSacrifice& action)
+{
+    push(make<RotateToFace>(unit, action));
+    push(make<CultistSacrifice>(unit, action));
+    // The cultist dies of it, with the death of its own type.
+    if (const world::action::Action* dieAction = findDieAction()) {
+        push(make<Die>(unit, *dieAction));
+    }
 }
 
 } // namespace brennix::scene::unit::state

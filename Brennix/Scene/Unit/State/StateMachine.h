@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/Scene/Unit/State/AbilityHandlers.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Ferun/Core/StateMachine.h"
 
@@ -97,12 +98,30 @@ public:
     void animateAction(const world::action::Regroup& action) override;
     void animateAction(const world::action::Endure& action) override;
 
+    // The handlers of the abilities that cast an effect or queue an ability state.
+#define BRENNIX_DECLARE_HANDLER(Class, ...) void animateAction(const world::action::Class& action) override;
+    BRENNIX_CAST_HANDLERS(BRENNIX_DECLARE_HANDLER)
+    BRENNIX_VALMISTREL_CAST_HANDLERS(BRENNIX_DECLARE_HANDLER)
+    BRENNIX_MEMBER_EFFECT_HANDLERS(BRENNIX_DECLARE_HANDLER)
+    BRENNIX_ABILITY_STATE_HANDLERS(BRENNIX_DECLARE_HANDLER)
+#undef BRENNIX_DECLARE_HANDLER
+    void animateAction(const world::action::GiftOfContagion& action) override;
+    void animateAction(const world::action::ScarabHive& action) override;
+    void animateAction(const world::action::CultistSacrifice& action) override;
+
 private:
     // The world unit's Die action; null, after one warning for its type, when the type has none.
     const world::action::Action* findDieAction() const;
     void pushRangedAttack(const world::action::Action& action, bool includeMelee);
     void animateWeaponUse(const world::action::UseWeapon& action);
     void animateTransit(const world::action::Action& action, bool lumvey);
+    // A turn when the player picks the target, then the cast with the named blueprints (a name
+    // missing from the data is warned about once and its system left out).
+    void animateCast(const world::action::Action& action, const char* effect, const char* emitter,
+                     const char* secondary, const char* secondaryEmitter);
+    // Always a turn, then the cast whose sound tells friend from foe.
+    void animateValmistrelCast(const world::action::Action& action, const char* effect, const char* emitter,
+                               const char* friendSound, const char* enemySound);
 
     double actionTime = 0.0;
     double dieDelay = 0.0;

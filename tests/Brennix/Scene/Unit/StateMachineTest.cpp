@@ -1,16 +1,31 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 
+#include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
+#include "Brennix/Scene/Effect/GroundExplosions.h"
+#include "Brennix/Scene/Effect/GroupEmitters.h"
+#include "Brennix/Scene/Effect/HealUnit.h"
+#include "Brennix/Scene/Effect/TeleportWork.h"
+#include "Brennix/Scene/Unit/Effect/Heal.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/AttackRun.h"
+#include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
 #include "Brennix/Scene/Unit/State/Leap.h"
+#include "Brennix/Scene/Unit/State/MemberEffect.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/State/TileStrike.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
+#include "Brennix/Scene/Unit/State/Warp.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/AttractionParticleAffector.h"
+#include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 
@@ -21,6 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -78,9 +96,20 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
 
     const vector<string> ranged{"RotateToFace", "RangedAttack"};
     const vector<string> strike{"RotateToFace", "Charge", "MeleeAttack"};
+    const vector<string> turned{"RotateToFace", "State"};
     struct Case {
         string xml;
         vector<string> states;
+        // What the last state shows: a cast's effect, emitter and secondary pair, a shout's or a
+        // speed trail's blueprint; a cast's sounds for friend and foe.
+        vector<string> blueprints;
+        vector<string> sounds;
+    };
+    // A cast turns first only where the player picks the target.
+    const auto cast = [](const string& key, bool selectable, const string& effect, const string& emitter) {
+        return Case{"<" + key + (selectable ? " selectableTarget=\"1\"/>" : "/>"),
+                    selectable ? vector<string>{"RotateToFace", "Cast"} : vector<string>{"Cast"},
+                    {effect, emitter, "", ""}};
     };
     const vector<Case> cases{
         {"<useWeapon weaponSlotName=\"Rifle\"/>", ranged},
@@ -115,11 +144,254 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         {"<rollOverThem weaponSlotName=\"Rifle\"/>", {"RotateToFace", "RollOverThem"}},
         {"<idle/>", {"Idle"}},
         {"<skip/>", {"State"}},
+        // The abilities shown by a cast on the tiles they affected.
+        cast("aggressionOverride", true, "Effects/AggressionOverride", "Effects/HammerOfJudgementEmitter"),
+        cast("ammoRunt", false, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("ancientEvil", false, "Effects/AncientEvil", "Effects/AncientEvilEmitter"),
+        cast("beaconOfFaith", true, "Effects/BeaconOfFaith", "Effects/BeaconOfFaithEmitter"),
+        cast("belsha", false, "Effects/Belsha", "Effects/MarkEmitter"),
+        cast("bloodDancer", false, "Effects/BloodDancer", "Effects/BloodDancerEmitter"),
+        cast("bondingKnifeRitual", true, "Effects/BondingKnifeRitual", "Effects/BondingKnifeRitualEmitter"),
+        cast("boonOfMutation", false, "Effects/BoonOfMutation", "Effects/BoonOfMutationEmitter"),
+        cast("breakComposure", false, "Effects/BreakComposure", "Effects/BreakComposureEmitter"),
+        cast("brisvaldWing", true, "Effects/BrisvaldWing", "Effects/HurrganEmitter"),
+        cast("bustHeads", false, "Effects/BustHeads", "Effects/BustHeadsEmitter"),
+        cast("calmOfTides", false, "Effects/CalmOfTides", "Effects/CalmOfTidesEmitter"),
+        cast("catechismOfRepugnance", true, "Effects/CatechismOfRepugnance", "Effects/CatechismOfRepugnanceEmitter"),
+        cast("cindermoult", false, "Effects/Cindermoult", "Effects/CindermoultEmitter"),
+        cast("combatDrugs", false, "Effects/CombatDrugs", "Effects/CombatDrugsEmitter"),
+        cast("combatStimulant", true, "Effects/ExperimentalProcedure", "Effects/ExperimentalProcedureEmitter"),
+        cast("command", false, "Effects/Command", "Effects/CommandEmitter"),
+        cast("controlEdict", false, "Effects/ControlEdict", "Effects/ControlEdictEmitter"),
+        cast("crystalTargetingMatrix", true, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("dataBlessedPreachwire", false, "Effects/DataBlessedPreachwire", "Effects/HammerOfJudgementEmitter"),
+        cast("deathBeforeDisgrace", false, "Effects/DeathBeforeDisgrace", "Effects/DeathBeforeDisgraceEmitter"),
+        cast("diffusionField", true, "Effects/DiffusionField", "Effects/DiffusionFieldEmitter"),
+        cast("divineGuidance", false, "Effects/DivineGuidance", "Effects/DivineGuidanceEmitter"),
+        cast("dominate", false, "Effects/Dominate", "Effects/DominateEmitter"),
+        cast("electroShocked", true, "Effects/ElectroShocked", "Effects/ElectroShockedEmitter"),
+        cast("endlessCrusade", false, "Effects/EndlessCrusade", "Effects/EndlessCrusadeEmitter"),
+        cast("enrichedRounds", false, "Effects/EnrichedRounds", "Effects/HammerOfJudgementEmitter"),
+        cast("exploitWeaknesses", true, "Effects/ExploitWeaknesses", "Effects/ScourgeOfTheBroodEmitter"),
+        cast("galvanicField", false, "Effects/GalvanicField", "Effects/GalvanicFieldEmitter"),
+        cast("graspingTail", false, "Effects/GraspingTail", "Effects/ResurrectionOrbEmitter"),
+        cast("hallucination", true, "Effects/Hallucination", "Effects/HallucinationEmitter"),
+        cast("zivuduruve", false, "Effects/Zivuduruve", "Effects/ZivuduruveEmitter"),
+        cast("hammerOfJudgement", false, "Effects/HammerOfJudgement", "Effects/HammerOfJudgementEmitter"),
+        cast("healingTears", true, "Effects/HealingTears", "Effects/HealingTearsEmitter"),
+        cast("hiveCommander", false, "Effects/HiveCommander", "Effects/HiveCommanderEmitter"),
+        cast("ichorBlood", false, "Effects/IchorBlood", "Effects/IchorBloodEmitter"),
+        cast("infernalPower", true, "Effects/InfernalPower", "Effects/InfernalPowerEmitter"),
+        cast("instinctiveBehaviourOverride", false, "Effects/InstinctiveBehaviourOverride",
+             "Effects/InstinctiveBehaviourOverrideEmitter"),
+        cast("laurelsOfCommand", false, "Effects/LaurelsOfCommand", "Effects/LaurelsOfCommandEmitter"),
+        cast("leadTheRighteous", true, "Effects/LeadTheRighteous", "Effects/LeadTheRighteousEmitter"),
+        cast("lightOfTheHalcyre", false, "Effects/LightOfTheHalcyre", "Effects/LightOfTheHalcyreEmitter"),
+        cast("lumaveilorCountermeasures", false, "Effects/LumaveilorCountermeasures",
+             "Effects/LumaveilorCountermeasuresEmitter"),
+        cast("lumenvector", true, "Effects/Lumenvector", "Effects/LumenvectorEmitter"),
+        cast("mabbrinDigitalWeapon", false, "Effects/DigitalWeapon", "Effects/DigitalWeaponEmitter"),
+        cast("massIncubation", false, "Effects/MassIncubation", "Effects/MassIncubationEmitter"),
+        cast("mindWar", true, "Effects/MindWar", "Effects/MindWarEmitter"),
+        cast("noEscape", false, "Effects/NoEscape", "Effects/NoEscapeEmitter"),
+        cast("novaBoost", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaElectromagneticShockwave", true, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaFire", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("novaShield", false, "Effects/Nova", "Effects/NovaEmitter"),
+        cast("onslaught", true, "Effects/Onslaught", "Effects/HurrganEmitter"),
+        cast("ossova", false, "Effects/Ossova", "Effects/MarkEmitter"),
+        cast("paroxysm", false, "Effects/Paroxysm", "Effects/ParoxysmEmitter"),
+        cast("projectShield", true, "Effects/TemporaryShield", "Effects/QuarvenlatheEmitter"),
+        cast("pulseAccelerator", false, "Effects/PulseAccelerator", "Effects/PulseAcceleratorEmitter"),
+        cast("quarvenlathe", false, "Effects/Quarvenlathe", "Effects/QuarvenlatheEmitter"),
+        cast("rapaciousHunger", true, "Effects/RapaciousHunger", "Effects/RapaciousHungerEmitter"),
+        cast("reprogramDorvinakRobot", false, "Effects/ReprogramDorvinakRobot", "Effects/HammerOfJudgementEmitter"),
+        cast("returnToTheShadows", false, "Effects/ReturnToTheShadows", "Effects/ReturnToTheShadowsEmitter"),
+        cast("righteousJudgement", true, "Effects/RighteousJudgement", "Effects/SightsEmitter"),
+        cast("sarneksMight", false, "Effects/SarneksMight", "Effects/SarneksMightEmitter"),
+        cast("scourgeOfTheBrood", false, "Effects/ScourgeOfTheBrood", "Effects/ScourgeOfTheBroodEmitter"),
+        cast("senseOfStone", true, "Effects/SenseOfStone", "Effects/SenseOfStoneEmitter"),
+        cast("shrouding", false, "Effects/ReturnToTheShadows", "Effects/ReturnToTheShadowsEmitter"),
+        cast("rudova", false, "Effects/Sights", "Effects/SightsEmitter"),
+        cast("solaceInAnguish", true, "Effects/SolaceInAnguish", "Effects/SolaceInAnguishEmitter"),
+        cast("soulHarvest", false, "Effects/SoulHarvest", "Effects/SoulHarvestEmitter"),
+        cast("splinteredGenius", false, "Effects/SplinteredGenius", "Effects/SplinteredGeniusEmitter"),
+        cast("stealthField", true, "Effects/StealthField", "Effects/ReturnToTheShadowsEmitter"),
+        cast("stormOfFire", false, "Effects/StormOfFire", "Effects/StormOfFireEmitter"),
+        cast("taleOfTheFaithful", false, "Effects/TaleOfTheFaithful", "Effects/TaleOfTheFaithfulEmitter"),
+        cast("taleOfTheStoic", true, "Effects/TaleOfTheStoic", "Effects/TaleOfTheStoicEmitter"),
+        cast("taleOfTheWarrior", false, "Effects/TaleOfTheWarrior", "Effects/TaleOfTheWarriorEmitter"),
+        cast("techAdept", false, "Effects/TechAdept", "Effects/TechAdeptEmitter"),
+        cast("temporaryShield", true, "Effects/TemporaryShield", "Effects/QuarvenlatheEmitter"),
+        cast("theHorror", false, "Effects/TheHorror", "Effects/TheHorrorEmitter"),
+        cast("thePassion", false, "Effects/ThePassion", "Effects/ThePassionEmitter"),
+        cast("tirrak", true, "Effects/Tirrak", "Effects/MarkEmitter"),
+        cast("verseOfHolyPiety", false, "Effects/VerseOfHolyPiety", "Effects/VerseOfHolyPietyEmitter"),
+        cast("warHymn", false, "Effects/WarHymn", "Effects/WarHymnEmitter"),
+        cast("willOfIthmere", true, "Effects/WillOfIthmere", "Effects/WillOfIthmereEmitter"),
+        cast("wrathOfMars", false, "Effects/WrathOfMars", "Effects/HammerOfJudgementEmitter"),
+        cast("zephyrsGrace", false, "Effects/ZephyrsGrace", "Effects/ZephyrsGraceEmitter"),
+        {"<giftOfContagion/>", {"Cast"},
+         {"Effects/RotFlies", "Effects/OrvastrelleScarabsEmitter", "Effects/GiftOfContagionGlow",
+          "Effects/OrvastrelleGlowEmitter"}},
+        {"<destructorRenewer/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/DestructorRenewer", "Effects/DestructorRenewerEmitter", "", ""},
+         {"Actions/Renewer", "Actions/Destructor"}},
+        {"<emboldenHorrify/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/EmboldenHorrify", "Effects/EmboldenHorrifyEmitter", "", ""}, {"Actions/Embolden", "Actions/Horrify"}},
+        {"<protectJinx selectableTarget=\"1\"/>", {"RotateToFace", "ValmistrelCast"},
+         {"Effects/ProtectJinx", "Effects/ProtectJinxEmitter", "", ""}, {"Actions/Protect", "Actions/Jinx"}},
+        // Shouts and speed trails on each member, never after a turn.
+        {"<bringItDown/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<fullThrottle/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<gunnersKillOnSight/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<strikeAndShroud/>", {"Shout"}, {"Effects/ShoutWaves"}},
+        {"<warShout selectableTarget=\"1\"/>", {"Shout"}, {"Effects/WarShout"}},
+        {"<whirlingDeath/>", {"Shout"}, {"Effects/WhirlingDeath"}},
+        {"<agile/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<supersonic/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<turboBoost/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<vectoredAfterburners/>", {"Supersonic"}, {"Effects/Supersonic"}},
+        {"<flankSpeed/>", {"Supersonic"}, {"Effects/FlankSpeed"}},
+        // Ability states of their own, and the plain state after a turn or without.
+        {"<bolsterDefences/>", turned},
+        {"<clearTileUnitAbility/>", turned},
+        {"<livingIncubator/>", turned},
+        {"<shatterDefences/>", turned},
+        {"<stasimorDome/>", {"State"}},
+        {"<scarabHive/>", turned},
+        {"<blessingsOfTheCorvandel/>", {"RotateToFace", "HealOther"}},
+        {"<catalyst/>", {"RotateToFace", "HealOther"}},
+        {"<fabricatorClawArray/>", {"RotateToFace", "HealOther"}},
+        {"<fipsTools/>", {"RotateToFace", "HealOther"}},
+        {"<masterOfMachines/>", {"RotateToFace", "HealOther"}},
+        {"<masterOfMechanisms/>", {"RotateToFace", "HealOther"}},
+        {"<mendicorra/>", {"RotateToFace", "HealOther"}},
+        {"<nullmakerGauntlet/>", {"RotateToFace", "HealOther"}},
+        {"<quakTools/>", {"RotateToFace", "HealOther"}},
+        {"<repair/>", {"RotateToFace", "HealOther"}},
+        {"<sacredHealing/>", {"RotateToFace", "HealOther"}},
+        {"<healingSurge/>", {"Heal"}},
+        {"<mediPack/>", {"Heal"}},
+        {"<ossurnplateRepair/>", {"Heal"}},
+        {"<constructArcspindle/>", {"ConstructHegemonStrongpoint"}},
+        {"<constructCarvossitCrown/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<constructHegemonStrongpoint/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<constructVoidShieldGenerator/>", {"RotateToFace", "ConstructHegemonStrongpoint"}},
+        {"<dispenseChaff/>", {"DispenseChaff"}},
+        {"<foundCity/>", {"FoundCity"}},
+        {"<hurrgan/>", {"Hurrgan"}},
+        {"<incursion/>", {"RotateToFace", "Incursion"}},
+        {"<ironWill/>", {"IronWill"}},
+        {"<jink/>", {"Jink"}},
+        {"<spaceSlip/>", {"Jink"}},
+        {"<activate/>", {"Activate"}},
+        {"<awakenTheMachine/>", {"RotateToFace", "AwakenTheMachine"}},
+        {"<powerOfTheMachineSpirit/>", {"AwakenTheMachine"}},
+        {"<canticlesOfWrath/>", {"CanticlesOfWrath"}},
+        {"<ritesOfWar/>", {"CanticlesOfWrath"}},
+        {"<defensiveProtocols/>", {"DefensiveProtocols"}},
+        {"<vectorDancer/>", {"DefensiveProtocols"}},
+        {"<vectoredEngines/>", {"DefensiveProtocols"}},
+        {"<enfeeble/>", {"RotateToFace", "Enfeeble"}},
+        {"<enslavement/>", {"RotateToFace", "Enfeeble"}},
+        {"<experimentalProcedure/>", {"RotateToFace", "ExperimentalProcedure"}},
+        {"<gorvixImplants/>", {"RotateToFace", "GorvixImplants"}},
+        {"<crucibleOfMalediction/>", {"RotateToFace", "CrucibleOfMalediction"}},
+        {"<eldritchStorm weaponSlotName=\"Rifle\"/>", {"RotateToFace", "EldritchStorm"}},
+        {"<psychicMaelstrom weaponSlotName=\"Rifle\"/>", {"RotateToFace", "PsychicMaelstrom"}},
+        {"<orbitalStrike/>", {"RotateToFace", "OrbitalStrike"}},
+        {"<theHalcyresVengeance/>", {"RotateToFace", "TheHalcyresVengeance"}},
+        {"<scout/>", {"Scout"}},
+        {"<vorlenGaze/>", {"VorlenGaze"}},
+        {"<tallowsight/>", {"VorlenGaze"}},
+        {"<doom/>", {"RotateToFace", "Misfortune"}},
+        {"<misfortune/>", {"RotateToFace", "Misfortune"}},
+        {"<blightGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<blindGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<objurationTorvasmith/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<poweredBolas/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<stunGrenade/>", {"RotateToFace", "ObjurationTorvasmith"}},
+        {"<forbiddenKnowledge/>", {"OrationOfRestoration"}},
+        {"<orationOfRestoration/>", {"OrationOfRestoration"}},
+        {"<orvastrelleScarabs/>", {"RotateToFace", "OrvastrelleScarabs"}},
+        {"<prophetOfTheSkrava/>", {"ProphetOfTheSkrava"}},
+        {"<resurrectionOrb/>", {"RotateToFace", "ResurrectionOrb"}},
+        {"<warpath/>", {"Warpath"}},
+        {"<miraculousIntervention/>", {"MiraculousIntervention"}},
+        {"<reaper/>", {"Reaper"}},
+        {"<solarPulse/>", {"SolarPulse"}},
+        {"<destroyerBlades weaponSlotName=\"Rifle\"/>", {"RotateToFace", "DestroyerBlades"}},
+        {"<stomp weaponSlotName=\"Claws\"/>", {"RotateToFace", "DestroyerBlades"}},
+        {"<cultistSacrifice/>", {"RotateToFace", "CultistSacrifice", "Die"}},
+        {"<warpIn/>", {"WarpIn"}},
+        {"<warpOut/>", {"WarpOut"}},
+        {"<heavyBombClusters weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
+        {"<frizzBomb weaponSlotName=\"Rifle\"/>", {"RotateToFace", "HeavyBombClusters"}},
+        {"<dimensionalCorridor/>", {"DimensionalCorridor"}},
+        {"<huntersFromHyperspace/>", {"DimensionalCorridor"}},
+        {"<dimensionalKey/>", {"DimensionalKey"}},
+        {"<gateOfInfinity/>", {"GateOfInfinity"}},
+        {"<skeddo/>", {"Skeddo"}},
+        {"<sacrifice/>", {"RotateToFace", "Sacrifice"}},
+        {"<psychicScream/>", {"Shockwave"}},
+        {"<shockwave/>", {"Shockwave"}},
+        {"<royalGuard/>", {"RoyalGuard"}},
+    };
+    // Every blueprint the rows name exists, so that a handler asking for another name finds none.
+    const ferun::test::TempDirectory blueprintFolder;
+    std::set<string> names;
+    for (const Case& entry : cases) {
+        for (const string& name : entry.blueprints) {
+            if (!name.empty() && names.insert(name).second) {
+                const std::filesystem::path file = blueprintFolder / (name + ".xml");
+                std::filesystem::create_directories(file.parent_path());
+                std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem/>\n";
+            }
+        }
+    }
+    ferun::core::BlueprintManager& blueprints = componentScene.getBlueprintManager();
+    blueprints.addDirectory(blueprintFolder.getPath());
+    blueprints.loadUnloaded(1);
+    const auto nameOf = [](const ferun::core::Blueprint* blueprint) {
+        return blueprint != nullptr ? blueprint->getName() : string();
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.xml);
         brennix::world::action::Action& action = give(*squad, entry.xml);
         EXPECT_EQ(animate(action), entry.states);
+        ASSERT_FALSE(machine().getQueue().empty());
+        const ferun::core::State& last = *machine().getQueue().back();
+        if (entry.xml == "<cultistSacrifice/>") {
+            EXPECT_EQ(&static_cast<const brennix::scene::unit::state::State&>(last).getAction(),
+                      squad->getActions().getDie());
+            const std::size_t queued = machine().getQueue().size();
+            machine().regroup();
+            EXPECT_EQ(machine().getQueue().size(), queued);
+        }
+        // A plain state shows the visited ability, but the hive, as an action without a handler,
+        // the unit's current order.
+        if (getKind(last) == "State") {
+            const bool current = entry.xml == "<scarabHive/>" || entry.xml == "<skip/>";
+            EXPECT_EQ(&static_cast<const brennix::scene::unit::state::State&>(last).getAction(),
+                      current ? &squad->getCurrentOrder().getAction() : &action);
+        }
+        vector<string> shown;
+        vector<string> sounds;
+        if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Cast*>(&last)) {
+            shown = {nameOf(state->getEffectBlueprint()), nameOf(state->getEmitterBlueprint()),
+                     nameOf(state->getSecondaryBlueprint()), nameOf(state->getSecondaryEmitterBlueprint())};
+        } else if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Supersonic*>(&last)) {
+            shown = {state->getBlueprintName()};
+            EXPECT_EQ(state->getBlueprint(), nullptr);
+        } else if (const auto* state = dynamic_cast<const brennix::scene::unit::state::Shout*>(&last)) {
+            shown = {nameOf(state->getBlueprint())};
+        }
+        if (const auto* state = dynamic_cast<const brennix::scene::unit::state::ValmistrelCast*>(&last)) {
+            sounds = {state->getFriendSoundName(), state->getEnemySoundName()};
+        }
+        EXPECT_EQ(shown, entry.blueprints);
+        EXPECT_EQ(sounds, entry.sounds);
     }
 
     // Only the bound leap keeps its members where they land: the regroup after it queues nothing.
@@ -141,6 +413,8 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
     // A melee attack whose model has no strike clip only runs up.
     EXPECT_EQ(animate(give(*squad, "<attack><model><action animation=\"Units/Attack\"/></model></attack>")),
               (vector<string>{"RotateToFace", "Charge"}));
+    ASSERT_NE(actions.getCapture(), nullptr);
+    EXPECT_EQ(animate(*actions.getCapture()), vector<string>{"Capture"});
     EXPECT_EQ(animate(*actions.getDie()), (vector<string>{"Die", "Disappear", "UpdateOverlay"}));
     EXPECT_EQ(animate(*actions.getAppear()), vector<string>{"Appear"});
     EXPECT_EQ(animate(*actions.getDisappear()), vector<string>{"Disappear"});
@@ -596,6 +870,623 @@ TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
     }
     group.update(0.0);
     EXPECT_FALSE(group.isWaitingForAnimation());
+}
+
+// The scene with the named effect blueprints: particle systems, and sphere emitters for the names
+// that end so.
+void writeEffectBlueprints(ferun::scene::Scene& scene, const ferun::test::TempDirectory& folder,
+                           const vector<string>& names)
+{
+    for (const string& name : names) {
+        const std::filesystem::path file = folder / (name + ".xml");
+        std::filesystem::create_directories(file.parent_path());
+        const bool emitter = name.size() > 7 && name.compare(name.size() - 7, 7, "Emitter") == 0;
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            << (emitter ? R"(<sphereEmitter interval="0.1" spawn="2" shots="1"/>)"
+                                        : "<simpleParticleSystem/>")
+                            << "\n";
+    }
+    scene.getBlueprintManager().addDirectory(folder.getPath());
+    scene.getBlueprintManager().loadUnloaded(1);
+}
+
+// A cast of the squad on its own tile, the tank's and an empty one: the first acting member alone
+// puts one effect on each tile with a unit, and each puts its two systems on every member of that
+// unit in its own update, while no member updates. A unit gone by then is skipped.
+TEST_F(StateMachines, ACastPutsItsSystemsOnEveryMemberOfEachAffectedUnitOnce)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/RotFlies", "Effects/OrvastrelleScarabsEmitter", "Effects/GiftOfContagionGlow",
+                           "Effects/OrvastrelleGlowEmitter"});
+    brennix::world::action::Action& gift = give(*squad, "<giftOfContagion/>");
+    UnitGroup& group = getGroup(*squad);
+    UnitGroup& tanks = getGroup(*target);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The order's begin takes the tiles its ability holds.
+        squad->setOrder(Order(gift, &target->getTile()));
+        for (Tile* tile : {&squad->getTile(), &target->getTile(), &map.tile(4, 3)}) {
+            gift.addAffectedTile(*tile);
+        }
+        unitScene->placed.clear();
+        group.refreshOrder();
+        ferun::test::LogCapture log;
+        // Past the members' idle waits, within the cast.
+        step(group, 0.05, 8);
+
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<brennix::scene::effect::Cast*> casts;
+        vector<std::uint32_t> tiles;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* cast = dynamic_cast<brennix::scene::effect::Cast*>(placement.component)) {
+                casts.push_back(cast);
+                tiles.push_back(placement.tile);
+                EXPECT_EQ(placement.layer, 3);
+            }
+        }
+        ASSERT_EQ(tiles, (vector<std::uint32_t>{squad->getTile().getID(), target->getTile().getID()}));
+        if (round == 1) {
+            // The tank is gone before its effect gets its update.
+            getWorld().getUnitManager().getListeners().send(brennix::world::UnitRemovedMessage(*target, getWorld()));
+        }
+        vector<std::size_t> children;
+        for (const auto& each : group.getMembers()) {
+            children.push_back(each->getChildren().size());
+        }
+        for (brennix::scene::effect::Cast* cast : casts) {
+            EXPECT_FALSE(cast->isDeletable());
+            cast->update(0.01);
+            EXPECT_TRUE(cast->isDeletable());
+        }
+        EXPECT_EQ(casts[0]->getSystemCount(), 10u);
+        EXPECT_EQ(casts[1]->getSystemCount(), round == 0 ? 2u : 0u);
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            EXPECT_EQ(group.getMembers()[index]->getChildren().size(), children[index] + 2) << index;
+        }
+        if (round == 0) {
+            const auto& tank = *tanks.getMembers().front();
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(tank.getChildren().back());
+            ASSERT_NE(system, nullptr);
+            ASSERT_EQ(system->getEmitters().size(), 1u);
+        }
+    }
+}
+
+// A blessing or a curse sounds by whom it is for: an ally's tile the friend's sound, an enemy's
+// the foe's.
+TEST_F(StateMachines, AFriendOrFoeCastSoundsByTheUnitOnItsTarget)
+{
+    brennix::world::action::Action& protect = give(*squad, "<protectJinx/>");
+    UnitGroup& group = getGroup(*squad);
+    for (const auto& [tile, sound] : vector<std::pair<Tile*, string>>{{&target->getTile(), "Actions/Jinx"},
+                                                                      {&squad->getTile(), "Actions/Protect"},
+                                                                      {&map.tile(4, 3), "Actions/Protect"}}) {
+        SCOPED_TRACE(sound);
+        squad->setOrder(Order(protect, tile));
+        group.refreshOrder();
+        unitScene->sounds.clear();
+        for (const auto& each : group.getMembers()) {
+            each->setAudible(true);
+        }
+        step(group, 0.05, 40);
+        std::set<string> heard;
+        for (const auto& each : unitScene->sounds) {
+            heard.insert(each.name);
+        }
+        EXPECT_EQ(heard, std::set<string>{sound});
+    }
+}
+
+// A shout is silent until the action's fire time and then follows the action's bone; the waves
+// at the centre stop emitting when their state ends, the speed trail plays on; a missing
+// blueprint leaves only the effect out.
+TEST_F(StateMachines, MemberEffectsStartAtTheirTimeFollowTheirBoneAndGoToTheScene)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder, {"Effects/WarShout", "Effects/RoyalGuardWaves", "Effects/FlankSpeed"});
+    struct Case {
+        string xml;
+        double on;
+        bool offAtEnd;
+    };
+    const string model = R"(<model><action bone="Chest" beginFire="0.25"/></model>)";
+    const vector<Case> cases{{"<warShout>" + model + "</warShout>", 0.25, false},
+                             {"<royalGuard>" + model + "</royalGuard>", 0.0, true},
+                             {"<flankSpeed>" + model + "</flankSpeed>", 0.0, false},
+                             {"<whirlingDeath>" + model + "</whirlingDeath>", -1.0, false}};
+    const std::uint32_t chest = member->findBone("Chest");
+    ASSERT_NE(chest, static_cast<std::uint32_t>(-1));
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        squad->setOrder(Order(action, nullptr));
+        animate(action);
+        const std::size_t waiting = componentScene.getDeletionQueueSize();
+        ferun::scene::SimpleParticleSystem* effect = nullptr;
+        for (double time = 0.1; time < 0.45; time += 0.1) {
+            member->update(0.1);
+            const auto* state = dynamic_cast<const brennix::scene::unit::state::MemberEffect*>(machine().getState());
+            ASSERT_NE(state, nullptr);
+            effect = state->getEffect();
+            if (entry.on < 0.0) {
+                EXPECT_EQ(effect, nullptr);
+                continue;
+            }
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->getParent(), member);
+            EXPECT_EQ(effect->isEnabled(), time >= entry.on);
+            if (effect->isEnabled()) {
+                const ferun::core::Matrix bone = member->getBoneTransformation(chest);
+                EXPECT_FLOAT_EQ(effect->getPosition().x, bone[12]);
+                EXPECT_FLOAT_EQ(effect->getPosition().z, bone[14]);
+            }
+        }
+        member->update(0.2);
+        EXPECT_EQ(machine().getState(), nullptr);
+        if (effect != nullptr) {
+            // Handed to the scene, which deletes it once its particles are gone.
+            EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
+            EXPECT_EQ(effect->isEnabled(), !entry.offAtEnd);
+        }
+    }
+}
+
+// A heal of another unit: the healer's first acting member alone asks for it, and every member of
+// the healed squad gets its own heal, in the work's turn; a tile left empty shows nothing.
+TEST_F(StateMachines, AHealOfAnotherUnitHealsEachOfItsMembers)
+{
+    brennix::world::action::Action& repair = give(*target, "<repair/>");
+    UnitGroup& tanks = getGroup(*target);
+    for (Tile* tile : {&squad->getTile(), &map.tile(4, 3)}) {
+        SCOPED_TRACE(tile->getCoordinatesText());
+        target->setOrder(Order(repair, tile));
+        unitScene->placed.clear();
+        tanks.refreshOrder();
+        ferun::test::LogCapture log;
+        step(tanks, 0.05, 8);
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<brennix::scene::effect::HealUnit*> heals;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* heal = dynamic_cast<brennix::scene::effect::HealUnit*>(placement.component)) {
+                heals.push_back(heal);
+                EXPECT_EQ(placement.tile, tile->getID());
+            }
+        }
+        if (tile->getUnit() == nullptr) {
+            EXPECT_TRUE(heals.empty());
+            continue;
+        }
+        ASSERT_EQ(heals.size(), 1u);
+        heals.front()->update(0.01);
+        EXPECT_EQ(heals.front()->getHealCount(), 5u);
+        for (const auto& each : getGroup(*squad).getMembers()) {
+            EXPECT_EQ(std::count_if(each->getChildren().begin(), each->getChildren().end(),
+                                    [](const ferun::scene::Component* child) {
+                                        return dynamic_cast<const brennix::scene::unit::effect::Heal*>(child) != nullptr;
+                                    }),
+                      1);
+        }
+    }
+}
+
+// Dust where a city is founded rises under every member; the strongpoint's dust and the mark of
+// an incursion come once for the group, on the target tile; an incursion without a target marks
+// nothing; a construction without one cannot be shown.
+TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/CircularDust", "Effects/Incursion", "Effects/PsychicMaelstrom",
+                           "Effects/OrbitalBombardment", "Effects/TheHalcyresVengeance", "Effects/Scout", "Effects/VorlenGazeLowerPortal",
+                           "Effects/VorlenGazeUpperPortal"});
+    struct Case {
+        string xml;
+        Tile* target;
+        Tile* tile;
+        std::size_t count;
+        float height;
+        bool dropped;
+    };
+    Tile& own = squad->getTile();
+    Tile& far = map.tile(4, 2);
+    const vector<Case> cases{{"<foundCity/>", nullptr, &own, 5, 0.0f, false},
+                             {"<constructHegemonStrongpoint/>", &far, &far, 1, 0.0f, false},
+                             {"<constructArcspindle/>", nullptr, nullptr, 0, 0.0f, true},
+                             {"<incursion/>", &far, &far, 1, 32.0f, false},
+                             {"<incursion/>", nullptr, nullptr, 0, 0.0f, false},
+                             {"<psychicMaelstrom weaponSlotName=\"Rifle\"/>", &far, &far, 5, 32.0f, false},
+                             {"<orbitalStrike/>", &far, &far, 5, 1024.0f, false},
+                             // A weapon type the data lacks leaves only the explosions out.
+                             {"<theHalcyresVengeance/>", &far, &far, 5, 1024.0f, false},
+                             {"<scout/>", &far, &own, 1, 0.0f, false}};
+    UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        // The world's part of founding and building is not this test's: the squad's order only
+        // names the target, and the group starts afresh before its members show the ability.
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        squad->setOrder(Order(*squad->getActions().getIdle(), entry.target));
+        group.refreshOrder();
+        unitScene->placed.clear();
+        ferun::test::LogCapture log;
+        for (const auto& each : group.getMembers()) {
+            each->getStateMachine().reset();
+            each->getStateMachine().animate(action);
+        }
+        step(group, 0.05, 12);
+        EXPECT_EQ(log.getText().find("dropped") != string::npos, entry.dropped) << log.getText();
+        std::size_t count = 0;
+        std::size_t explosions = 0;
+        for (const auto& placement : unitScene->placed) {
+            if (dynamic_cast<const brennix::scene::effect::GroundExplosions*>(placement.component) != nullptr) {
+                ++explosions;
+                EXPECT_EQ(placement.tile, entry.tile->getID());
+            }
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
+            if (system == nullptr) {
+                continue;
+            }
+            ++count;
+            EXPECT_EQ(placement.tile, entry.tile->getID());
+            EXPECT_EQ(placement.layer, 3);
+            const ferun::core::Vector& centre = entry.tile->getPosition();
+            EXPECT_FLOAT_EQ(system->getPosition().x, centre.x);
+            EXPECT_FLOAT_EQ(system->getPosition().y, centre.y);
+            EXPECT_FLOAT_EQ(system->getPosition().z, unitScene->getHeight(centre.x, centre.y) + entry.height);
+        }
+        EXPECT_EQ(count, entry.count);
+        EXPECT_EQ(explosions, entry.xml == "<orbitalStrike/>" ? 5u : 0u);
+    }
+
+    // The portals of a gaze open 96 and 112 above the target and close with the state.
+    Unit& armed = *member;
+    squad->setOrder(Order(*squad->getActions().getIdle(), &far));
+    armed.getStateMachine().reset();
+    armed.getStateMachine().animate(give(*squad, "<vorlenGaze/>"));
+    unitScene->placed.clear();
+    armed.update(0.1);
+    const auto* gaze = dynamic_cast<const brennix::scene::unit::state::VorlenGaze*>(armed.getStateMachine().getState());
+    ASSERT_NE(gaze, nullptr);
+    ASSERT_NE(gaze->getLowerPortal(), nullptr);
+    ASSERT_NE(gaze->getUpperPortal(), nullptr);
+    EXPECT_FLOAT_EQ(gaze->getLowerPortal()->getPosition().z, far.getPosition().z + 96.0f);
+    EXPECT_FLOAT_EQ(gaze->getUpperPortal()->getPosition().z, far.getPosition().z + 112.0f);
+    ASSERT_EQ(unitScene->placed.size(), 2u);
+    EXPECT_EQ(unitScene->placed.front().tile, far.getID());
+    const std::size_t waiting = componentScene.getDeletionQueueSize();
+    armed.update(1.0);
+    EXPECT_EQ(armed.getStateMachine().getState(), nullptr);
+    EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 2);
+}
+
+// The marks of groups: one system a use (one a tile where each affected tile gets its own) on its
+// tile, whatever the size of the casting squad, with an emitter for every member of the units it
+// marks once its turn comes; kept systems stop emitting when their state ends. A capture of a unit
+// that is no artefact shows and sounds nothing.
+TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/CaptureArtefactBolts", "Effects/OrvastrelleScarabsEmitter",
+                           "Effects/CaptureArtefactGlow", "Effects/OrvastrelleGlowEmitter", "Effects/AwakenTheMachine",
+                           "Effects/AwakenTheMachineEmitter", "Effects/CanticlesOfWrathBuffs",
+                           "Effects/CanticlesOfWrathEmitter", "Effects/Enfeeble", "Effects/EnfeebleEmitter",
+                           "Effects/DefensiveProtocols", "Effects/DefensiveProtocolsEmitter", "Effects/Warpath",
+                           "Effects/WarpathEmitter", "Effects/OrvastrelleScarabs", "Effects/OrvastrelleGlow",
+                           "Effects/ObjurationTorvasmith", "Effects/ObjurationTorvasmithEmitter",
+                           "Effects/OrationOfRestoration", "Effects/OrationOfRestorationEmitter"});
+    Tile& own = squad->getTile();
+    Tile& tank = target->getTile();
+    Tile& empty = map.tile(4, 3);
+    struct Case {
+        string xml;
+        Tile* target;
+        vector<Tile*> affected;
+        // Each system's tile and emitters.
+        vector<std::pair<Tile*, std::size_t>> systems;
+        // Kept until the state ends, then still emitting or switched off.
+        enum { AtOnce, Kept, KeptOff } release;
+        // Emitters at the members' feet, in a box.
+        bool feet = false;
+        bool box = false;
+    };
+    const vector<Case> cases{
+        {"<activate/>", nullptr, {}, {{&own, 5}, {&own, 5}}, Case::AtOnce},
+        {"<awakenTheMachine/>", nullptr, {&own, &tank, &empty}, {{&own, 6}}, Case::AtOnce},
+        {"<canticlesOfWrath/>", nullptr, {&own, &tank, &empty}, {{&own, 5}, {&tank, 1}}, Case::AtOnce},
+        {"<enfeeble/>", &tank, {}, {{&tank, 1}}, Case::AtOnce},
+        {"<enfeeble/>", &empty, {}, {}, Case::AtOnce},
+        {"<defensiveProtocols/>", nullptr, {&tank}, {{&own, 1}}, Case::KeptOff},
+        {"<warpath/>", nullptr, {&own, &tank}, {{&own, 6}}, Case::Kept},
+        {"<orvastrelleScarabs/>", &tank, {}, {{&tank, 1}, {&tank, 1}}, Case::Kept},
+        {"<objurationTorvasmith/>", &own, {}, {{&own, 5}}, Case::Kept, false, true},
+        {"<orationOfRestoration/>", nullptr, {&own}, {{&own, 5}}, Case::Kept, true},
+    };
+    UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        // Only the current order holds tiles; the others show without the world's part of them.
+        squad->setOrder(Order(entry.affected.empty() ? *squad->getActions().getIdle() : action, entry.target));
+        group.refreshOrder();
+        for (Tile* tile : entry.affected) {
+            action.addAffectedTile(*tile);
+        }
+        unitScene->placed.clear();
+        for (const auto& each : group.getMembers()) {
+            each->getStateMachine().reset();
+            each->getStateMachine().animate(action);
+        }
+        ferun::test::LogCapture log;
+        step(group, 0.05, 4);
+        EXPECT_EQ(log.getText().find("dropped"), string::npos) << log.getText();
+        vector<std::pair<std::uint32_t, std::size_t>> systems;
+        vector<std::pair<std::uint32_t, std::size_t>> expected;
+        for (const auto& [tile, emitters] : entry.systems) {
+            expected.emplace_back(tile->getID(), emitters);
+        }
+        vector<brennix::scene::effect::GroupEmitters*> made;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* system = dynamic_cast<brennix::scene::effect::GroupEmitters*>(placement.component)) {
+                EXPECT_FALSE(system->isDeletable());
+                system->update(0.0);
+                systems.emplace_back(placement.tile, system->getEmitters().size());
+                made.push_back(system);
+                for (std::size_t index = 0; index < system->getEmitters().size(); ++index) {
+                    const auto& emitter = *system->getEmitters()[index];
+                    EXPECT_EQ(dynamic_cast<const ferun::scene::BoxParticleEmitter*>(&emitter) != nullptr, entry.box);
+                    if (entry.feet) {
+                        const ferun::core::Vector feet = group.getMembers()[index]->getWorldPosition();
+                        EXPECT_FLOAT_EQ(emitter.getPosition().z, feet.z);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(systems, expected);
+        const std::size_t waiting = componentScene.getDeletionQueueSize();
+        step(group, 0.05, 50);
+        EXPECT_EQ(machine().getState(), nullptr);
+        if (entry.release != Case::AtOnce) {
+            EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + made.size());
+            for (const auto* system : made) {
+                EXPECT_EQ(system->isEnabled(), entry.release == Case::Kept);
+            }
+        }
+        action.clearAffectedTiles();
+    }
+
+    // No artefact, no capture to show or hear.
+    squad->setOrder(Order(*squad->getActions().getIdle(), &tank));
+    group.refreshOrder();
+    unitScene->placed.clear();
+    unitScene->sounds.clear();
+    for (const auto& each : group.getMembers()) {
+        each->setAudible(true);
+        each->getStateMachine().reset();
+        each->getStateMachine().animate(*squad->getActions().getCapture());
+    }
+    step(group, 0.05, 50);
+    EXPECT_TRUE(unitScene->placed.empty());
+    EXPECT_TRUE(unitScene->sounds.empty());
+}
+
+// A reaping leaves its system on the member's tile with the emitter 64 above the member's centre;
+// an intervention shows the member at once and keeps its light on the ground under the member as
+// it rises; a pulse from a weapon the member lacks cannot be shown.
+TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/Reaper", "Effects/ReaperEmitter", "Effects/MiraculousIntervention",
+                           "Effects/SolarPulse"});
+    const Tile& own = squad->getTile();
+    unitScene->placed.clear();
+    animate(give(*squad, "<reaper/>"));
+    member->update(0.1);
+    ASSERT_EQ(unitScene->placed.size(), 1u);
+    EXPECT_EQ(unitScene->placed.front().tile, own.getID());
+    const auto* reaping = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(unitScene->placed.front().component);
+    ASSERT_NE(reaping, nullptr);
+    ASSERT_EQ(reaping->getEmitters().size(), 1u);
+    const ferun::core::Matrix centre = member->getBoneTransformation(member->getCenterBoneID());
+    const ferun::core::Vector world =
+        member->getWorldTransformation() * ferun::core::Vector(centre[12], centre[13], centre[14], 1.0f);
+    EXPECT_NEAR(reaping->getEmitters().front()->getPosition().z, world.z + 64.0f, 1e-3f);
+
+    member->setVisible(false);
+    machine().reset();
+    unitScene->placed.clear();
+    machine().animate(give(*squad, "<miraculousIntervention/>"));
+    EXPECT_TRUE(member->isVisible());
+    for (int frame = 0; frame < 3; ++frame) {
+        member->update(0.25);
+        const auto* state =
+            dynamic_cast<const brennix::scene::unit::state::MiraculousIntervention*>(machine().getState());
+        ASSERT_NE(state, nullptr);
+        ASSERT_NE(state->getEffect(), nullptr);
+        const ferun::core::Vector& at = member->getPosition();
+        EXPECT_FLOAT_EQ(state->getEffect()->getPosition().x, at.x);
+        EXPECT_FLOAT_EQ(state->getEffect()->getPosition().z, unitScene->getHeight(at.x, at.y));
+        EXPECT_LT(at.z, unitScene->getHeight(at.x, at.y));
+    }
+    ASSERT_EQ(unitScene->placed.size(), 1u);
+    EXPECT_EQ(unitScene->placed.front().tile, own.getID());
+
+    ferun::test::LogCapture log;
+    animate(give(*squad, "<solarPulse><model><action bone=\"Nowhere\"/></model></solarPulse>"));
+    member->update(0.1);
+    EXPECT_NE(log.getText().find("boneID != -1"), string::npos) << log.getText();
+
+    // A sacrifice's beam runs from the bone to the ground of the opponent two tiles away at the
+    // bone's height, drawn twice as fast as its blueprint says, and stops with the state.
+    std::ofstream(folder / "Effects" / "Sacrifice.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
+           "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
+           "</emitters></simpleParticleSystem>\n";
+    componentScene.getBlueprintManager().addDirectory(folder.getPath());
+    componentScene.getBlueprintManager().loadUnloaded(1);
+    squad->setFacingTile(&target->getTile());
+    animate(give(*squad, "<sacrifice><model><action bone=\"Chest\"/></model></sacrifice>"));
+    while (dynamic_cast<const brennix::scene::unit::state::Sacrifice*>(machine().getState()) == nullptr) {
+        ASSERT_FALSE(machine().getState() == nullptr && machine().getQueue().empty());
+        member->update(0.05);
+    }
+    member->update(0.05);
+    const auto& sacrifice = dynamic_cast<const brennix::scene::unit::state::Sacrifice&>(*machine().getState());
+    ferun::scene::SimpleParticleSystem* beam = sacrifice.getBeam();
+    ASSERT_NE(beam, nullptr);
+    const auto& attraction = dynamic_cast<const ferun::scene::AttractionParticleAffector&>(*beam->getAffectors().front());
+    EXPECT_FLOAT_EQ(attraction.getSpeed(), 20.0f);
+    const ferun::core::Vector& far = target->getTile().getPosition();
+    const ferun::core::Matrix chest = member->getBoneTransformation(member->findBone("Chest"));
+    EXPECT_FLOAT_EQ(attraction.getPoint().x, far.x);
+    EXPECT_FLOAT_EQ(attraction.getPoint().z, unitScene->getHeight(far.x, far.y) + chest[14]);
+    const ferun::core::Vector bone =
+        member->getWorldTransformation() * ferun::core::Vector(chest[12], chest[13], chest[14], 1.0f);
+    EXPECT_NEAR(beam->getEmitters().front()->getPosition().x, bone.x, 1e-2f);
+    while (machine().getState() != nullptr) {
+        member->update(0.1);
+    }
+    EXPECT_FALSE(beam->isEnabled());
+}
+
+// A warp in hides the member from its queueing until 1.5 s, with sparks and a flash on its tile
+// before; one phase a step however long the step; no regroup follows. A warp out leaves it hidden.
+TEST_F(StateMachines, WarpsShowTheirPhasesOneAStepAndLeaveTheMemberShownOrHidden)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/WarpSparks", "Effects/WarpSparksEmitter", "Effects/WarpFlash",
+                           "Effects/WarpFlashEmitter"});
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        member->setVisible(true);
+        unitScene->placed.clear();
+        animate(give(*squad, in ? "<warpIn/>" : "<warpOut/>"));
+        EXPECT_EQ(member->isVisible(), !in);
+        const std::size_t queued = machine().getQueue().size();
+        machine().regroup();
+        EXPECT_EQ(machine().getQueue().size() > queued, !in);
+        machine().reset();
+        machine().animate(give(*squad, in ? "<warpIn/>" : "<warpOut/>"));
+        const auto phase = [this] {
+            return dynamic_cast<const brennix::scene::unit::state::Warp&>(*machine().getState()).getPhase();
+        };
+        member->update(1.3);
+        EXPECT_EQ(phase(), 1);
+        member->update(0.01);
+        EXPECT_EQ(phase(), 2);
+        EXPECT_EQ(member->isVisible(), !in);
+        member->update(0.1);
+        EXPECT_EQ(phase(), 2);
+        EXPECT_EQ(member->isVisible(), !in);
+        member->update(0.1);
+        EXPECT_EQ(phase(), 3);
+        EXPECT_EQ(member->isVisible(), in);
+        ASSERT_EQ(unitScene->placed.size(), 2u);
+        for (const auto& placement : unitScene->placed) {
+            EXPECT_EQ(placement.tile, squad->getTile().getID());
+            const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
+            ASSERT_NE(system, nullptr);
+            EXPECT_EQ(system->getEmitters().size(), 1u);
+        }
+        member->update(1.0);
+        EXPECT_EQ(machine().getState(), nullptr);
+        EXPECT_EQ(member->isVisible(), in);
+    }
+}
+
+// A bombing run over the opponent two tiles away flies on as far again beyond it, 64 up, turns
+// half a tile distance to one side and comes back to the member's own spot in 4 s.
+TEST_F(StateMachines, ABombingRunFliesTwiceTheOpponentsDistanceAndComesBack)
+{
+    squad->setFacingTile(&target->getTile());
+    const ferun::core::Vector v = target->getTile().getPosition() - squad->getTile().getPosition();
+    animate(give(*squad, "<heavyBombClusters weaponSlotName=\"Rifle\"/>"));
+    const ferun::core::Vector start = member->getPosition();
+    member->update(0.0);
+    while (dynamic_cast<const brennix::scene::unit::state::HeavyBombClusters*>(machine().getState()) == nullptr) {
+        ASSERT_NE(machine().getState(), nullptr);
+        member->update(0.05);
+    }
+    const auto& run = dynamic_cast<const brennix::scene::unit::state::HeavyBombClusters&>(*machine().getState());
+    const vector<ferun::core::Vector>& path = run.getPath();
+    ASSERT_EQ(path.size(), 8u);
+    EXPECT_NEAR(path[2].x, start.x + v.x, 1e-3f);
+    EXPECT_NEAR(path[3].x, start.x + 2.0f * v.x, 1e-3f);
+    EXPECT_NEAR(path[3].y, start.y + 2.0f * v.y, 1e-3f);
+    EXPECT_NEAR(path[3].z, unitScene->getHeight(path[3].x, path[3].y) + 64.0f, 1e-3f);
+    const float side = std::hypot(path[4].x - path[3].x, path[4].y - path[3].y);
+    EXPECT_NEAR(side, 0.5f * std::hypot(v.x, v.y), 1e-2f);
+    EXPECT_NEAR(path[7].x, path[0].x, 1e-3f);
+    EXPECT_NEAR(path[7].y, path[0].y, 1e-3f);
+    EXPECT_DOUBLE_EQ(machine().getDuration(), 4.0);
+}
+
+// A teleport of the tank the world has put on a far tile: the acting squad's first member alone
+// shows sparks at a quarter of a second and a flash at 1.25 s, each where the tank will arrive and
+// where it stands, and at 1.5 s the tank's member stands on its slot there; each step is done in
+// the one-thread queue's turn.
+TEST_F(StateMachines, ATeleportShowsBothEndsOfTheJourneyAndMovesTheMembersOnArrival)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder,
+                          {"Effects/DimensionalKeySparks", "Effects/DimensionalKeySparksEmitter",
+                           "Effects/DimensionalKeyFlash", "Effects/DimensionalKeyFlashEmitter"});
+    Tile& from = target->getTile();
+    Tile& to = map.tile(4, 2);
+    brennix::world::action::Action& key = give(*squad, "<dimensionalKey/>");
+    squad->setOrder(Order(key, &to));
+    from.setUnit(nullptr);
+    target->setTile(&to);
+    to.setUnit(target);
+    target->setPath({&from, &to});
+    key.addAffectedTile(to);
+    ASSERT_EQ(key.getAffectedTiles().size(), 1u);
+    UnitGroup& group = getGroup(*squad);
+    group.refreshOrder();
+    for (const auto& each : group.getMembers()) {
+        each->getStateMachine().reset();
+        each->getStateMachine().animate(key);
+    }
+    Unit& tank = *getGroup(*target).getMembers().front();
+    const ferun::core::Vector before = tank.getPosition();
+    const auto works = [this] {
+        vector<brennix::scene::effect::TeleportWork*> found;
+        for (const auto& placement : unitScene->placed) {
+            if (auto* work = dynamic_cast<brennix::scene::effect::TeleportWork*>(placement.component)) {
+                found.push_back(work);
+            }
+        }
+        unitScene->placed.clear();
+        return found;
+    };
+    unitScene->placed.clear();
+    for (const auto& [time, effects] : vector<std::pair<double, std::uint32_t>>{{0.3, 2}, {1.3, 2}, {1.6, 0}}) {
+        SCOPED_TRACE(time);
+        while (machine().getElapsedTime() < time) {
+            step(group, 0.05);
+        }
+        vector<brennix::scene::effect::TeleportWork*> found = works();
+        ASSERT_EQ(found.size(), 1u);
+        // The tank stays where it stood until the arrival.
+        EXPECT_FLOAT_EQ(tank.getPosition().x, before.x);
+        found.front()->update(0.0);
+        EXPECT_EQ(found.front()->getEffectCount(), effects);
+        vector<std::uint32_t> tiles;
+        for (const auto& placement : unitScene->placed) {
+            tiles.push_back(placement.tile);
+            EXPECT_EQ(placement.layer, 0);
+        }
+        const vector<std::uint32_t> ends{to.getID(), from.getID()};
+        EXPECT_EQ(tiles, effects == 0 ? vector<std::uint32_t>() : ends);
+        unitScene->placed.clear();
+    }
+    const ferun::core::Vector facing = target->getFacingDirection();
+    const ferun::core::Vector slot = to.getPosition() + tank.rotateOffset(facing);
+    EXPECT_NEAR(tank.getPosition().x, slot.x, 1e-3f);
+    EXPECT_NEAR(tank.getPosition().y, slot.y, 1e-3f);
 }
 
 } // namespace

@@ -268,6 +268,11 @@ public:
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         }
+        // The weapon whose explosions end a bombardment from orbit.
+        data.write("Weapons/OrbitalBombardment.xml", R"(<weapon>
+	<model><weapon explosionsBlueprint="Effects/Explosions/Default"/></model>
+	<modifiers><modifier><effects><damage add="8"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
+</weapon>)");
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<actions><move/><die/></actions>
