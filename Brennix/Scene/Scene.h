@@ -42,6 +42,9 @@ class FeatureManager;
 namespace overlay {
 class Overlay;
 }
+namespace player {
+class PlayerManager;
+}
 namespace posteffect {
 class PostEffects;
 }
@@ -116,6 +119,7 @@ public:
     overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    player::PlayerManager& getPlayerManager() const;
     // The map's features; asserts that the scene is set up.
     feature::FeatureManager& getFeatureManager() const;
     // Null before set-up.
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<Portrait> portrait;
     std::unique_ptr<posteffect::PostEffects> postEffects;
     std::unique_ptr<overlay::Overlay> overlay;
+    std::unique_ptr<player::PlayerManager> players;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
     std::atomic<bool> buildAborted{false};

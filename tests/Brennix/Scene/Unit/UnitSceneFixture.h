@@ -249,6 +249,11 @@ public:
 	</weapons>
 	<actions>)" + actions + R"(</actions>
 </unit>)");
+        // The strike from orbit of the player visuals, with explosions of their own.
+        data.write("Weapons/OrbitalBombardment.xml", R"(<weapon>
+	<model><weapon explosionsBlueprint="Effects/Explosions/Default"/></model>
+	<modifiers><modifier><effects><damage add="8"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
+</weapon>)");
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<actions><move/><die/></actions>
