@@ -1,6 +1,8 @@
 #include "Brennix/Scene/Scene.h"
 
+#include "Brennix/Scene/BuildingEffects.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/CityEffects.h"
 #include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/DecalsManager.h"
 #include "Brennix/Scene/Environment.h"
@@ -80,6 +82,8 @@ Scene::~Scene()
     portrait.reset();
     minimap.reset();
     features.reset();
+    cityEffects.reset();
+    buildingEffects.reset();
     players.reset();
     units.reset();
     tiles.reset();
@@ -165,6 +169,8 @@ void Scene::setup()
     features = std::make_unique<feature::FeatureManager>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
     players = std::make_unique<player::PlayerManager>(*units);
+    buildingEffects = std::make_unique<BuildingEffects>(*units);
+    cityEffects = std::make_unique<CityEffects>(*units);
     decalsManager = std::make_unique<DecalsManager>(*this);
     wallsManager = std::make_unique<WallsManager>(*this);
     overlay = std::make_unique<overlay::Overlay>(*this);

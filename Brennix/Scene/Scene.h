@@ -23,7 +23,9 @@ class World;
 
 namespace brennix::scene {
 
+class BuildingEffects;
 class CameraManager;
+class CityEffects;
 class Cull;
 class DecalsManager;
 class Environment;
@@ -146,7 +148,9 @@ private:
 
     std::atomic<bool> built{false};
     std::thread buildThread;
+    std::unique_ptr<BuildingEffects> buildingEffects;
     std::unique_ptr<ferun::scene::Camera> camera;
+    std::unique_ptr<CityEffects> cityEffects;
     std::unique_ptr<CameraManager> cameraManager;
     std::unique_ptr<Cull> cull;
     std::unique_ptr<DecalsManager> decalsManager;
