@@ -17,9 +17,8 @@ namespace brennix::scene::player::state {
 
 class State;
 
-// The player abilities of this table, as HANDLER(Class, State, blueprints...): the state each
-// pushes and the particle-system and emitter blueprints it shows (none for the states that fix
-// their own).
+// The player abilities shown by a cast on the units of the tiles they affect, as
+// HANDLER(Class, particle-system blueprint, emitter blueprint).
 #define BRENNIX_PLAYER_CAST_HANDLERS(HANDLER)                                                                          \
     HANDLER(ActivateLumveyGate, "Effects/TranscendentBliss", "Effects/TranscendentBlissEmitter")                       \
     HANDLER(ConvertWildlife, "Effects/ConvertWildlife", "Effects/ConvertWildlifeEmitter")                              \
