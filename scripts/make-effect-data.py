@@ -2,9 +2,9 @@
 """Writes the blueprints of the units' effects and of the explosions on the ground under Data/:
 blood and explosion bursts, dust under moving units, the light in a gate's portal, sparks on
 armoured hulls, the heal's balls and bands, a jump's thruster fire and smoke, the default
-explosions of weapons, the shots, flashes, beams, flames, exhausts and trails of the weapons, with
-the two particle textures they add (blood and heal) and their materials. The sounds they play are
-made by make-sample-sounds.sh.
+explosions of weapons, the shots, flashes, beams, flames, exhausts and trails of the weapons, the
+blessings that players and cities bestow on units, with the two particle textures they add (blood
+and heal) and their materials. The sounds they play are made by make-sample-sounds.sh.
 
 The unit effects name no update queue: the member that owns them advances them under its lock.
 Bursts that a hit or a death asks for start with no shots left; the scene adds them.
@@ -197,6 +197,23 @@ def main():
             'emissionVolumeMin="-180 -90 0" emissionVolumeMax="180 90 1" flow="Outward" interval="0.03" spawn="1" '
             'particleLifeTimeMin="0.6" particleLifeTimeMax="0.9" particleSizeMin="5 5" particleSizeMax="9 9" '
             'particleVelocityMin="4" particleVelocityMax="8"')
+
+    # The blessings the factions' players and cities bestow: one system on every member of the unit
+    # on a tile, its emitter at the member's centre.
+    system("TranscendentBliss", "A pale golden glow rising over each member of a blessed unit.",
+           "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems", fade("1 0.9 0.6", 0.3))
+    emitter("TranscendentBlissEmitter", "Slow motes drifting up around the member.",
+            'emissionVolumeMin="-180 5 -10" emissionVolumeMax="180 25 10" flowDirection="0 0 1" interval="0.2" '
+            'spawn="2" shots="10" particleLifeTimeMin="1.0" particleLifeTimeMax="1.6" particleSizeMin="4 4" '
+            'particleSizeMax="7 7" particleVelocityMin="8" particleVelocityMax="16"')
+    system("ConvertWildlife", "Green leaves whirling round the members of a herd taken into the fold.",
+           "simpleParticleSystem", "Particles/Leaf", "SimpleParticleSystems", fade("0.5 1 0.4", 0.2))
+    emitter("ConvertWildlifeEmitter", "A ring around the member, rising a little.",
+            'emissionVolumeMin="-180 15 -5" emissionVolumeMax="180 30 20" flowDirection="0 0 1" interval="0.15" '
+            'spawn="3" shots="8" particleLifeTimeMin="0.8" particleLifeTimeMax="1.4" particleSizeMin="3 3" '
+            'particleSizeMax="6 6" particleVelocityMin="10" particleVelocityMax="20"')
+    system("SubvertCity", "Violet embers smouldering about the members of a garrison turned against its city.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("0.8 0.3 1", 0.25))
 
 
 if __name__ == "__main__":

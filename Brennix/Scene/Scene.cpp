@@ -1,6 +1,8 @@
 #include "Brennix/Scene/Scene.h"
 
+#include "Brennix/Scene/BuildingEffects.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/CityEffects.h"
 #include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/DecalsManager.h"
 #include "Brennix/Scene/Environment.h"
@@ -11,6 +13,7 @@
 #include "Brennix/Scene/Heightmap.h"
 #include "Brennix/Scene/Minimap.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Player/PlayerManager.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/PostEffect/DepthOfField.h"
 #include "Brennix/Scene/PostEffect/FogOfWar.h"
@@ -79,6 +82,9 @@ Scene::~Scene()
     portrait.reset();
     minimap.reset();
     features.reset();
+    cityEffects.reset();
+    buildingEffects.reset();
+    players.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -162,6 +168,9 @@ void Scene::setup()
     ground = std::make_unique<Ground>(*this);
     features = std::make_unique<feature::FeatureManager>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
+    players = std::make_unique<player::PlayerManager>(*units);
+    buildingEffects = std::make_unique<BuildingEffects>(*units);
+    cityEffects = std::make_unique<CityEffects>(*units);
     decalsManager = std::make_unique<DecalsManager>(*this);
     wallsManager = std::make_unique<WallsManager>(*this);
     overlay = std::make_unique<overlay::Overlay>(*this);
@@ -397,6 +406,12 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
     return units->getUnitGroupManager();
 }
 
+player::PlayerManager& Scene::getPlayerManager() const
+{
+    FERUN_ASSERT(players);
+    return *players;
+}
+
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
     FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
@@ -448,6 +463,10 @@ void Scene::onMessage(const world::WorldDestroyedMessage&)
     // The world's units go without a message of their own: their groups go with them.
     if (units) {
         units->getUnitGroupManager().clear();
+    }
+    // The players stay, but the tiles their visuals stood on are gone.
+    if (players) {
+        players->clearVisuals();
     }
     // The overlays' tiles point at world tiles that are gone.
     if (overlay) {

@@ -23,7 +23,9 @@ class World;
 
 namespace brennix::scene {
 
+class BuildingEffects;
 class CameraManager;
+class CityEffects;
 class Cull;
 class DecalsManager;
 class Environment;
@@ -41,6 +43,9 @@ class FeatureManager;
 }
 namespace overlay {
 class Overlay;
+}
+namespace player {
+class PlayerManager;
 }
 namespace posteffect {
 class PostEffects;
@@ -116,6 +121,7 @@ public:
     overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    player::PlayerManager& getPlayerManager() const;
     // The map's features; asserts that the scene is set up.
     feature::FeatureManager& getFeatureManager() const;
     // Null before set-up.
@@ -142,7 +148,9 @@ private:
 
     std::atomic<bool> built{false};
     std::thread buildThread;
+    std::unique_ptr<BuildingEffects> buildingEffects;
     std::unique_ptr<ferun::scene::Camera> camera;
+    std::unique_ptr<CityEffects> cityEffects;
     std::unique_ptr<CameraManager> cameraManager;
     std::unique_ptr<Cull> cull;
     std::unique_ptr<DecalsManager> decalsManager;
@@ -156,6 +164,7 @@ private:
     std::unique_ptr<Portrait> portrait;
     std::unique_ptr<posteffect::PostEffects> postEffects;
     std::unique_ptr<overlay::Overlay> overlay;
+    std::unique_ptr<player::PlayerManager> players;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
     std::atomic<bool> buildAborted{false};

@@ -1,5 +1,6 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Player/PlayerManager.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
@@ -9,6 +10,7 @@
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
@@ -174,6 +176,21 @@ TEST(SceneTest, BuildMakesTilesModelsAndPlacesTheCamera)
             ASSERT_NE(model, nullptr);
             EXPECT_EQ(model->getParent(), &tile.getLayer(0));
         }
+        // One scene player per world player, kept across the builds' announcements.
+        std::size_t players = 0;
+        world.getPlayerManager().forEach([&scene, &players](brennix::world::Player& player) {
+            const brennix::scene::player::Player* shown = scene.getPlayerManager().find(player.getID());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(&shown->getPlayer(), &player);
+            EXPECT_EQ(shown->getParent(), &scene);
+            ++players;
+        });
+        EXPECT_GT(players, 0u);
+        std::size_t shownCount = 0;
+        for (const brennix::scene::player::Player* shown : scene.getPlayerManager().getAll()) {
+            shownCount += shown != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(shownCount, players);
     }
     const std::vector<std::string> lines = harness.getVideo().getLog().getLines();
     std::vector<std::string> steps;

@@ -268,7 +268,7 @@ public:
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         }
-        // The weapon whose explosions end a bombardment from orbit.
+        // The weapon whose explosions end a bombardment from orbit, a unit's or a player's.
         data.write("Weapons/OrbitalBombardment.xml", R"(<weapon>
 	<model><weapon explosionsBlueprint="Effects/Explosions/Default"/></model>
 	<modifiers><modifier><effects><damage add="8"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
