@@ -217,6 +217,59 @@ private:
     // getDamageAgainst with the closeness of the tiles given.
     double getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
                             bool close) const;
+    // The steps of mayAttack before the accuracy: the overwatch restriction and the target's
+    // qualification.
+    bool mayTarget(const Unit* target) const;
+    // The numbers above with the weapon's melee trait already looked up.
+    double getAccuracy(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
+                       bool melee) const;
+    double getArmorPenetration(const ModifierParameters& parameters, bool melee) const;
+    double getAttacks(const ModifierParameters& parameters, bool melee) const;
+    double getDamage(const ModifierParameters& parameters, bool melee) const;
+
+    // What applyDamageReduction asks of the target and the weapon, asked once: a far and a close
+    // hit differ only in the armour penetration.
+    struct Reduction {
+        double armor = 0.0;
+        bool soaks = false;
+        double soak = 0.0;
+        double floor = 0.0;
+        double hero = 0.0;
+        double feelNoPain = 0.0;
+        double city = 0.0;
+        // The witchfire or melee reduction, or the ranged one after its bypass (clamped at 0).
+        double kind = 0.0;
+        bool clampedKind = false;
+        double invulnerable = 0.0;
+
+        // applyDamageReduction's steps on the hit, in its order.
+        void apply(double& damage, double armorPenetration) const;
+    };
+    Reduction getReduction(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
+                           bool melee) const;
+    // What getDamageAgainst works out about a target whatever the distance: the close blow of a
+    // "Fusar" weapon pierces 2 more, that of a "RapidFire" one attacks twice as often.
+    struct Blow {
+        bool fusar = false;
+        bool rapidFire = false;
+        // getDamage, the attacks per carrier and the carriers, kept apart for the damage to self.
+        double damage = 0.0;
+        double attacksEach = 0.0;
+        double totalCount = 0.0;
+        double cap = 0.0;
+        // One member's hit before the reductions.
+        double hit = 0.0;
+        double penetration = 0.0;
+        Reduction reduction;
+        double accuracy = 0.0;
+        bool moreMembers = false;
+        double membersHit = 0.0;
+        // After a salvo's halving.
+        double attacks = 0.0;
+    };
+    Blow getBlow(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
+                 double accuracy, bool melee) const;
+    double getDamageAgainst(const Blow& blow, const ModifierParameters& defender, const Unit& target, bool close) const;
 
     action::Action* action = nullptr;
     std::shared_ptr<Data> data;
