@@ -484,11 +484,13 @@ double Weapon::getArmorPenetration(const ModifierParameters& parameters, bool me
     return ranged.getValue();
 }
 
-double Weapon::getTotalCount() const
+double Weapon::getTotalCount() const { return getTotalCount(unit != nullptr ? unit->getCurrentGroupSize() : 0); }
+
+double Weapon::getTotalCount(int carriers) const
 {
     double count = static_cast<double>(data->count);
     if (unit != nullptr && (action == nullptr || !action->isPassive())) {
-        count *= unit->getCurrentGroupSize();
+        count *= carriers;
     }
     return count;
 }
@@ -576,12 +578,25 @@ double Weapon::getDamageAgainst(const ModifierParameters& attacker, const Modifi
         }
         return expected * attacks;
     }
-    const Blow blow = getBlow(attacker, defender, *target, getAccuracy(attacker, defender, target, melee), melee);
+    const Blow blow =
+        getBlow(attacker, defender, *target, getSizes(unit, *target), getAccuracy(attacker, defender, target, melee), melee);
     return getDamageAgainst(blow, defender, *target, close);
 }
 
+Weapon::Sizes Weapon::getSizes(const Unit* carrier, const Unit& target)
+{
+    Sizes sizes;
+    sizes.carrier = carrier;
+    sizes.target = &target;
+    sizes.targetMembers = target.getGroupSizeMax();
+    sizes.targetHitpointsMax = target.getHitpointsMax();
+    sizes.targetMemberHitpointsMax = target.getHitpointsMaxForGroupSize(1);
+    sizes.carriers = carrier != nullptr ? carrier->getCurrentGroupSize() : 0;
+    return sizes;
+}
+
 Weapon::Blow Weapon::getBlow(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
-                             double accuracy, bool melee) const
+                             const Sizes& sizes, double accuracy, bool melee) const
 {
     Blow blow;
     blow.fusar = getTraits().get(fusar) != nullptr;
@@ -594,13 +609,13 @@ Weapon::Blow Weapon::getBlow(const ModifierParameters& attacker, const ModifierP
     double taken = melee ? target.getAttributeValue<attribute::MeleeDamageTaken>(damage, defender)
                          : target.getAttributeValue<attribute::RangedDamageTaken>(damage, defender);
     taken = target.getAttributeValue<attribute::DamageTaken>(taken, defender);
-    const double members = target.getGroupSizeMax();
+    const double members = sizes.targetMembers;
     // One member's hitpoints; a target without members takes no more than its maximum.
-    const double maximum = target.getHitpointsMax();
+    const double maximum = sizes.targetHitpointsMax;
     blow.cap = members > 0.0 ? maximum / members : maximum;
     blow.hit = std::min(blow.cap, taken);
     blow.penetration = getArmorPenetration(attacker, melee);
-    blow.reduction = getReduction(attacker, defender, target, melee);
+    blow.reduction = getReduction(attacker, defender, target, sizes.targetMemberHitpointsMax, melee);
     blow.accuracy = accuracy;
     const double additional = getAttributeValue<attribute::AdditionalMembersHit>(0.0, attacker);
     if (additional > 0.0) {
@@ -608,7 +623,7 @@ Weapon::Blow Weapon::getBlow(const ModifierParameters& attacker, const ModifierP
         blow.membersHit = std::min(static_cast<double>(target.getCurrentGroupSize()), additional + 1.0);
     }
     blow.attacksEach = getAttacks(attacker, melee);
-    blow.totalCount = getTotalCount();
+    blow.totalCount = getTotalCount(sizes.carriers);
     blow.attacks = blow.attacksEach * blow.totalCount;
     if (getTraits().find(salvo) != nullptr && unit != nullptr && unit->hasMovedThisTurn() &&
         !unit->hasTrait(relentless)) {
@@ -639,7 +654,7 @@ double Weapon::getDamageAgainst(const Blow& blow, const ModifierParameters& defe
 }
 
 Weapon::Reduction Weapon::getReduction(const ModifierParameters& attacker, const ModifierParameters& defender,
-                                       const Unit& target, bool melee) const
+                                       const Unit& target, double memberHitpointsMax, bool melee) const
 {
     Reduction reduction;
     GenericAttribute<attribute::Armor> armor(0.0);
@@ -658,7 +673,7 @@ Weapon::Reduction Weapon::getReduction(const ModifierParameters& attacker, const
     }
     const double fraction = getAttributeValue<attribute::MinDamageFromHitpointsFraction>(0.0, attacker);
     reduction.floor =
-        getAttributeValue<attribute::DamageFromHitpoints>(fraction * target.getHitpointsMaxForGroupSize(1), attacker);
+        getAttributeValue<attribute::DamageFromHitpoints>(fraction * memberHitpointsMax, attacker);
     reduction.hero = target.getAttributeValue<attribute::HeroDamageReduction>(0.0, defender);
     reduction.feelNoPain = target.getAttributeValue<attribute::FeelNoPainDamageReduction>(0.0, defender);
     reduction.city = target.getAttributeValue<attribute::CityDamageReduction>(0.0, defender);
@@ -699,7 +714,7 @@ void Weapon::Reduction::apply(double& damage, double armorPenetration) const
 void Weapon::applyDamageReduction(double& damage, const ModifierParameters& attacker,
                                   const ModifierParameters& defender, const Unit& target, double armorPenetration) const
 {
-    getReduction(attacker, defender, target, isMelee()).apply(damage, armorPenetration);
+    getReduction(attacker, defender, target, target.getHitpointsMaxForGroupSize(1), isMelee()).apply(damage, armorPenetration);
 }
 
 std::vector<Damage> Weapon::getEffectiveDamage(const ModifierParameters& attacker, const ModifierParameters& defender,
@@ -814,6 +829,13 @@ double Weapon::getExpectedDamage(const Tile* from, const Unit* target, const Til
 
 Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, bool useControlledPlayer) const
 {
+    return getForecast(targetUnit, to, useControlledPlayer, getSizes(unit, targetUnit));
+}
+
+Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, bool useControlledPlayer,
+                                     const Sizes& sizes) const
+{
+    FERUN_ASSERT(sizes.carrier == unit && sizes.target == &targetUnit);
     Forecast forecast;
     forecast.useControlledPlayer = useControlledPlayer;
     if (unit == nullptr) {
@@ -849,7 +871,7 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
     // A ranged weapon's reach holds the same range.
     forecast.rangeMax = melee ? getRangeMax(attacker) : forecast.reach.rangeMax;
     // A far and a close blow share everything but the penetration and the attacks.
-    const Blow blow = getBlow(attacker, defender, *target, accuracy, melee);
+    const Blow blow = getBlow(attacker, defender, *target, sizes, accuracy, melee);
     const bool closeMatters = blow.fusar || blow.rapidFire;
     forecast.expectedFar = getDamageAgainst(blow, defender, *target, false);
     forecast.expectedClose = closeMatters ? getDamageAgainst(blow, defender, *target, true) : forecast.expectedFar;

@@ -166,6 +166,22 @@ public:
         double self = 0.0;
     };
     Forecast getForecast(const Unit& target, const Tile& to, bool useControlledPlayer) const;
+    // What every weapon's blow asks of the two units whatever the weapon: the target's
+    // getGroupSizeMax, getHitpointsMax and getHitpointsMaxForGroupSize(1), and the carrier's
+    // getCurrentGroupSize (0 without a carrier).
+    struct Sizes {
+        const Unit* carrier = nullptr;
+        const Unit* target = nullptr;
+        double targetMembers = 0.0;
+        double targetHitpointsMax = 0.0;
+        double targetMemberHitpointsMax = 0.0;
+        int carriers = 0;
+    };
+    static Sizes getSizes(const Unit* carrier, const Unit& target);
+    // The same forecast with the sizes of the weapon's unit and the target asked before, in the
+    // same world: a search that forecasts many weapons against the same units asks them once.
+    // Asserts that they are of these units.
+    Forecast getForecast(const Unit& target, const Tile& to, bool useControlledPlayer, const Sizes& sizes) const;
     // getExpectedDamage(&from, &target, &to, the forecast's view), from the forecast about the
     // same target and tile in the same world.
     double getExpectedDamage(const Forecast& forecast, const Tile& from, const Unit& target, const Tile& to) const;
@@ -246,7 +262,9 @@ private:
         void apply(double& damage, double armorPenetration) const;
     };
     Reduction getReduction(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
-                           bool melee) const;
+                           double memberHitpointsMax, bool melee) const;
+    // getTotalCount with the carrier's living members given.
+    double getTotalCount(int carriers) const;
     // What getDamageAgainst works out about a target whatever the distance: the close blow of a
     // "Fusar" weapon pierces 2 more, that of a "RapidFire" one attacks twice as often.
     struct Blow {
@@ -268,7 +286,7 @@ private:
         double attacks = 0.0;
     };
     Blow getBlow(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
-                 double accuracy, bool melee) const;
+                 const Sizes& sizes, double accuracy, bool melee) const;
     double getDamageAgainst(const Blow& blow, const ModifierParameters& defender, const Unit& target, bool close) const;
 
     action::Action* action = nullptr;
