@@ -64,6 +64,7 @@ void UnitScoreMemo::clear()
     lastAttackUnit = nullptr;
     targetMaxima.clear();
     capturables.clear();
+    attackables.clear();
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -178,6 +179,18 @@ UnitScoreMemo::TargetMaximum& UnitScoreMemo::getTargetMaximum(const Unit& target
     return kept;
 }
 
+const Unit* UnitScoreMemo::getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player)
+{
+    if (tileID >= attackables.size()) {
+        attackables.resize(std::max<std::size_t>(tileID + 1, player.getWorld().getTileManager().getAllocatedSize()));
+    }
+    Attackable& kept = attackables[tileID];
+    if (kept.player != &player) {
+        kept = Attackable{&player, tile.getAttackableUnit(player, false)};
+    }
+    return kept.unit;
+}
+
 double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)
 {
     if (!target.maximumKnown) {
@@ -233,7 +246,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     Target& known = targets[id];
     if (known.stamp != stamp) {
         known = Target{stamp, static_cast<std::uint32_t>(forecasts.size())};
-        known.unit = targetTile.getAttackableUnit(*player, false);
+        known.unit = getAttackableUnit(targetTile, id, *player);
         if (known.unit != nullptr) {
             addForecasts(*unit, known, targetTile, id);
         }

@@ -171,6 +171,15 @@ private:
         const Unit* unit = nullptr;
     };
     std::vector<Capturable> capturables;
+    // By tile id, the unit there that the player may attack once asked (no player: not yet);
+    // forgotten only when the scope ends. The units of one player ask about the same targets.
+    struct Attackable {
+        const Player* player = nullptr;
+        const Unit* unit = nullptr;
+    };
+    std::vector<Attackable> attackables;
+    // The tile's getAttackableUnit(player, false), read the first time a unit of the player asks.
+    const Unit* getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.
