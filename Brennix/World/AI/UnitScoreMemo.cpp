@@ -46,6 +46,7 @@ void UnitScoreMemo::forget()
     rangesKnown = false;
     movementKnown = false;
     hitpointsKnown = false;
+    carriersKnown = false;
     forecasts.clear();
     // A new stamp makes every target read as unknown.
     if (++stamp == 0) {
@@ -63,6 +64,7 @@ void UnitScoreMemo::clear()
     lastAttackUnit = nullptr;
     targetMaxima.clear();
     capturables.clear();
+    attackables.clear();
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -119,8 +121,9 @@ double UnitScoreMemo::getHitpointsMax(const Unit& unit)
     return hitpointsMax;
 }
 
-void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile)
+void UnitScoreMemo::addForecasts(const Unit& unit, const Target& known, const Tile& targetTile, std::uint32_t tileID)
 {
+    const Unit& target = *known.unit;
     const std::pair<const Unit*, std::uint32_t> key{&unit, targetTile.getID()};
     if (shared != nullptr) {
         const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -131,9 +134,18 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Til
         }
     }
     const std::size_t start = forecasts.size();
+    bool sized = false;
+    Weapon::Sizes sizes;
     for (const Weapon* weapon : unit.getWeapons()) {
         if (weapon->isEnabled()) {
-            forecasts.push_back(Armed{weapon, weapon->getForecast(target, targetTile, false)});
+            if (!sized) {
+                sizes = getSizes(unit, known, tileID);
+                sized = true;
+            }
+            // The unit's weapons are its own; any other would ask the sizes of its own unit.
+            forecasts.push_back(Armed{weapon, weapon->findUnit() == &unit
+                                                  ? weapon->getForecast(target, targetTile, false, sizes)
+                                                  : weapon->getForecast(target, targetTile, false)});
         }
     }
     forecasts.push_back(Armed{nullptr, {}});
@@ -155,20 +167,55 @@ const Unit* UnitScoreMemo::getCapturableUnit(const Tile& tile, std::uint32_t til
     return kept.unit;
 }
 
+UnitScoreMemo::TargetMaximum& UnitScoreMemo::getTargetMaximum(const Unit& target, std::uint32_t tileID)
+{
+    if (tileID >= targetMaxima.size()) {
+        targetMaxima.resize(std::max<std::size_t>(tileID + 1, targets.size()));
+    }
+    TargetMaximum& kept = targetMaxima[tileID];
+    if (kept.unit != &target) {
+        kept = TargetMaximum{&target, target.getGroupSizeMax(), target.getHitpointsMax(), target.getHitpointsMaxForGroupSize(1)};
+    }
+    return kept;
+}
+
+const Unit* UnitScoreMemo::getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player)
+{
+    if (tileID >= attackables.size()) {
+        attackables.resize(std::max<std::size_t>(tileID + 1, player.getWorld().getTileManager().getAllocatedSize()));
+    }
+    Attackable& kept = attackables[tileID];
+    if (kept.player != &player) {
+        kept = Attackable{&player, tile.getAttackableUnit(player, false)};
+    }
+    return kept.unit;
+}
+
 double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)
 {
     if (!target.maximumKnown) {
-        if (tileID >= targetMaxima.size()) {
-            targetMaxima.resize(std::max<std::size_t>(tileID + 1, targets.size()));
-        }
-        TargetMaximum& kept = targetMaxima[tileID];
-        if (kept.unit != target.unit) {
-            kept = TargetMaximum{target.unit, target.unit->getHitpointsMax()};
-        }
-        target.hitpointsMax = kept.hitpointsMax;
+        target.hitpointsMax = getTargetMaximum(*target.unit, tileID).hitpointsMax;
         target.maximumKnown = true;
     }
     return target.hitpointsMax;
+}
+
+Weapon::Sizes UnitScoreMemo::getSizes(const Unit& unit, const Target& target, std::uint32_t tileID)
+{
+    select(unit);
+    if (!carriersKnown) {
+        carriers = unit.getCurrentGroupSize();
+        carriersKnown = true;
+    }
+    const TargetMaximum& kept = getTargetMaximum(*target.unit, tileID);
+    Weapon::Sizes sizes;
+    sizes.carrier = &unit;
+    sizes.target = target.unit;
+    sizes.targetMembers = kept.members;
+    sizes.targetHitpointsMax = kept.hitpointsMax;
+    sizes.targetMemberHitpointsMax = kept.memberHitpointsMax;
+    sizes.carriers = carriers;
+    return sizes;
 }
 
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
@@ -199,9 +246,9 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     Target& known = targets[id];
     if (known.stamp != stamp) {
         known = Target{stamp, static_cast<std::uint32_t>(forecasts.size())};
-        known.unit = targetTile.getAttackableUnit(*player, false);
+        known.unit = getAttackableUnit(targetTile, id, *player);
         if (known.unit != nullptr) {
-            addForecasts(*unit, *known.unit, targetTile);
+            addForecasts(*unit, known, targetTile, id);
         }
     }
     const Unit* target = known.unit;

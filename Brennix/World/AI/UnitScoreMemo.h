@@ -124,10 +124,13 @@ private:
     // The target's most hitpoints, asked once: every rating of it needs them, and the units
     // around a target of one unit's ask again (kept by the target's tile for the whole scope).
     double getTargetHitpointsMax(Target& target, std::uint32_t tileID);
+    // What every forecast of the unit against the target asks of the two: the target's part kept
+    // with its most hitpoints, the unit's living members while the unit is selected.
+    Weapon::Sizes getSizes(const Unit& unit, const Target& target, std::uint32_t tileID);
 
-    // Appends the forecasts of the unit's enabled weapons against the target there, and an
-    // entry without a weapon.
-    void addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile);
+    // Appends the forecasts of the unit's enabled weapons against the target on the tile of the
+    // id, and an entry without a weapon.
+    void addForecasts(const Unit& unit, const Target& target, const Tile& targetTile, std::uint32_t tileID);
     // Forgets what was kept about another unit.
     void select(const Unit& unit);
     void forget();
@@ -143,18 +146,23 @@ private:
     bool rangesKnown = false;
     bool movementKnown = false;
     bool hitpointsKnown = false;
+    bool carriersKnown = false;
+    int carriers = 0;
     std::uint32_t rangeMax = 0;
     std::uint32_t rangeMin = 0;
     double movementMax = 0.0;
     double hitpointsMax = 0.0;
     // By the target's tile id, valid with this stamp.
     std::vector<Target> targets;
-    // By the target's tile id, the most hitpoints of the unit there once asked (null: not yet);
-    // forgotten only when the scope ends.
+    // By the target's tile id, the sizes of the unit there once asked (null: not yet): its most
+    // members and hitpoints, and a member's; forgotten only when the scope ends.
     struct TargetMaximum {
         const Unit* unit = nullptr;
+        double members = 0.0;
         double hitpointsMax = 0.0;
+        double memberHitpointsMax = 0.0;
     };
+    TargetMaximum& getTargetMaximum(const Unit& target, std::uint32_t tileID);
     std::vector<TargetMaximum> targetMaxima;
     // By tile id, the unit there that the player may capture once asked (no player: not yet);
     // forgotten only when the scope ends.
@@ -163,6 +171,15 @@ private:
         const Unit* unit = nullptr;
     };
     std::vector<Capturable> capturables;
+    // By tile id, the unit there that the player may attack once asked (no player: not yet);
+    // forgotten only when the scope ends. The units of one player ask about the same targets.
+    struct Attackable {
+        const Player* player = nullptr;
+        const Unit* unit = nullptr;
+    };
+    std::vector<Attackable> attackables;
+    // The tile's getAttackableUnit(player, false), read the first time a unit of the player asks.
+    const Unit* getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.

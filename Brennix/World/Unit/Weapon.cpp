@@ -363,7 +363,7 @@ bool Weapon::hasLineOfFire(const Tile& from, const Unit* target, const Tile& to)
     return hasLineOfFire(getReach(target), from, target, to);
 }
 
-bool Weapon::mayAttack(const Unit* target) const
+bool Weapon::mayTarget(const Unit* target) const
 {
     if (!isWorldTemporary(getWorld()) && unit != nullptr && !unit->getOverwatchTargets().empty() && !canOverwatch()) {
         return false;
@@ -379,6 +379,14 @@ bool Weapon::mayAttack(const Unit* target) const
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool Weapon::mayAttack(const Unit* target) const
+{
+    if (!mayTarget(target)) {
+        return false;
     }
     if (unit != nullptr && target != nullptr) {
         const ModifierParameters attacker(*unit, this, target);
@@ -410,10 +418,16 @@ bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, boo
 double Weapon::getAccuracy(const ModifierParameters& attacker, const ModifierParameters& defender,
                            const Unit* target) const
 {
+    return getAccuracy(attacker, defender, target, isMelee());
+}
+
+double Weapon::getAccuracy(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
+                           bool melee) const
+{
     GenericAttribute<attribute::Accuracy> accuracy(0.0);
     modify(accuracy, attacker);
     double hit = 0.0;
-    if (isMelee()) {
+    if (melee) {
         GenericAttribute<attribute::MeleeAccuracy> melee = continued<attribute::MeleeAccuracy>(accuracy);
         modify(melee, attacker);
         hit = melee.getValue();
@@ -453,9 +467,14 @@ double Weapon::getAccuracy(const ModifierParameters& attacker, const ModifierPar
 
 double Weapon::getArmorPenetration(const ModifierParameters& parameters) const
 {
+    return getArmorPenetration(parameters, isMelee());
+}
+
+double Weapon::getArmorPenetration(const ModifierParameters& parameters, bool melee) const
+{
     GenericAttribute<attribute::ArmorPenetration> penetration(0.0);
     modify(penetration, parameters);
-    if (isMelee()) {
+    if (melee) {
         GenericAttribute<attribute::MeleeArmorPenetration> melee = continued<attribute::MeleeArmorPenetration>(penetration);
         modify(melee, parameters);
         return melee.getValue();
@@ -465,21 +484,28 @@ double Weapon::getArmorPenetration(const ModifierParameters& parameters) const
     return ranged.getValue();
 }
 
-double Weapon::getTotalCount() const
+double Weapon::getTotalCount() const { return getTotalCount(unit != nullptr ? unit->getCurrentGroupSize() : 0); }
+
+double Weapon::getTotalCount(int carriers) const
 {
     double count = static_cast<double>(data->count);
     if (unit != nullptr && (action == nullptr || !action->isPassive())) {
-        count *= unit->getCurrentGroupSize();
+        count *= carriers;
     }
     return count;
 }
 
 double Weapon::getAttacks(const ModifierParameters& parameters) const
 {
+    return getAttacks(parameters, isMelee());
+}
+
+double Weapon::getAttacks(const ModifierParameters& parameters, bool melee) const
+{
     GenericAttribute<attribute::Attacks> attacks(0.0);
     modify(attacks, parameters);
     double result = 0.0;
-    if (isMelee() || getTraits().get(grenade) != nullptr) {
+    if (melee || getTraits().get(grenade) != nullptr) {
         GenericAttribute<attribute::MeleeAttacks> melee = continued<attribute::MeleeAttacks>(attacks);
         modify(melee, parameters);
         result = melee.getValue();
@@ -498,12 +524,14 @@ double Weapon::getAttacks(const ModifierParameters& parameters) const
     return result;
 }
 
-double Weapon::getDamage(const ModifierParameters& parameters) const
+double Weapon::getDamage(const ModifierParameters& parameters) const { return getDamage(parameters, isMelee()); }
+
+double Weapon::getDamage(const ModifierParameters& parameters, bool melee) const
 {
     const double strength = getAttributeValue<attribute::StrengthDamage>(0.0, parameters);
     GenericAttribute<attribute::Damage> damage(strength);
     modify(damage, parameters);
-    if (isMelee()) {
+    if (melee) {
         GenericAttribute<attribute::MeleeDamage> melee = continued<attribute::MeleeDamage>(damage);
         modify(melee, parameters);
         return getAttributeValue<attribute::CircumstanceMeleeDamage>(melee.getValue(), parameters);
@@ -539,49 +567,96 @@ double Weapon::getDamageAgainst(const ModifierParameters& attacker, const Modifi
 double Weapon::getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender,
                                 const Unit* target, bool close) const
 {
-    double damage = getDamage(attacker);
-    double expected = 0.0;
+    const bool melee = isMelee();
     if (target == nullptr) {
-        expected = getAccuracy(attacker, defender, nullptr) / 12.0 * damage;
-    } else {
-        if (getTraits().get(graviton) != nullptr) {
-            damage *= target->getAttributeValue<attribute::Armor>(0.0) / 10.0 + 0.4;
+        const double damage = getDamage(attacker, melee);
+        const double expected = getAccuracy(attacker, defender, nullptr, melee) / 12.0 * damage;
+        double attacks = getAttacks(attacker, melee) * getTotalCount();
+        if (getTraits().find(salvo) != nullptr && unit != nullptr && unit->hasMovedThisTurn() &&
+            !unit->hasTrait(relentless)) {
+            attacks *= 0.5;
         }
-        double taken = isMelee() ? target->getAttributeValue<attribute::MeleeDamageTaken>(damage, defender)
-                                 : target->getAttributeValue<attribute::RangedDamageTaken>(damage, defender);
-        taken = target->getAttributeValue<attribute::DamageTaken>(taken, defender);
-        const double members = target->getGroupSizeMax();
-        // One member's hitpoints; a target without members takes no more than its maximum.
-        const double cap = members > 0.0 ? target->getHitpointsMax() / members : target->getHitpointsMax();
-        double hit = std::min(cap, taken);
-        double penetration = getArmorPenetration(attacker);
-        if (getTraits().get(fusar) != nullptr && close) {
-            penetration += 2.0;
-        }
-        applyDamageReduction(hit, attacker, defender, *target, penetration);
-        expected = std::min(cap, getAccuracy(attacker, defender, target) / 12.0 * hit);
-        const double additional = getAttributeValue<attribute::AdditionalMembersHit>(0.0, attacker);
-        if (additional > 0.0) {
-            expected *= std::min(static_cast<double>(target->getCurrentGroupSize()), additional + 1.0);
-        }
+        return expected * attacks;
     }
-    double attacks = getAttacks(attacker) * getTotalCount();
+    const Blow blow =
+        getBlow(attacker, defender, *target, getSizes(unit, *target), getAccuracy(attacker, defender, target, melee), melee);
+    return getDamageAgainst(blow, defender, *target, close);
+}
+
+Weapon::Sizes Weapon::getSizes(const Unit* carrier, const Unit& target)
+{
+    Sizes sizes;
+    sizes.carrier = carrier;
+    sizes.target = &target;
+    sizes.targetMembers = target.getGroupSizeMax();
+    sizes.targetHitpointsMax = target.getHitpointsMax();
+    sizes.targetMemberHitpointsMax = target.getHitpointsMaxForGroupSize(1);
+    sizes.carriers = carrier != nullptr ? carrier->getCurrentGroupSize() : 0;
+    return sizes;
+}
+
+Weapon::Blow Weapon::getBlow(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
+                             const Sizes& sizes, double accuracy, bool melee) const
+{
+    Blow blow;
+    blow.fusar = getTraits().get(fusar) != nullptr;
+    blow.rapidFire = getTraits().find(rapidFire) != nullptr;
+    blow.damage = getDamage(attacker, melee);
+    double damage = blow.damage;
+    if (getTraits().get(graviton) != nullptr) {
+        damage *= target.getAttributeValue<attribute::Armor>(0.0) / 10.0 + 0.4;
+    }
+    double taken = melee ? target.getAttributeValue<attribute::MeleeDamageTaken>(damage, defender)
+                         : target.getAttributeValue<attribute::RangedDamageTaken>(damage, defender);
+    taken = target.getAttributeValue<attribute::DamageTaken>(taken, defender);
+    const double members = sizes.targetMembers;
+    // One member's hitpoints; a target without members takes no more than its maximum.
+    const double maximum = sizes.targetHitpointsMax;
+    blow.cap = members > 0.0 ? maximum / members : maximum;
+    blow.hit = std::min(blow.cap, taken);
+    blow.penetration = getArmorPenetration(attacker, melee);
+    blow.reduction = getReduction(attacker, defender, target, sizes.targetMemberHitpointsMax, melee);
+    blow.accuracy = accuracy;
+    const double additional = getAttributeValue<attribute::AdditionalMembersHit>(0.0, attacker);
+    if (additional > 0.0) {
+        blow.moreMembers = true;
+        blow.membersHit = std::min(static_cast<double>(target.getCurrentGroupSize()), additional + 1.0);
+    }
+    blow.attacksEach = getAttacks(attacker, melee);
+    blow.totalCount = getTotalCount(sizes.carriers);
+    blow.attacks = blow.attacksEach * blow.totalCount;
     if (getTraits().find(salvo) != nullptr && unit != nullptr && unit->hasMovedThisTurn() &&
         !unit->hasTrait(relentless)) {
-        attacks *= 0.5;
+        blow.attacks *= 0.5;
     }
-    if (target != nullptr) {
-        if (getTraits().find(rapidFire) != nullptr && close) {
-            attacks *= 2.0;
-        }
-        attacks = target->getAttributeValue<attribute::AttacksTaken>(attacks, defender);
+    return blow;
+}
+
+double Weapon::getDamageAgainst(const Blow& blow, const ModifierParameters& defender, const Unit& target,
+                                bool close) const
+{
+    double hit = blow.hit;
+    double penetration = blow.penetration;
+    if (blow.fusar && close) {
+        penetration += 2.0;
     }
+    blow.reduction.apply(hit, penetration);
+    double expected = std::min(blow.cap, blow.accuracy / 12.0 * hit);
+    if (blow.moreMembers) {
+        expected *= blow.membersHit;
+    }
+    double attacks = blow.attacks;
+    if (blow.rapidFire && close) {
+        attacks *= 2.0;
+    }
+    attacks = target.getAttributeValue<attribute::AttacksTaken>(attacks, defender);
     return expected * attacks;
 }
 
-void Weapon::applyDamageReduction(double& damage, const ModifierParameters& attacker,
-                                  const ModifierParameters& defender, const Unit& target, double armorPenetration) const
+Weapon::Reduction Weapon::getReduction(const ModifierParameters& attacker, const ModifierParameters& defender,
+                                       const Unit& target, double memberHitpointsMax, bool melee) const
 {
+    Reduction reduction;
     GenericAttribute<attribute::Armor> armor(0.0);
     target.modify(armor, defender);
     getTraits().modifyOpponent(armor, defender);
@@ -591,31 +666,55 @@ void Weapon::applyDamageReduction(double& damage, const ModifierParameters& atta
             traitableOf(*player).getTraits().modifyOpponent(armor, defender);
         }
     }
-    damage *= 1.0 - std::min(twelfthsCap, std::max(0.0, armor.getValue() - armorPenetration)) / 12.0;
+    reduction.armor = armor.getValue();
     if (getTraits().get(moraleSoak) != nullptr) {
-        const double soak = target.getMoraleMax() == 0.0 ? 12.0 : target.getMorale();
-        damage *= 1.0 - std::min(twelfthsCap, soak) / 12.0;
+        reduction.soaks = true;
+        reduction.soak = target.getMoraleMax() == 0.0 ? 12.0 : target.getMorale();
     }
     const double fraction = getAttributeValue<attribute::MinDamageFromHitpointsFraction>(0.0, attacker);
-    damage = std::max(damage, getAttributeValue<attribute::DamageFromHitpoints>(
-                                  fraction * target.getHitpointsMaxForGroupSize(1), attacker));
-    const auto reduce = [&damage](double reduction) { damage *= 1.0 - std::min(reduction, reductionCap); };
-    reduce(target.getAttributeValue<attribute::HeroDamageReduction>(0.0, defender));
-    reduce(target.getAttributeValue<attribute::FeelNoPainDamageReduction>(0.0, defender));
-    reduce(target.getAttributeValue<attribute::CityDamageReduction>(0.0, defender));
-    double invulnerable = target.getAttributeValue<attribute::InvulnerableDamageReduction>(0.0, defender);
+    reduction.floor =
+        getAttributeValue<attribute::DamageFromHitpoints>(fraction * memberHitpointsMax, attacker);
+    reduction.hero = target.getAttributeValue<attribute::HeroDamageReduction>(0.0, defender);
+    reduction.feelNoPain = target.getAttributeValue<attribute::FeelNoPainDamageReduction>(0.0, defender);
+    reduction.city = target.getAttributeValue<attribute::CityDamageReduction>(0.0, defender);
+    reduction.invulnerable = target.getAttributeValue<attribute::InvulnerableDamageReduction>(0.0, defender);
     if (getTraits().get(witchfire) != nullptr) {
-        reduce(target.getAttributeValue<attribute::WitchfireDamageReduction>(0.0, defender));
-    } else if (isMelee()) {
-        reduce(target.getAttributeValue<attribute::MeleeDamageReduction>(0.0, defender));
+        reduction.kind = target.getAttributeValue<attribute::WitchfireDamageReduction>(0.0, defender);
+    } else if (melee) {
+        reduction.kind = target.getAttributeValue<attribute::MeleeDamageReduction>(0.0, defender);
     } else {
         const double ranged = target.getAttributeValue<attribute::RangedDamageReduction>(0.0, defender);
-        const double bypassed = -getAttributeValue<attribute::RangedDamageReductionBypass>(-ranged, attacker);
-        damage *= 1.0 - std::clamp(bypassed, 0.0, reductionCap);
-        invulnerable =
-            std::max(invulnerable, target.getAttributeValue<attribute::RangedInvulnerableDamageReduction>(0.0, defender));
+        reduction.kind = -getAttributeValue<attribute::RangedDamageReductionBypass>(-ranged, attacker);
+        reduction.clampedKind = true;
+        reduction.invulnerable = std::max(
+            reduction.invulnerable, target.getAttributeValue<attribute::RangedInvulnerableDamageReduction>(0.0, defender));
+    }
+    return reduction;
+}
+
+void Weapon::Reduction::apply(double& damage, double armorPenetration) const
+{
+    damage *= 1.0 - std::min(twelfthsCap, std::max(0.0, armor - armorPenetration)) / 12.0;
+    if (soaks) {
+        damage *= 1.0 - std::min(twelfthsCap, soak) / 12.0;
+    }
+    damage = std::max(damage, floor);
+    const auto reduce = [&damage](double reduction) { damage *= 1.0 - std::min(reduction, reductionCap); };
+    reduce(hero);
+    reduce(feelNoPain);
+    reduce(city);
+    if (clampedKind) {
+        damage *= 1.0 - std::clamp(kind, 0.0, reductionCap);
+    } else {
+        reduce(kind);
     }
     damage *= 1.0 - std::min(reductionCap, invulnerable);
+}
+
+void Weapon::applyDamageReduction(double& damage, const ModifierParameters& attacker,
+                                  const ModifierParameters& defender, const Unit& target, double armorPenetration) const
+{
+    getReduction(attacker, defender, target, target.getHitpointsMaxForGroupSize(1), isMelee()).apply(damage, armorPenetration);
 }
 
 std::vector<Damage> Weapon::getEffectiveDamage(const ModifierParameters& attacker, const ModifierParameters& defender,
@@ -730,6 +829,13 @@ double Weapon::getExpectedDamage(const Tile* from, const Unit* target, const Til
 
 Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, bool useControlledPlayer) const
 {
+    return getForecast(targetUnit, to, useControlledPlayer, getSizes(unit, targetUnit));
+}
+
+Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, bool useControlledPlayer,
+                                     const Sizes& sizes) const
+{
+    FERUN_ASSERT(sizes.carrier == unit && sizes.target == &targetUnit);
     Forecast forecast;
     forecast.useControlledPlayer = useControlledPlayer;
     if (unit == nullptr) {
@@ -741,7 +847,16 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
         (targetUnit.hasTrait(psychicBlockTrait) && getTraits().get(psychicPowerTrait) != nullptr)) {
         return forecast;
     }
-    if (!mayAttack(&targetUnit)) {
+    // mayAttack's steps, with the accuracy kept for the damage below.
+    if (!mayTarget(&targetUnit)) {
+        return forecast;
+    }
+    Unit* target = &mutableUnit(targetUnit);
+    const ModifierParameters attacker(*unit, this, target);
+    const ModifierParameters defender(*target, this, unit);
+    const bool melee = isMelee();
+    const double accuracy = getAccuracy(attacker, defender, target, melee);
+    if (accuracy == 0.0) {
         return forecast;
     }
     const World& world = getWorld();
@@ -753,13 +868,13 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
     }
     forecast.possible = true;
     forecast.reach = getReach(&targetUnit);
-    Unit* target = &mutableUnit(targetUnit);
-    const ModifierParameters attacker(*unit, this, target);
-    const ModifierParameters defender(*target, this, unit);
-    forecast.rangeMax = getRangeMax(attacker);
-    const bool closeMatters = getTraits().get(fusar) != nullptr || getTraits().find(rapidFire) != nullptr;
-    forecast.expectedFar = getDamageAgainst(attacker, defender, target, false);
-    forecast.expectedClose = closeMatters ? getDamageAgainst(attacker, defender, target, true) : forecast.expectedFar;
+    // A ranged weapon's reach holds the same range.
+    forecast.rangeMax = melee ? getRangeMax(attacker) : forecast.reach.rangeMax;
+    // A far and a close blow share everything but the penetration and the attacks.
+    const Blow blow = getBlow(attacker, defender, *target, sizes, accuracy, melee);
+    const bool closeMatters = blow.fusar || blow.rapidFire;
+    forecast.expectedFar = getDamageAgainst(blow, defender, *target, false);
+    forecast.expectedClose = closeMatters ? getDamageAgainst(blow, defender, *target, true) : forecast.expectedFar;
     const double returned = target->getAttributeValue<attribute::DamageReturnFactor>(0.0, defender);
     if (returned != 0.0) {
         // Against itself the attacker stands at no distance: always close.
@@ -769,7 +884,7 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
     const double selfFactor = getAttributeValue<attribute::DamageSelfFactor>(0.0, attacker);
     const double selfFromHitpoints = getAttributeValue<attribute::DamageSelfFromHitpointsFactor>(0.0, attacker);
     if (selfFactor != 0.0 || selfFromHitpoints != 0.0) {
-        forecast.self = getDamage(attacker) * getAttacks(attacker) * getTotalCount() * selfFactor +
+        forecast.self = blow.damage * blow.attacksEach * blow.totalCount * selfFactor +
                         unit->getHitpointsMax() * selfFromHitpoints * static_cast<double>(data->count);
     }
     // Stolen life is shared out among the allies around the tile attacked from; only a negative

@@ -166,6 +166,22 @@ public:
         double self = 0.0;
     };
     Forecast getForecast(const Unit& target, const Tile& to, bool useControlledPlayer) const;
+    // What every weapon's blow asks of the two units whatever the weapon: the target's
+    // getGroupSizeMax, getHitpointsMax and getHitpointsMaxForGroupSize(1), and the carrier's
+    // getCurrentGroupSize (0 without a carrier).
+    struct Sizes {
+        const Unit* carrier = nullptr;
+        const Unit* target = nullptr;
+        double targetMembers = 0.0;
+        double targetHitpointsMax = 0.0;
+        double targetMemberHitpointsMax = 0.0;
+        int carriers = 0;
+    };
+    static Sizes getSizes(const Unit* carrier, const Unit& target);
+    // The same forecast with the sizes of the weapon's unit and the target asked before, in the
+    // same world: a search that forecasts many weapons against the same units asks them once.
+    // Asserts that they are of these units.
+    Forecast getForecast(const Unit& target, const Tile& to, bool useControlledPlayer, const Sizes& sizes) const;
     // getExpectedDamage(&from, &target, &to, the forecast's view), from the forecast about the
     // same target and tile in the same world.
     double getExpectedDamage(const Forecast& forecast, const Tile& from, const Unit& target, const Tile& to) const;
@@ -217,6 +233,61 @@ private:
     // getDamageAgainst with the closeness of the tiles given.
     double getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
                             bool close) const;
+    // The steps of mayAttack before the accuracy: the overwatch restriction and the target's
+    // qualification.
+    bool mayTarget(const Unit* target) const;
+    // The numbers above with the weapon's melee trait already looked up.
+    double getAccuracy(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
+                       bool melee) const;
+    double getArmorPenetration(const ModifierParameters& parameters, bool melee) const;
+    double getAttacks(const ModifierParameters& parameters, bool melee) const;
+    double getDamage(const ModifierParameters& parameters, bool melee) const;
+
+    // What applyDamageReduction asks of the target and the weapon, asked once: a far and a close
+    // hit differ only in the armour penetration.
+    struct Reduction {
+        double armor = 0.0;
+        bool soaks = false;
+        double soak = 0.0;
+        double floor = 0.0;
+        double hero = 0.0;
+        double feelNoPain = 0.0;
+        double city = 0.0;
+        // The witchfire or melee reduction, or the ranged one after its bypass (clamped at 0).
+        double kind = 0.0;
+        bool clampedKind = false;
+        double invulnerable = 0.0;
+
+        // applyDamageReduction's steps on the hit, in its order.
+        void apply(double& damage, double armorPenetration) const;
+    };
+    Reduction getReduction(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
+                           double memberHitpointsMax, bool melee) const;
+    // getTotalCount with the carrier's living members given.
+    double getTotalCount(int carriers) const;
+    // What getDamageAgainst works out about a target whatever the distance: the close blow of a
+    // "Fusar" weapon pierces 2 more, that of a "RapidFire" one attacks twice as often.
+    struct Blow {
+        bool fusar = false;
+        bool rapidFire = false;
+        // getDamage, the attacks per carrier and the carriers, kept apart for the damage to self.
+        double damage = 0.0;
+        double attacksEach = 0.0;
+        double totalCount = 0.0;
+        double cap = 0.0;
+        // One member's hit before the reductions.
+        double hit = 0.0;
+        double penetration = 0.0;
+        Reduction reduction;
+        double accuracy = 0.0;
+        bool moreMembers = false;
+        double membersHit = 0.0;
+        // After a salvo's halving.
+        double attacks = 0.0;
+    };
+    Blow getBlow(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit& target,
+                 const Sizes& sizes, double accuracy, bool melee) const;
+    double getDamageAgainst(const Blow& blow, const ModifierParameters& defender, const Unit& target, bool close) const;
 
     action::Action* action = nullptr;
     std::shared_ptr<Data> data;

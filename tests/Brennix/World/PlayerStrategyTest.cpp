@@ -617,8 +617,8 @@ TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
 
 // A move is worth the attacks its tile offers; while the order agent scores, its workers keep
 // what each unit's attacks would do to each target, and what else its scores ask again and again.
-// The moves of two units scored in turn, one unit's after the other's and back, must score as
-// they do without.
+// The moves of two units scored in turn, one unit's after the other's and back, each round ending
+// with an enemy unit's (which may attack other units than theirs), must score as they do without.
 TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheWorkersMemo)
 {
     map.addFeature(6, 4, "Forest");
@@ -631,13 +631,15 @@ TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheWorkersMemo)
         unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), *owner);
         unit.setActionPoints(1.0);
         unit.setMovement(unit.getMovementMax());
-        if (owner == computer) {
+        if (owner == computer || (column == 7 && row == 4)) {
             movers.push_back(&unit);
         }
     }
     // A wounded unit weighs healing on the way too.
     movers.front()->setHitpoints(0.6 * movers.front()->getHitpointsMax());
     strategy().update();
+    enemy->getStrategy().resizeTileData();
+    enemy->getStrategy().update();
     std::vector<std::pair<const action::Action*, const Tile*>> moves;
     for (int round = 0; round < 2; ++round) {
         for (const Unit* mover : movers) {

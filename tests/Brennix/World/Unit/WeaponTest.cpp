@@ -148,7 +148,8 @@ TEST_F(WeaponTest, ReturnedSelfAndStolenDamageFollowTheTargetsRecord)
 // A search that scores attacks from many tiles asks the weapon once about the target and then
 // each tile: the forecast must give what the full question gives, bit for bit, from every tile of
 // the map, past sight-blocking forest and a hill, near and far, for every kind of weapon whose
-// damage depends on the tile.
+// damage depends on the tile; with the units' sizes asked by the weapon or handed in, and from
+// an attacker with all its members and with one left.
 TEST_F(WeaponTest, AForecastGivesTheExpectedDamageFromEveryTile)
 {
     struct ForecastCase {
@@ -171,35 +172,51 @@ TEST_F(WeaponTest, AForecastGivesTheExpectedDamageFromEveryTile)
         {"Recoil", {}, "Pair", {}, false, false, "damage to the attacker itself"},
         {"Probe", {}, "Pair", {"Invulnerable"}, false, false, "an invulnerable target"},
         {"Probe", {}, "Pair", {}, false, true, "a target out of sight"},
+        {"Piercer", {}, "Plated", {}, false, false, "armour against penetration"},
+        {"Blast", {}, "Trio", {}, false, false, "more members hit"},
     };
     map.addFeature(5, 3, "Forest");
     map.setLevel(4, 6, 4);
     Unit& wounded = map.addUnit(4, 5, *player, "Gunner");
     wounded.setHitpoints(4.0);
     for (const ForecastCase& test : cases) {
-        SCOPED_TRACE(test.why);
-        Unit& attacker = map.addUnit(3, 4, *player, "Gunner");
-        Weapon& weapon = arm(attacker, test.weapon, test.weaponTraits);
-        attacker.setMovedThisTurn(test.moved);
-        Unit& target = map.addUnit(6, 4, *enemy, test.target);
-        for (const std::string& trait : test.targetTraits) {
-            map.addTrait(target, trait);
+        // The one-member gunner whole, and a trio with one member left (the attacks count the
+        // living members).
+        for (const bool trio : {false, true}) {
+            SCOPED_TRACE(std::string(test.why) + (trio ? ", a trio with one member left" : ""));
+            Unit& attacker = map.addUnit(3, 4, *player, trio ? "Trio" : "Gunner");
+            Weapon& weapon = arm(attacker, test.weapon, test.weaponTraits);
+            attacker.setMovedThisTurn(test.moved);
+            if (trio) {
+                attacker.setHitpoints(attacker.getHitpointsMaxForGroupSize(1));
+                ASSERT_EQ(attacker.getCurrentGroupSize(), 1);
+            }
+            Unit& target = map.addUnit(6, 4, *enemy, test.target);
+            for (const std::string& trait : test.targetTraits) {
+                map.addTrait(target, trait);
+            }
+            Tile& targetTile = target.getTile();
+            player->setVisible(targetTile, !test.hidden);
+            const Weapon::Forecast forecast = weapon.getForecast(target, targetTile, false);
+            const Weapon::Forecast sized = weapon.getForecast(target, targetTile, false, Weapon::getSizes(&attacker, target));
+            std::size_t hitting = 0;
+            getWorld().getTileManager().forEach([&](Tile& from) {
+                const double full = weapon.getExpectedDamage(&from, &target, &targetTile, false);
+                EXPECT_EQ(weapon.getExpectedDamage(forecast, from, target, targetTile), full) << from.getCoordinatesText();
+                EXPECT_EQ(weapon.getExpectedDamage(sized, from, target, targetTile), full) << from.getCoordinatesText();
+                hitting += full > 0.0 ? 1 : 0;
+            });
+            // Sizes of other units are a fault of the caller.
+            EXPECT_THROW(weapon.getForecast(target, targetTile, false, Weapon::getSizes(&wounded, target)),
+                         ferun::core::Exception);
+            const bool harmless =
+                test.hidden || (!test.targetTraits.empty() && test.targetTraits.front() == "Invulnerable");
+            EXPECT_EQ(hitting == 0, harmless) << hitting << " tiles hit";
+            player->setVisible(targetTile, true);
+            getWorld().getUnitManager().remove(target);
+            getWorld().getUnitManager().remove(attacker);
+            getWorld().getUnitManager().update(0.0);
         }
-        Tile& targetTile = target.getTile();
-        player->setVisible(targetTile, !test.hidden);
-        const Weapon::Forecast forecast = weapon.getForecast(target, targetTile, false);
-        std::size_t hitting = 0;
-        getWorld().getTileManager().forEach([&](Tile& from) {
-            const double full = weapon.getExpectedDamage(&from, &target, &targetTile, false);
-            EXPECT_EQ(weapon.getExpectedDamage(forecast, from, target, targetTile), full) << from.getCoordinatesText();
-            hitting += full > 0.0 ? 1 : 0;
-        });
-        const bool harmless = test.hidden || (!test.targetTraits.empty() && test.targetTraits.front() == "Invulnerable");
-        EXPECT_EQ(hitting == 0, harmless) << hitting << " tiles hit";
-        player->setVisible(targetTile, true);
-        getWorld().getUnitManager().remove(target);
-        getWorld().getUnitManager().remove(attacker);
-        getWorld().getUnitManager().update(0.0);
     }
 }
 
