@@ -3,8 +3,8 @@
 blood and explosion bursts, dust under moving units, the light in a gate's portal, sparks on
 armoured hulls, the heal's balls and bands, a jump's thruster fire and smoke, the default
 explosions of weapons, the shots, flashes, beams, flames, exhausts and trails of the weapons, the
-blessings that players and cities bestow on units, with the two particle textures they add (blood
-and heal) and their materials. The sounds they play are made by make-sample-sounds.sh.
+blessings that players and cities bestow on units, a shockwave's ring and the dust of a jump pack's
+landing, with the two particle textures they add (blood and heal) and their materials. The sounds they play are made by make-sample-sounds.sh.
 
 The unit effects name no update queue: the member that owns them advances them under its lock.
 Bursts that a hit or a death asks for start with no shots left; the scene adds them.
@@ -214,6 +214,32 @@ def main():
             'particleSizeMax="6 6" particleVelocityMin="10" particleVelocityMax="20"')
     system("SubvertCity", "Violet embers smouldering about the members of a garrison turned against its city.",
            "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("0.8 0.3 1", 0.25))
+
+    # The abilities of the playable factions' units that show an effect of their own. A heal, a
+    # city's founding and a strongpoint's construction use the heal and the ground's dust above.
+    # A shockwave: one ring of pale blue force bursting flat from the member's weapon as it fires;
+    # the member carries the system, which ends with its single shot.
+    system("Shockwave", "A ring of force bursting from the member's weapon as it fires, once.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-180 0 4" emissionVolumeMax="180 2 8" flow="Outward" interval="1" '
+           'spawn="32" shots="1" randomSpawnTimes="false" particleLifeTimeMin="0.35" particleLifeTimeMax="0.45" '
+           'particleSizeMin="10 10" particleSizeMax="14 14" particleVelocityMin="180" particleVelocityMax="220"/>\n'
+           "    </emitters>\n" + fade("0.7 0.85 1", 0.1))
+    # A jump pack's landing: a small puff of dust where the member comes down, once.
+    system("SmallCircularDust", "A small ring of dust rising once where a jumping member lands.",
+           "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-180 0 10" emissionVolumeMax="180 10 20" flow="Outward" interval="1" '
+           'spawn="8" shots="1" particleLifeTimeMin="0.8" particleLifeTimeMax="1.4" particleSizeMin="10 10" '
+           'particleSizeMax="18 18" particleVelocityMin="8" particleVelocityMax="16"/>\n'
+           "    </emitters>\n"
+           "    <affectors>\n        <colorAffector>\n            <colors>\n"
+           '                <color progress="0" value="1 1 1 0.8"/>\n'
+           '                <color progress="1" value="1 1 1 0"/>\n'
+           "            </colors>\n        </colorAffector>\n        <scaleAffector>\n            <scales>\n"
+           '                <scale progress="0" value="1 1"/>\n                <scale progress="1" value="2 2"/>\n'
+           "            </scales>\n        </scaleAffector>\n    </affectors>\n")
 
 
 if __name__ == "__main__":

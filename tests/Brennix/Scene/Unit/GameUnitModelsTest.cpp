@@ -6,12 +6,17 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
+#include "Brennix/World/Action/Unit/FoundCity.h"
+#include "Brennix/World/Action/Unit/Fly.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -35,6 +40,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -357,6 +363,68 @@ TEST(GameUnitModelsTest, ALumveyGateLightsItsPortalForAFactionOfGates)
         unit.setPlayer(next);
         world.getUnitManager().getListeners().send(brennix::world::UnitPlayerUpdatedMessage(unit, world, previous));
         EXPECT_EQ(portal->isEnabled(), next == game.gatekeeper);
+    }
+}
+
+// Whether the action is of the kind.
+template <typename Kind>
+bool isA(const brennix::world::action::Action& action)
+{
+    return dynamic_cast<const Kind*>(&action) != nullptr;
+}
+
+// The abilities the playable factions' own units have show their own effects: every effect
+// blueprint their scene handlers look up is in the game's data and builds, so none of them falls
+// back to showing nothing. A unit type that loses its ability fails here as well, which keeps the
+// table honest.
+TEST(GameUnitModelsTest, TheAbilitiesOfThePlayableFactionsHaveTheirEffectBlueprints)
+{
+    using brennix::world::action::Action;
+    namespace action = brennix::world::action;
+    struct Ability {
+        const char* unitType;
+        const char* ability;
+        bool (*is)(const Action&);
+        // The blueprints the handler finds; those marked whole carry their own emitters.
+        std::vector<std::pair<std::string, bool>> blueprints;
+    };
+    const std::vector<Ability> abilities = {
+        {"Alpha/Medic", "mediPack", &isA<action::MediPack>,
+         {{"Effects/Heal", false}, {"Effects/HealBallsEmitter", false}, {"Effects/HealBandsEmitter", false}}},
+        {"Alpha/Trooper", "shockwave", &isA<action::Shockwave>, {{"Effects/Shockwave", true}}},
+        {"Alpha/Flyer", "jumpPack", &isA<action::JumpPack>, {{"Effects/SmallCircularDust", true}}},
+        {"Alpha/Engineer", "constructHegemonStrongpoint", &isA<action::ConstructHegemonStrongpoint>,
+         {{"Effects/CircularDust", true}}},
+        {"Alpha/Settler", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
+        {"Beta/Seeder", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
+        {"Zubs/Squatter", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
+    };
+
+    GameUnitModels game;
+    for (const char* queue : {"SimpleParticleSystems", "GlowingSimpleParticleSystems"}) {
+        game.componentScene.getRenderQueueManager().add(
+            std::make_unique<ferun::video::RenderQueue>(game.harness.getVideo(), queue));
+    }
+    ferun::core::BlueprintManager& blueprints = game.componentScene.getBlueprintManager();
+    blueprints.addDirectory(GameUnitModels::dataDirectory() / "Scene" / "Blueprints");
+    blueprints.loadUnloaded(1);
+    brennix::world::World& world = game.getWorld();
+    for (const Ability& ability : abilities) {
+        SCOPED_TRACE(std::string(ability.unitType) + " " + ability.ability);
+        const brennix::world::UnitType& type = world.getUnitTypeManager().get(ability.unitType);
+        EXPECT_TRUE(type.getFaction().isPlayable());
+        const std::vector<Action*>& actions = type.getActions().getActions();
+        EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [&](const Action* each) { return ability.is(*each); }));
+        for (const auto& [name, whole] : ability.blueprints) {
+            SCOPED_TRACE(name);
+            ferun::core::Blueprint* blueprint = blueprints.find(name);
+            ASSERT_NE(blueprint, nullptr);
+            if (whole) {
+                ferun::scene::SimpleParticleSystem system(&game.componentScene);
+                system.applyBlueprint(*blueprint);
+                EXPECT_FALSE(system.getEmitters().empty());
+            }
+        }
     }
 }
 
