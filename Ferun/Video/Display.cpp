@@ -253,6 +253,7 @@ void Display::createWindow(Mode newMode, const Resolution& resolution)
     windowSystem->setFramebufferSizeCallback(window, onFramebufferSize);
     windowSystem->setMouseButtonCallback(window, onMouseButton);
     windowSystem->setScrollCallback(window, onScroll);
+    windowSystem->setCursorPositionCallback(window, onCursorPosition);
     windowSystem->setKeyCallback(window, onKey);
     windowSystem->setCharacterCallback(window, onCharacter);
 
@@ -322,10 +323,18 @@ void Display::pushCursor(bool always)
 {
     double x = 0;
     double y = 0;
+    if (!always && cursorMovesReported) {
+        return;
+    }
     windowSystem->getCursorPosition(window, &x, &y);
     if (!always && x == lastCursorX && y == lastCursorY) {
         return;
     }
+    queueCursor(x, y);
+}
+
+void Display::queueCursor(double x, double y)
+{
     lastCursorX = x;
     lastCursorY = y;
     ferun::input::Event event;
@@ -590,6 +599,15 @@ void Display::onMouseButton(GLFWwindow* window, int button, int action, int)
     display.pushCursor(false);
     event.mods = display.input.getKeyboard().getMods();
     display.input.getEventQueue().push(event);
+}
+
+void Display::onCursorPosition(GLFWwindow* window, double x, double y)
+{
+    Display& display = getDisplay(window);
+    display.cursorMovesReported = true;
+    if (x != display.lastCursorX || y != display.lastCursorY) {
+        display.queueCursor(x, y);
+    }
 }
 
 void Display::onScroll(GLFWwindow* window, double x, double y)

@@ -144,12 +144,18 @@ public:
     static void onCharacter(GLFWwindow* window, unsigned int codePoint);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onScroll(GLFWwindow* window, double x, double y);
+    // A move of the pointer, queued at its place among the other events.
+    static void onCursorPosition(GLFWwindow* window, double x, double y);
 
 private:
     // Queues the cursor's place as the window system knows it now: always at the end of a
     // poll, and before a click or a scroll when the cursor stands elsewhere than the last
     // record said, so that a move and a click within one poll click where the cursor went.
+    // Once the window system reports the moves themselves, a click or a scroll finds its place
+    // in their records instead: by the time a slow frame polls, the pointer may have gone on
+    // from where it was clicked.
     void pushCursor(bool always);
+    void queueCursor(double x, double y);
     void setAvailableMonitors();
     void setAvailableResolutions();
     void destroyWindow();
@@ -184,6 +190,8 @@ private:
     // The window pixels of the last cursor record queued; none yet while x is negative infinity.
     double lastCursorX = -std::numeric_limits<double>::infinity();
     double lastCursorY = 0;
+    // Set by the first move the window system reports.
+    bool cursorMovesReported = false;
     Resolution viewportSize{0, 0};
     GLFWwindow* window = nullptr;
     Resolution windowSize{1280, 720};

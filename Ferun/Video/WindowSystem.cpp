@@ -145,6 +145,11 @@ void WindowSystem::setScrollCallback(GLFWwindow* window, ScrollCallback callback
     glfwSetScrollCallback(window, callback);
 }
 
+void WindowSystem::setCursorPositionCallback(GLFWwindow* window, ScrollCallback callback)
+{
+    glfwSetCursorPosCallback(window, callback);
+}
+
 void WindowSystem::setKeyCallback(GLFWwindow* window, KeyCallback callback) { glfwSetKeyCallback(window, callback); }
 
 void WindowSystem::setCharacterCallback(GLFWwindow* window, CharacterCallback callback)

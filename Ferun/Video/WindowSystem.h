@@ -75,6 +75,9 @@ public:
     virtual void setFramebufferSizeCallback(GLFWwindow* window, SizeCallback callback);
     virtual void setMouseButtonCallback(GLFWwindow* window, ButtonCallback callback);
     virtual void setScrollCallback(GLFWwindow* window, ScrollCallback callback);
+    // Each move of the pointer over the window, with the place the move went to, in the order of
+    // the window's other events.
+    virtual void setCursorPositionCallback(GLFWwindow* window, ScrollCallback callback);
     virtual void setKeyCallback(GLFWwindow* window, KeyCallback callback);
     virtual void setCharacterCallback(GLFWwindow* window, CharacterCallback callback);
 
