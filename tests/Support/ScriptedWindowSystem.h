@@ -70,6 +70,9 @@ public:
         }
         WindowSystem::getFramebufferSize(window, width, height);
     }
+    // The pointer's moves come from the test alone (Display::onCursorPosition): the virtual
+    // display's own pointer would report places no test put it at.
+    void setCursorPositionCallback(GLFWwindow*, ScrollCallback) override {}
     bool isKeyDown(GLFWwindow*, int key) override { return script->keysDown.count(key) != 0; }
     void getCursorPosition(GLFWwindow* window, double* x, double* y) override
     {

@@ -290,6 +290,7 @@ void SelectionController::selectUnit(bw::Unit& unit, bool resetVisited)
         visitedUnits.clear();
     }
     selectedUnitNeededOrders = own && unit.needsOrders();
+    selectedUnitActed = false;
     getSelectionListeners().send(UnitSelectedMessage(*this, unit));
     watchSelection(unit.findPlayer());
 }
@@ -1185,6 +1186,8 @@ void SelectionController::resetCycling()
         unitHistory.push_back(selectedUnit);
     }
     visitedUnits.clear();
+    // A new turn: what the selected unit did before is no part of it.
+    selectedUnitActed = false;
 }
 
 // -- World reactions --
@@ -1298,11 +1301,22 @@ void SelectionController::onMessage(const bw::UnitUpdatedMessage& message)
     }
     const bw::action::Action* current = unit.getCurrentOrder().findAction();
     const bool finished = unit.getMovement() <= 0.0 || !unit.getActions().hasUsableAction() || isWaitingAction(current);
-    if (autoCycle && selectedAction == nullptr && selectedUnitNeededOrders && mode != SelectionMode::LevelingUp &&
-        current != nullptr && current->getDurationInSeconds() == 0.0 && finished) {
+    // The unit has done its part once an order it began since it was selected has ended. The move
+    // is no button of the unit's, so a unit that can only walk has no usable action: without that
+    // order, every update of it standing idle with all its movement (its record coming from the
+    // host, the turn's refresh) would take the selection away while the player may still move it.
+    if (autoCycle && selectedAction == nullptr && selectedUnitNeededOrders && selectedUnitActed &&
+        mode != SelectionMode::LevelingUp && current != nullptr && current->getDurationInSeconds() == 0.0 && finished) {
         selectNextUnit();
     } else {
         refreshOverlay();
+    }
+}
+
+void SelectionController::onMessage(const bw::UnitOrderBegunMessage& message)
+{
+    if (isOnMainThread(*this) && selectedUnit != nullptr && message.findEntity() == selectedUnit) {
+        selectedUnitActed = true;
     }
 }
 

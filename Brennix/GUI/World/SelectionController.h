@@ -89,6 +89,7 @@ public:
     void onMessage(const brennix::world::CityFoundedMessage& message) override;
     using brennix::world::UnitListener::onMessage;
     void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
+    void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
     void onMessage(const brennix::world::UnitRemovedMessage& message) override;
     void onMessage(const brennix::world::UnitProducedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
@@ -235,6 +236,10 @@ private:
     std::deque<brennix::world::City*> cityHistory;
     std::deque<brennix::world::Unit*> unitHistory;
     bool entityListenersAttached = false;
+    // Set once the selected unit has begun an order since it was selected or its owner's turn
+    // began: only the end of such an order moves cycling on. Any other update of the unit (its
+    // record coming from the host, the turn's refresh, a hit) leaves it selected.
+    bool selectedUnitActed = false;
 };
 
 } // namespace brennix::gui::world

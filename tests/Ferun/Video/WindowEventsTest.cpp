@@ -12,6 +12,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 using ferun::input::Event;
 using ferun::input::Keyboard;
 using ferun::test::ScriptedWindowSystem;
@@ -182,6 +187,47 @@ TEST(WindowEvents, OneRecordPerCallbackAndACursorRecordBeforeAClickElsewhereAndA
     }
     EXPECT_TRUE(pressed);
     EXPECT_EQ(fixture.harness.getInput().getMouse().getCursorPosition().x, 155.0f);
+}
+
+// A slow frame polls late: the pointer went to a place, clicked there and went on before the poll.
+// Once the window system reports the moves, each click finds the cursor where its moves left it,
+// not where the pointer stands when the frame gets to it.
+TEST(WindowEvents, AClickOfALatePollIsWhereThePointerWasWhenItClicked)
+{
+    Fixture fixture(Display::fullScreen, {640, 512});
+    GLFWwindow* window = fixture.window();
+    fixture.script->cursor = std::make_pair(310.0, 210.0);
+    Display::onCursorPosition(window, 300.0, 200.0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    Display::onCursorPosition(window, 310.0, 210.0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    // A report of the place the cursor already has queues nothing.
+    Display::onCursorPosition(window, 310.0, 210.0);
+    Display::onScroll(window, 0.0, 1.0);
+    fixture.harness.getDisplay().pollEvents();
+    ferun::input::EventQueue& queue = fixture.harness.getInput().getEventQueue();
+    std::vector<std::pair<std::int32_t, ferun::core::Vector>> places;
+    std::size_t moves = 0;
+    while (queue.next()) {
+        const Event& event = queue.getEvent();
+        moves += event.type == Event::CursorMoved ? 1 : 0;
+        if (event.type == Event::ButtonPressed || event.type == Event::ButtonReleased || event.type == Event::Scrolled) {
+            places.emplace_back(event.type, fixture.harness.getInput().getMouse().getCursorPosition());
+        }
+    }
+    // In viewport pixels: half the window's.
+    const std::pair<std::int32_t, float> expected[] = {
+        {Event::ButtonPressed, 150.0f}, {Event::ButtonReleased, 150.0f}, {Event::ButtonPressed, 155.0f},
+        {Event::Scrolled, 155.0f}};
+    ASSERT_EQ(places.size(), std::size(expected));
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        EXPECT_EQ(places[index].first, expected[index].first) << index;
+        EXPECT_EQ(places[index].second.x, expected[index].second) << index;
+        EXPECT_EQ(places[index].second.y, expected[index].second - 50.0f) << index;
+    }
+    // The two moves, then the poll's own record at its end.
+    EXPECT_EQ(moves, 3u);
 }
 
 TEST(WindowEvents, PollingWithoutAWindowIsRefused)

@@ -1080,6 +1080,70 @@ TEST_F(SelectionControllerTest, TheTurnsStartSelectsTheUnitNeedingOrdersUnderThe
     controller().deselect();
 }
 
+// Cycling moves on from the selected unit once an order it began has ended, and never because the
+// unit merely changed: on a joined machine the host's records of a unit the player just selected
+// (its refresh at the turn's start comes after the start itself) arrive as updates, and a unit
+// that can only walk has no usable action, so each of them took the selection away.
+TEST_F(SelectionControllerTest, CyclingMovesOnOnlyOnceAnOrderTheSelectedUnitBeganHasEnded)
+{
+    bw::Unit* walker = nullptr;
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(4, 0)) {
+        if (!isFree(*tile) || !player().isVisible(*tile)) {
+            continue;
+        }
+        bw::Unit& unit = spawn("Beta/Swarmling", player(), *tile);
+        if (!unit.getActions().hasUsableAction()) {
+            walker = &unit;
+            break;
+        }
+        world().getUnitManager().remove(unit);
+        gui().update(1.0 / 30.0);
+    }
+    ASSERT_NE(walker, nullptr) << "a free tile near the start without a target for the unit's actions";
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    ASSERT_TRUE(walker->needsOrders());
+    ASSERT_NE(walker->getCurrentOrder().findAction(), nullptr);
+    ASSERT_EQ(walker->getCurrentOrder().getAction().getDurationInSeconds(), 0.0);
+    ASSERT_TRUE(player().canAct());
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    configuration.set("General/AutoCycleUnits", "1");
+    struct Case {
+        const char* name;
+        bool joined;
+        // The unit began an order after its selection; then the turn started, when set.
+        bool began;
+        bool turnStarted;
+        bool staysSelected;
+    } cases[] = {
+        {"the host's record of the unit just selected", true, false, false, true},
+        {"a change of the idle unit on the host", false, false, false, true},
+        {"its refresh after the turn's start, on a joined machine", true, true, true, true},
+        {"the end of an order it began", false, true, false, false},
+    };
+    for (const Case& entry : cases) {
+        controller().deselect();
+        controller().selectUnit(*walker);
+        ASSERT_EQ(controller().getSelectedUnit(), walker) << entry.name;
+        world().setAuthoritative(!entry.joined);
+        auto& units = world().getUnitManager().getListeners();
+        if (entry.began) {
+            units.send(bw::UnitOrderBegunMessage(*walker, world()));
+        }
+        if (entry.turnStarted) {
+            controller().onMessage(bw::TurnStartedMessage(world()));
+        }
+        units.send(bw::UnitUpdatedMessage(*walker, world()));
+        world().setAuthoritative(true);
+        EXPECT_EQ(controller().getSelectedUnit() == walker, entry.staysSelected) << entry.name;
+    }
+    configuration.set("General/AutoCycleUnits", "0");
+    controller().deselect();
+    world().getUnitManager().remove(*walker);
+    gui().update(1.0 / 30.0);
+}
+
 // A unit's panel draws its morale bar at the unit's morale, in the colour of its state: broken
 // before shaken before steady.
 TEST_F(SelectionControllerTest, AUnitsPanelDrawsItsMoraleInTheColourOfItsState)
