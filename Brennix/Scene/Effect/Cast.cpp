@@ -1,5 +1,7 @@
 #include "Brennix/Scene/Effect/Cast.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
+
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Ferun/Core/Blueprint.h"
@@ -44,6 +46,7 @@ void Cast::show(unit::Unit& member, ferun::core::Blueprint* system, ferun::core:
     member.attachToCenterBone(*sphere, false);
     auto particles = std::make_unique<ferun::scene::SimpleParticleSystem>(&components);
     particles->applyBlueprint(*system);
+    EffectBlueprints::runWithFrames(components, *particles);
     particles->addEmitter(std::move(sphere));
     member.add(*particles);
     components.addToDeletionQueue(std::move(particles));

@@ -3,6 +3,8 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Component.h"
 #include "Ferun/Scene/Scene.h"
 
 #include <mutex>
@@ -33,6 +35,13 @@ bool EffectBlueprints::apply(ferun::scene::Scene& scene, ferun::core::Blueprinta
     }
     object.applyBlueprint(*blueprint);
     return true;
+}
+
+void EffectBlueprints::runWithFrames(ferun::scene::Scene& scene, ferun::scene::Component& system)
+{
+    if (system.getUpdateQueues().empty()) {
+        system.addUpdateQueue(scene.getUpdateQueueManager().get("Parallel3"));
+    }
 }
 
 ferun::core::MersenneTwister EffectBlueprints::makeEngine()

@@ -6,6 +6,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Unit/Weapon.h"
+#include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/ParticleEmitter.h"
@@ -45,6 +46,11 @@ GroundExplosions::GroundExplosions(const unit::UnitScene& scene, const world::Ti
             explosionSound += getSizeName(effectScale);
             explosionSoundCount = 3;
         }
+    }
+    // Explosions a weapon makes run on its queue; those a strike or a bombing run makes, on the
+    // explosions' own queue after every weapon, whatever their blueprint left out.
+    if (getUpdateQueues().empty()) {
+        addUpdateQueue(scene.getComponentScene().getUpdateQueueManager().get("Parallel4"));
     }
     scene.addComponent(tile, *this, 3, false);
 }

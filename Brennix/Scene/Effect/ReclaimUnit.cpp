@@ -26,6 +26,7 @@ std::unique_ptr<System> makeSystem(const unit::UnitScene& scene, const world::Ti
     }
     auto system = std::make_unique<System>(&components);
     system->applyBlueprint(*blueprint);
+    EffectBlueprints::runWithFrames(components, *system);
     auto emitter = std::make_unique<GroundExplosionsEmitter>(scene);
     emitter->applyBlueprint(*emitterBlueprint);
     emitter->setPosition(tile.getPosition());

@@ -62,6 +62,7 @@ void TeleportWork::show(unit::Unit& member, const world::Tile& where, const std:
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&components);
     system->applyBlueprint(*blueprint);
+    EffectBlueprints::runWithFrames(components, *system);
     if (ferun::core::Blueprint* emitterBlueprint =
             EffectBlueprints::find(components, "Effects/" + effectName + suffix + "Emitter")) {
         auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&components);

@@ -89,6 +89,7 @@ void State::placeSystem(const std::string& blueprint, const world::Tile& tile, c
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&components);
     system->setBlueprint(found);
+    effect::EffectBlueprints::runWithFrames(components, *system);
     system->setPosition(position);
     system->updateTransformation();
     addToTile(*system, tile);

@@ -133,6 +133,7 @@ void MeleeAttack::burstAt(const std::string& blueprint, std::uint32_t bone) cons
     }
     auto burst = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     burst->setBlueprint(found);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *burst);
     const ferun::core::Matrix transformation = unit.getBoneTransformation(bone);
     ferun::core::Matrix rotation = transformation;
     rotation[12] = 0.0f;

@@ -50,6 +50,7 @@ void CultistSacrifice::begin()
     if (ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/CultistSacrifice")) {
         glow = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
         glow->applyBlueprint(*blueprint);
+        scene::effect::EffectBlueprints::runWithFrames(scene, *glow);
         unit.add(*glow);
     }
     const world::Unit& worldUnit = unit.getUnit();

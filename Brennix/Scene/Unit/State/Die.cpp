@@ -50,6 +50,7 @@ void Die::begin()
         if (ferun::core::Blueprint* blueprint = scene::effect::EffectBlueprints::find(scene, "Effects/CircularDust")) {
             auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
             dust->setBlueprint(blueprint);
+            scene::effect::EffectBlueprints::runWithFrames(scene, *dust);
             dust->setPosition(unit.getPosition());
             unit.getUnitScene().addComponent(unit.getUnit().getTile(), *dust, 3, true);
             scene.addToDeletionQueue(std::move(dust));

@@ -39,6 +39,7 @@ void RollOverThem::begin()
     ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
     waves = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     scene::effect::EffectBlueprints::apply(scene, *waves, "Effects/ShoutWaves");
+    scene::effect::EffectBlueprints::runWithFrames(scene, *waves);
     unit.add(*waves);
     const world::Unit& worldUnit = unit.getUnit();
     const world::Tile* opponentTile = worldUnit.getFacingTile();

@@ -49,6 +49,7 @@ void MemberEffect::createEffect(bool enabled)
     }
     effect = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
     effect->applyBlueprint(*blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(unit.getUnitScene().getComponentScene(), *effect);
     effect->setEnabled(enabled);
     unit.add(*effect);
 }
@@ -209,6 +210,7 @@ void Reaper::begin()
         ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
         effect = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
         effect->applyBlueprint(*blueprint);
+        scene::effect::EffectBlueprints::runWithFrames(scene, *effect);
         if (ferun::core::Blueprint* emitterBlueprint = findBlueprint(unit, "Effects/ReaperEmitter")) {
             auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);
             emitter->applyBlueprint(*emitterBlueprint);
@@ -242,6 +244,7 @@ void MiraculousIntervention::begin()
     if (ferun::core::Blueprint* blueprint = findBlueprint(unit, "Effects/MiraculousIntervention")) {
         effect = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
         effect->applyBlueprint(*blueprint);
+        scene::effect::EffectBlueprints::runWithFrames(unit.getUnitScene().getComponentScene(), *effect);
         unit.getUnitScene().addComponent(unit.getUnit().getTile(), *effect, 3, true);
     }
 }
@@ -277,6 +280,7 @@ void Sacrifice::begin()
     }
     beam = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
     beam->applyBlueprint(*blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(unit.getUnitScene().getComponentScene(), *beam);
     auto* attraction = beam->getAffectors().empty()
         ? nullptr
         : dynamic_cast<ferun::scene::AttractionParticleAffector*>(beam->getAffectors().front().get());

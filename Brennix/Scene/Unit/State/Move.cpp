@@ -345,6 +345,7 @@ void Levitate::onMoveEnd()
     }
     auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     dust->setBlueprint(blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *dust);
     dust->setAbsoluteCoordinates(true);
     dust->setPosition(unit.getWorldPosition());
     unit.add(*dust);

@@ -28,6 +28,7 @@ std::unique_ptr<ferun::scene::SimpleParticleSystem> makeSystem(const Unit& unit,
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     system->applyBlueprint(*blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *system);
     return system;
 }
 

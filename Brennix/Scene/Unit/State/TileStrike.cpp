@@ -36,6 +36,7 @@ std::unique_ptr<ferun::scene::SimpleParticleSystem> makeSystem(const Unit& unit,
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     system->setBlueprint(found);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *system);
     if (upward) {
         system->lookAt({0.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.0f});
     }

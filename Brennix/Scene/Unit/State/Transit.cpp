@@ -89,6 +89,7 @@ void LumveyTravelTeleport::flash(const world::Tile& tile) const
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     system->setBlueprint(blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *system);
     system->setAbsoluteCoordinates(true);
     system->setPosition(unit.getWorldPosition());
     unit.getUnitScene().addComponent(tile, *system, 0, true);

@@ -34,6 +34,7 @@ void Warp::showEffect(const std::string& suffix) const
     }
     auto system = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
     system->applyBlueprint(*blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *system);
     if (ferun::core::Blueprint* emitterBlueprint =
             scene::effect::EffectBlueprints::find(scene, "Effects/Warp" + suffix + "Emitter")) {
         auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);

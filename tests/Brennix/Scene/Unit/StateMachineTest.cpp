@@ -950,6 +950,21 @@ TEST_F(StateMachines, ACastPutsItsSystemsOnEveryMemberOfEachAffectedUnitOnce)
             ASSERT_NE(system, nullptr);
             ASSERT_EQ(system->getEmitters().size(), 1u);
         }
+        // The systems run with the scene's frames, emit, and go once their particles are over.
+        bool emitted = false;
+        for (int frame = 0; frame < 400; ++frame) {
+            componentScene.update(0.05);
+            for (const auto& each : group.getMembers()) {
+                for (const ferun::scene::Component* child : each->getChildren()) {
+                    const auto* system = dynamic_cast<const ferun::scene::ParticleSystem*>(child);
+                    emitted = emitted || (system != nullptr && !system->getParticles().empty());
+                }
+            }
+        }
+        EXPECT_TRUE(emitted);
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            EXPECT_EQ(group.getMembers()[index]->getChildren().size(), children[index]) << index;
+        }
     }
 }
 
