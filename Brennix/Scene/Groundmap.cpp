@@ -113,7 +113,10 @@ Groundmap::Mesh::Mesh(ferun::video::Video& video, const std::string& name) : fer
 Groundmap::Groundmap(Scene& scene) : scene(scene)
 {
     ferun::video::Video& video = scene.getVideo();
-    stamp = &video.getTextureManager().get("Terrain/CellMask", true);
+    const ferun::video::Texture& cellMask = video.getTextureManager().get("Terrain/CellMask", true);
+    stamp = std::make_unique<ferun::video::Texture>(video, "Groundmap/Stamp", cellMask.getPath());
+    stamp->setAnisotropic(false);
+    stamp->load();
     stampMesh0 = static_cast<Mesh*>(video.getMeshManager().insert("Groundmap0", std::make_unique<Mesh>(video, "Groundmap0")));
     stampMesh1 = static_cast<Mesh*>(video.getMeshManager().insert("Groundmap1", std::make_unique<Mesh>(video, "Groundmap1")));
     target0 = &video.getTextureManager().get("Groundmap0", true);

@@ -17,6 +17,7 @@
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
@@ -181,6 +182,37 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
         ground.projectMesh(narrow, square, Vector(2004, 1503, 0, 1), 0, 0.05f, 0, false, false);
         EXPECT_TRUE(narrow.getVertices().getData().empty());
     }
+}
+
+// The heightmap and the groundmaps are drawn flat: the anisotropic filtering setting, whose
+// change builds every file texture again, leaves their pixels as they were (a software driver
+// also takes many times as long for a pass that filters anisotropically).
+TEST(TerrainTest, TerrainTexturesIgnoreTheAnisotropicFilteringSetting)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    const auto pixels = [&] {
+        return std::array<std::vector<std::uint8_t>, 3>{scene.getHeightmap().getTarget().getPixels(),
+                                                        scene.getGroundmap().getTarget(0).getPixels(),
+                                                        scene.getGroundmap().getTarget(1).getPixels()};
+    };
+    const std::array<std::vector<std::uint8_t>, 3> before = pixels();
+    ASSERT_FALSE(before[2].empty());
+    ferun::video::TextureManager& textures = scene.getVideo().getTextureManager();
+    textures.setMaxAnisotropy(16);
+    for (ferun::video::Texture* texture : textures.getAll()) {
+        if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty() &&
+            !texture->getExtension().empty()) {
+            texture->release();
+        }
+    }
+    harness.build();
+    const std::array<std::vector<std::uint8_t>, 3> after = pixels();
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        EXPECT_TRUE(after[index] == before[index]) << "texture " << index;
+    }
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
 // The stamps draw from their own generator seeded with the world's seed: two builds give the
