@@ -156,6 +156,7 @@ void Groundmap::buildStampMeshes()
             addStamp(*kind < 4 ? *stampMesh0 : *stampMesh1, tile->getPosition(), angle, 256, color);
         }
     }
+    firstSampleIndex = static_cast<std::uint32_t>(stampMesh1->getIndices()->getData().size());
     addSampleStamps(random);
 }
 
@@ -282,7 +283,9 @@ void Groundmap::build()
         target.build(commandBuffer);
         framebuffer.build();
         continuation.build();
-        targets.push_back({&framebuffer, &continuation, &getStampMesh(index)});
+        // The sample stamps, a few texels each, are the small quads.
+        targets.push_back({&framebuffer, &continuation, &getStampMesh(index),
+                           index == 1 ? firstSampleIndex : std::numeric_limits<std::uint32_t>::max()});
     }
     TerrainPass::draw(video, commandBuffer, "Groundmap", *stamp, TerrainPass::getProjection(size),
                       ferun::core::Color(0, 0, 0, 0), targets);

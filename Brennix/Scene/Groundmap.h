@@ -60,6 +60,8 @@ private:
     std::unique_ptr<ferun::video::Texture> stamp;
     Mesh* stampMesh0;
     Mesh* stampMesh1;
+    // The first index of the second mesh's sample stamps, after its feature stamps.
+    std::uint32_t firstSampleIndex = 0;
     Scene& scene;
     ferun::video::Texture* target0;
     ferun::video::Texture* target1;

@@ -185,32 +185,45 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
 }
 
 // The heightmap and the groundmaps are drawn flat: the anisotropic filtering setting, whose
-// change builds every file texture again, leaves their pixels as they were (a software driver
-// also takes many times as long for a pass that filters anisotropically).
+// change builds every file texture again, leaves their pixels as they were, whether it is
+// changed before a scene's first build or between two (a software driver also takes many times
+// as long for a pass that filters anisotropically).
 TEST(TerrainTest, TerrainTexturesIgnoreTheAnisotropicFilteringSetting)
 {
-    GameSceneHarness harness;
-    brennix::scene::Scene& scene = harness.get();
-    harness.build();
-    const auto pixels = [&] {
+    const auto pixels = [](const brennix::scene::Scene& scene) {
         return std::array<std::vector<std::uint8_t>, 3>{scene.getHeightmap().getTarget().getPixels(),
                                                         scene.getGroundmap().getTarget(0).getPixels(),
                                                         scene.getGroundmap().getTarget(1).getPixels()};
     };
-    const std::array<std::vector<std::uint8_t>, 3> before = pixels();
-    ASSERT_FALSE(before[2].empty());
-    ferun::video::TextureManager& textures = scene.getVideo().getTextureManager();
-    textures.setMaxAnisotropy(16);
-    for (ferun::video::Texture* texture : textures.getAll()) {
-        if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty() &&
-            !texture->getExtension().empty()) {
-            texture->release();
+    const auto filterAnisotropically = [](brennix::scene::Scene& scene) {
+        ferun::video::TextureManager& textures = scene.getVideo().getTextureManager();
+        textures.setMaxAnisotropy(16);
+        for (ferun::video::Texture* texture : textures.getAll()) {
+            if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty() &&
+                !texture->getExtension().empty()) {
+                texture->release();
+            }
+        }
+    };
+    std::array<std::vector<std::uint8_t>, 3> unfiltered;
+    {
+        GameSceneHarness harness;
+        harness.build();
+        unfiltered = pixels(harness.get());
+        ASSERT_FALSE(unfiltered[2].empty());
+        filterAnisotropically(harness.get());
+        harness.build();
+        const std::array<std::vector<std::uint8_t>, 3> between = pixels(harness.get());
+        for (std::size_t index = 0; index < unfiltered.size(); ++index) {
+            EXPECT_TRUE(between[index] == unfiltered[index]) << "texture " << index;
         }
     }
+    GameSceneHarness harness;
+    filterAnisotropically(harness.get());
     harness.build();
-    const std::array<std::vector<std::uint8_t>, 3> after = pixels();
-    for (std::size_t index = 0; index < before.size(); ++index) {
-        EXPECT_TRUE(after[index] == before[index]) << "texture " << index;
+    const std::array<std::vector<std::uint8_t>, 3> first = pixels(harness.get());
+    for (std::size_t index = 0; index < unfiltered.size(); ++index) {
+        EXPECT_TRUE(first[index] == unfiltered[index]) << "texture " << index;
     }
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
