@@ -113,7 +113,10 @@ Groundmap::Mesh::Mesh(ferun::video::Video& video, const std::string& name) : fer
 Groundmap::Groundmap(Scene& scene) : scene(scene)
 {
     ferun::video::Video& video = scene.getVideo();
-    stamp = &video.getTextureManager().get("Terrain/CellMask", true);
+    const ferun::video::Texture& cellMask = video.getTextureManager().get("Terrain/CellMask", true);
+    stamp = std::make_unique<ferun::video::Texture>(video, "Groundmap/Stamp", cellMask.getPath());
+    stamp->setAnisotropic(false);
+    stamp->load();
     stampMesh0 = static_cast<Mesh*>(video.getMeshManager().insert("Groundmap0", std::make_unique<Mesh>(video, "Groundmap0")));
     stampMesh1 = static_cast<Mesh*>(video.getMeshManager().insert("Groundmap1", std::make_unique<Mesh>(video, "Groundmap1")));
     target0 = &video.getTextureManager().get("Groundmap0", true);
@@ -153,6 +156,7 @@ void Groundmap::buildStampMeshes()
             addStamp(*kind < 4 ? *stampMesh0 : *stampMesh1, tile->getPosition(), angle, 256, color);
         }
     }
+    firstSampleIndex = static_cast<std::uint32_t>(stampMesh1->getIndices()->getData().size());
     addSampleStamps(random);
 }
 
@@ -279,7 +283,9 @@ void Groundmap::build()
         target.build(commandBuffer);
         framebuffer.build();
         continuation.build();
-        targets.push_back({&framebuffer, &continuation, &getStampMesh(index)});
+        // The sample stamps, a few texels each, are the small quads.
+        targets.push_back({&framebuffer, &continuation, &getStampMesh(index),
+                           index == 1 ? firstSampleIndex : std::numeric_limits<std::uint32_t>::max()});
     }
     TerrainPass::draw(video, commandBuffer, "Groundmap", *stamp, TerrainPass::getProjection(size),
                       ferun::core::Color(0, 0, 0, 0), targets);

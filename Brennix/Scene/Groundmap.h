@@ -4,6 +4,7 @@
 #include "Ferun/Video/Mesh.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ferun::core {
 class MersenneTwister;
@@ -52,9 +53,15 @@ private:
     // weighed on the shared pool's workers, the generator draws in the samples' order.
     void addSampleStamps(ferun::core::MersenneTwister& random);
 
-    ferun::video::Texture* stamp;
+    // The cell mask's file in a texture of the groundmaps' own, sampled without anisotropy: the
+    // stamps are drawn flat, and the user's filtering setting neither changes the groundmaps nor
+    // multiplies the software driver's taps (a build of the medium map takes 15 times as long
+    // at the default of 4).
+    std::unique_ptr<ferun::video::Texture> stamp;
     Mesh* stampMesh0;
     Mesh* stampMesh1;
+    // The first index of the second mesh's sample stamps, after its feature stamps.
+    std::uint32_t firstSampleIndex = 0;
     Scene& scene;
     ferun::video::Texture* target0;
     ferun::video::Texture* target1;

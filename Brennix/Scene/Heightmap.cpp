@@ -41,7 +41,10 @@ Heightmap::Heightmap(Scene& scene) : scene(scene)
 {
     ferun::video::Video& video = scene.getVideo();
     shape = &video.getMeshManager().get("DualHexagon", true);
-    mask = &video.getTextureManager().get("Terrain/HeightfieldsMask", true);
+    const ferun::video::Texture& heightfields = video.getTextureManager().get("Terrain/HeightfieldsMask", true);
+    mask = std::make_unique<ferun::video::Texture>(video, "Heightmap/Mask", heightfields.getPath());
+    mask->setAnisotropic(false);
+    mask->load();
     auto made = std::make_unique<ferun::video::Mesh>(video, "Heightmap");
     made->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
     ferun::video::VertexLayout& layout = made->getVertices().getLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ferun::core {
@@ -47,7 +48,10 @@ public:
 
 private:
     ferun::video::Mesh* shape;
-    ferun::video::Texture* mask;
+    // The heightfields mask's file in a texture of the heightmap's own, sampled without
+    // anisotropy: the tiles are drawn flat, and the user's filtering setting must not change the
+    // heights.
+    std::unique_ptr<ferun::video::Texture> mask;
     ferun::video::Mesh* mesh;
     Scene& scene;
     ferun::video::Texture* target;

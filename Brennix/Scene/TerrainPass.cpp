@@ -49,23 +49,37 @@ void TerrainPass::draw(ferun::video::Video& video, ferun::video::PrimaryCommandB
         }
         renderPass.end(recording);
     };
-    std::vector<std::pair<const Target*, std::uint32_t>> later;
+    // Each target's runs: the large quads indicesPerSubmission at a time, the small ones from
+    // their first on smallIndicesPerSubmission at a time.
+    struct Run {
+        const Target* target;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    std::vector<Run> later;
     for (const Target& target : targets) {
         const std::uint32_t count = target.mesh->getIndices()->getBuiltCount();
-        record(commandBuffer, *target.framebuffer, *target.mesh, 0, std::min(count, indicesPerSubmission));
-        for (std::uint32_t first = indicesPerSubmission; first < count; first += indicesPerSubmission) {
-            later.emplace_back(&target, first);
+        std::vector<Run> runs;
+        for (std::uint32_t first = 0; first < count;) {
+            const bool small = first >= target.smallFrom;
+            std::uint32_t end = first + std::min(count - first, small ? smallIndicesPerSubmission : indicesPerSubmission);
+            if (!small && end > target.smallFrom) {
+                end = target.smallFrom;
+            }
+            runs.push_back({&target, first, end - first});
+            first = end;
         }
+        record(commandBuffer, *target.framebuffer, *target.mesh, 0, runs.empty() ? 0 : runs.front().count);
+        later.insert(later.end(), runs.empty() ? runs.end() : runs.begin() + 1, runs.end());
     }
     commandBuffer.end();
     commandBuffer.submit();
-    for (const auto& [target, first] : later) {
+    for (const Run& run : later) {
         ferun::video::PrimaryCommandBuffer more(video);
         more.setTrackingFrame(false);
         more.build();
         more.begin();
-        const std::uint32_t count = target->mesh->getIndices()->getBuiltCount();
-        record(more, *target->continuation, *target->mesh, first, std::min(indicesPerSubmission, count - first));
+        record(more, *run.target->continuation, *run.target->mesh, run.first, run.count);
         more.end();
         more.submit();
     }

@@ -4,6 +4,7 @@
 #include "Ferun/Core/Matrix.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ferun::video {
@@ -32,11 +33,18 @@ public:
         ferun::video::Framebuffer* framebuffer;
         ferun::video::Framebuffer* continuation;
         ferun::video::Mesh* mesh;
+        // The index from which the mesh's quads are small (none by default).
+        std::uint32_t smallFrom = std::numeric_limits<std::uint32_t>::max();
     };
     // Indices drawn per submission: 8,192 quads. A software rasterizer on a loaded machine takes
     // about 2.5 s for 32,768 of the groundmaps' large blended stamps, and a submission the device
     // has not finished within 10 s ends the program: each one stays well below that.
     static constexpr std::uint32_t indicesPerSubmission = 6 * 8192;
+    // Indices drawn per submission from a target's first small quad on: 65,536 quads of a few
+    // texels each, which cost the device their setup more than their fragments (the groundmaps'
+    // sample stamps: about 0.1 s a submission on the software driver). Each submission ends in
+    // a wait that drains the device, so fewer of them save a third of a large map's passes.
+    static constexpr std::uint32_t smallIndicesPerSubmission = 6 * 65536;
     // The projection's block: 64 bytes of vertex uniforms, no fragment uniforms.
     struct Uniforms {
         ferun::core::Matrix projection;

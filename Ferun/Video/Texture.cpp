@@ -415,7 +415,7 @@ void Texture::buildSamplerAndDescriptor()
     info.addressModeU = address;
     info.addressModeV = address;
     info.addressModeW = address;
-    info.anisotropyEnable = normalizedCoordinates ? VK_TRUE : VK_FALSE;
+    info.anisotropyEnable = normalizedCoordinates && anisotropic ? VK_TRUE : VK_FALSE;
     // Above the device's limit the sampler is invalid; the setting asks for "as much as there is".
     info.maxAnisotropy = std::clamp(textureManager.getMaxAnisotropy(), 1.0f,
                                     renderer.getProperties().limits.maxSamplerAnisotropy);

@@ -91,6 +91,11 @@ public:
     void setNormalizedCoordinates(bool value) { normalizedCoordinates = value; }
     TextureWrapping getWrapping() const { return wrapping; }
     void setWrapping(TextureWrapping value) { wrapping = value; }
+    // Whether the sampler filters anisotropically, as much as the manager allows (the default).
+    // A texture drawn flat through an orthographic pass gains nothing from it, and a software
+    // driver pays many taps a fragment for it. Takes effect at the next build.
+    bool isAnisotropic() const { return anisotropic; }
+    void setAnisotropic(bool value) { anisotropic = value; }
     VkImage getImage() const { return image; }
     VkImageView getImageView() const { return imageView; }
     // The swap chain's textures take their image and view from the swap chain and are never
@@ -119,6 +124,7 @@ private:
     VkDescriptorSet descriptorSet = nullptr;
     ferun::core::Vector resolutionScale{1, 1, 0, 1};
     std::int32_t filtering = linear;
+    bool anisotropic = true;
     TextureFormat format = TextureFormat::Undefined;
     VkImageView imageView = nullptr;
     VkImage image = nullptr;

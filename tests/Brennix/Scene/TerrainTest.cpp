@@ -17,6 +17,7 @@
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
@@ -181,6 +182,50 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
         ground.projectMesh(narrow, square, Vector(2004, 1503, 0, 1), 0, 0.05f, 0, false, false);
         EXPECT_TRUE(narrow.getVertices().getData().empty());
     }
+}
+
+// The heightmap and the groundmaps are drawn flat: the anisotropic filtering setting, whose
+// change builds every file texture again, leaves their pixels as they were, whether it is
+// changed before a scene's first build or between two (a software driver also takes many times
+// as long for a pass that filters anisotropically).
+TEST(TerrainTest, TerrainTexturesIgnoreTheAnisotropicFilteringSetting)
+{
+    const auto pixels = [](const brennix::scene::Scene& scene) {
+        return std::array<std::vector<std::uint8_t>, 3>{scene.getHeightmap().getTarget().getPixels(),
+                                                        scene.getGroundmap().getTarget(0).getPixels(),
+                                                        scene.getGroundmap().getTarget(1).getPixels()};
+    };
+    const auto filterAnisotropically = [](brennix::scene::Scene& scene) {
+        ferun::video::TextureManager& textures = scene.getVideo().getTextureManager();
+        textures.setMaxAnisotropy(16);
+        for (ferun::video::Texture* texture : textures.getAll()) {
+            if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty() &&
+                !texture->getExtension().empty()) {
+                texture->release();
+            }
+        }
+    };
+    std::array<std::vector<std::uint8_t>, 3> unfiltered;
+    {
+        GameSceneHarness harness;
+        harness.build();
+        unfiltered = pixels(harness.get());
+        ASSERT_FALSE(unfiltered[2].empty());
+        filterAnisotropically(harness.get());
+        harness.build();
+        const std::array<std::vector<std::uint8_t>, 3> between = pixels(harness.get());
+        for (std::size_t index = 0; index < unfiltered.size(); ++index) {
+            EXPECT_TRUE(between[index] == unfiltered[index]) << "texture " << index;
+        }
+    }
+    GameSceneHarness harness;
+    filterAnisotropically(harness.get());
+    harness.build();
+    const std::array<std::vector<std::uint8_t>, 3> first = pixels(harness.get());
+    for (std::size_t index = 0; index < unfiltered.size(); ++index) {
+        EXPECT_TRUE(first[index] == unfiltered[index]) << "texture " << index;
+    }
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
 // The stamps draw from their own generator seeded with the world's seed: two builds give the
