@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace ferun::bench {
@@ -34,8 +35,11 @@ public:
     brennix::scene::unit::UnitGroupManager& getUnitGroupManager() const override { return *manager; }
     float getHeight(float, float) const override { return 0.0f; }
     ferun::core::Vector getNormal(float, float) const override { return {0.0f, 0.0f, 1.0f, 0.0f}; }
+    // The members' states hang their effects here from the update queues' workers: one lock for
+    // the scene root, where the game locks each tile's layers.
     void addComponent(const brennix::world::Tile&, ferun::scene::Component& component, int, bool) const override
     {
+        const std::lock_guard lock(componentsMutex);
         componentScene.add(component);
     }
     void playSound(const brennix::world::Tile&, const std::string&, const ferun::core::Vector&,
@@ -48,6 +52,7 @@ private:
     ferun::scene::Scene& componentScene;
     brennix::world::World& world;
     std::unique_ptr<brennix::scene::unit::UnitGroupManager> manager;
+    mutable std::mutex componentsMutex;
 };
 
 // The game's unit meshes, clips and materials in the shared benchmark video system, once.
