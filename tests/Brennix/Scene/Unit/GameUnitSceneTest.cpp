@@ -53,6 +53,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -257,12 +258,12 @@ std::size_t countDifferingAround(const std::vector<std::uint8_t>& a, const std::
     return count;
 }
 
-// A move order given to one of the controlled player's units near its start walks the members to
-// the tile it was sent to: their group hangs on that tile, and a frame drawn after the walk shows
-// the ground where the unit stood (which hiding the unit there changes as well).
-TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
+// The game begun and shown around the controlled player's start: the players see around their
+// units, the camera looks at the start from close, and only the tiles around the look-at point
+// are drawn, which keeps the software driver's frames short. Whether a tile lies within the
+// distances of the look-at point along x and y.
+std::function<bool(const brennix::world::Tile&, float, float)> showTheStart(brennix::test::GameSceneHarness& harness)
 {
-    brennix::test::GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& world = harness.getWorld();
     world.setGameLoaded(true);
@@ -275,15 +276,26 @@ TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
     for (int frame = 0; frame < 40; ++frame) {
         scene.update(0.05);
     }
-    // Only the tiles around the look-at point are drawn, which keeps the software driver's frame
-    // short; the walker and its goal lie well inside them.
     const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
-    const auto near = [&lookAt](const brennix::world::Tile& tile, float x, float y) {
+    const auto near = [lookAt](const brennix::world::Tile& tile, float x, float y) {
         return std::abs(tile.getPosition().x - lookAt.x) < x && std::abs(tile.getPosition().y - lookAt.y) < y;
     };
     for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
         tile->setVisible(near(tile->getWorldTile(), 1200.0f, 900.0f));
     }
+    return near;
+}
+
+// A move order given to one of the controlled player's units near its start walks the members to
+// the tile it was sent to: their group hangs on that tile, and a frame drawn after the walk shows
+// the ground where the unit stood (which hiding the unit there changes as well).
+TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    // The walker and its goal lie well inside the tiles drawn.
+    const auto near = showTheStart(harness);
     const brennix::world::Player& controlled = world.getControlledPlayer();
     brennix::world::Unit* walker = nullptr;
     brennix::world::Tile* goal = nullptr;
@@ -403,24 +415,8 @@ TEST(GameUnitSceneTest, ACombatShowsItsShotsAndExplosionsAndPlaysTheirSounds)
     brennix::test::GameSceneHarness harness(5, 0, &audio);
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& world = harness.getWorld();
-    world.setGameLoaded(true);
-    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
-        player->updateVisibility();
-    }
-    harness.build();
-    scene.getCameraManager().setTargetZoom(0.3);
-    scene.getCameraManager().focusStartTile();
-    for (int frame = 0; frame < 40; ++frame) {
-        scene.update(0.05);
-    }
+    const auto near = showTheStart(harness);
     harness.hideWeather();
-    const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
-    const auto near = [&lookAt](const brennix::world::Tile& tile, float x, float y) {
-        return std::abs(tile.getPosition().x - lookAt.x) < x && std::abs(tile.getPosition().y - lookAt.y) < y;
-    };
-    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
-        tile->setVisible(near(tile->getWorldTile(), 1200.0f, 900.0f));
-    }
     brennix::world::Player& controlled = world.getControlledPlayer();
     brennix::world::Player* foe = nullptr;
     for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
