@@ -521,6 +521,12 @@ bool World::runUpdatePass(double elapsedTime)
         rebuildUpdateList();
     }
     const auto start = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds budget = updateBudget;
+    if (elapsedTime > fluentFrame) {
+        // Bounded by the pass itself: a frame after hours asleep at most finishes it.
+        budget += std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(std::min(elapsedTime - fluentFrame, 3600.0) / 4.0));
+    }
     // Most entries take well under the time of a clock read: it is read before the second
     // entry that runs in the frame and then before every fourth.
     constexpr std::uint32_t entriesPerClockRead = 4;
@@ -563,7 +569,7 @@ bool World::runUpdatePass(double elapsedTime)
         }
         // Every frame moves the pass on by at least one entry, and runs at most three entries
         // past its budget.
-        if (ran % entriesPerClockRead == 1 && std::chrono::steady_clock::now() - start > updateBudget) {
+        if (ran % entriesPerClockRead == 1 && std::chrono::steady_clock::now() - start > budget) {
             return false;
         }
         // The entry is taken and the position moved on before it runs: an entry that destroys

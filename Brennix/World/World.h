@@ -139,7 +139,10 @@ public:
     // in a row ends it. While busy actors hold it up, their wait is summed from the time steps, and
     // one warning names them once an actor has waited TurnEndWatch::warningDelay.
     void update(double elapsedTime);
-    // The wall time one frame may spend on the list (5 ms unless set).
+    // The wall time one frame may spend on the list (5 ms unless set). A frame slower than
+    // World::fluentFrame adds a quarter of what it took beyond that: where the drawing alone takes
+    // seconds (a software renderer, a loaded machine) the world still keeps its share of the time
+    // instead of 5 ms in every few seconds, which would leave a turn's start waiting for minutes.
     void setUpdateBudget(std::chrono::nanoseconds next) { updateBudget = next; }
     // Entries left in the pass in progress (0 when none is in progress); a manager's entities
     // that only publish their change count by the ids still to reach.
@@ -362,6 +365,7 @@ private:
     std::mutex temporaryMutex;
     std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;
     std::chrono::nanoseconds updateBudget = std::chrono::milliseconds(5);
+    static constexpr double fluentFrame = 0.05;
     mutable std::mutex updateMutex;
     std::vector<UpdateEntry> updateList;
     std::size_t updatePosition = 0;

@@ -178,7 +178,7 @@ TEST_F(EntityTest, APassRunsWhatHasChangedByTheTimeItGetsThere)
                                                             {tiles[12]->getID(), 1}}));
 }
 
-TEST_F(EntityTest, AFrameStopsWithinAFewEntriesOfItsBudget)
+TEST_F(EntityTest, AFrameStopsWithinAFewEntriesOfItsBudgetWhichASlowFrameWidens)
 {
     finishPass();
     std::vector<Tile*> tiles;
@@ -213,6 +213,15 @@ TEST_F(EntityTest, AFrameStopsWithinAFewEntriesOfItsBudget)
     for (const std::size_t ran : perFrame) {
         EXPECT_LE(ran, 5u) << testing::PrintToString(perFrame);
     }
+
+    // A frame that took two seconds (a software renderer's) gives the world a quarter of what it
+    // took beyond a fluent frame: the same sixteen entries run within it.
+    finishPass();
+    for (std::size_t index = 0; index < 16; ++index) {
+        tiles[index]->setUpdated();
+    }
+    getWorld().update(2.05);
+    EXPECT_EQ(slow.ran, 32u);
 }
 
 TEST_F(EntityTest, APassRunsOnlyTheEntitiesItStartedWith)
