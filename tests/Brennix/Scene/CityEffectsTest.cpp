@@ -2,6 +2,10 @@
 
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/City/RiteOfBlood.h"
+#include "Brennix/World/Action/City/RiteOfChange.h"
+#include "Brennix/World/Action/City/RiteOfPestilence.h"
+#include "Brennix/World/Action/City/RiteOfUnholyPleasure.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -12,11 +16,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
 class CityEffectCasts : public testing::Test, public brennix::test::UnitSceneFixture {
 protected:
+    // The named rites weigh the buildings of a faction the project's data does not bring: the
+    // test's data defines it and them.
+    CityEffectCasts() : UnitSceneFixture(writeRiteBuildings) {}
+
+    static void writeRiteBuildings(const brennix::test::DataDirectory& data)
+    {
+        data.write("Factions/EclipseHalvorenites.xml", "<faction/>");
+        for (const char* name : {"Aircraft", "Construction", "Cult", "Food", "Headquarters", "Heroes", "Infantry",
+                                 "Influence", "Loyalty", "Research", "Vehicles"}) {
+            data.write(std::string("Buildings/EclipseHalvorenites/") + name + ".xml", "<building/>");
+        }
+    }
+
     void SetUp() override
     {
         garrison = &addUnit("Testers/Squad", 1, 1, *player);
@@ -98,6 +117,33 @@ TEST_F(CityEffectCasts, RitesAndBlessingsCastOnTheUnitOfTheCitysTile)
     EXPECT_NO_THROW(city->setOrder(Order(giveCity("<rite/>"), nullptr)));
     EXPECT_TRUE(takeCasts().empty());
     map.tile(1, 1).setUnit(garrison);
+}
+
+template <typename T>
+bool isOfClass(const brennix::world::action::Action& action)
+{
+    return dynamic_cast<const T*>(&action) != nullptr;
+}
+
+// Each named rite is an action of its own class and shows what the plain rite shows: with only the
+// rite's blueprints at hand, its cast on every member of the garrison.
+TEST_F(CityEffectCasts, NamedRitesShowThePlainRite)
+{
+    using brennix::world::action::Action;
+    namespace action = brennix::world::action;
+    const std::uint32_t members = static_cast<std::uint32_t>(getGroup(*garrison).getMembers().size());
+    addBlueprints({"Effects/InfernalPower", "Effects/InfernalPowerEmitter"});
+    for (const auto& [key, kind] : std::vector<std::pair<std::string, bool (*)(const Action&)>>{
+             {"riteOfBlood", &isOfClass<action::RiteOfBlood>},
+             {"riteOfChange", &isOfClass<action::RiteOfChange>},
+             {"riteOfPestilence", &isOfClass<action::RiteOfPestilence>},
+             {"riteOfUnholyPleasure", &isOfClass<action::RiteOfUnholyPleasure>}}) {
+        SCOPED_TRACE(key);
+        Action& rite = giveCity("<" + key + "/>");
+        EXPECT_TRUE(kind(rite));
+        city->setOrder(brennix::world::Order(rite, nullptr));
+        EXPECT_EQ(takeCasts(), std::vector<std::uint32_t>{members});
+    }
 }
 
 } // namespace

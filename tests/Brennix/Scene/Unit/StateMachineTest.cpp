@@ -18,6 +18,7 @@
 #include "Brennix/Scene/Unit/State/Transit.h"
 #include "Brennix/Scene/Unit/State/Wait.h"
 #include "Brennix/Scene/Unit/State/Warp.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Blueprint.h"
@@ -62,9 +63,12 @@ protected:
         ferun::scene::PresentationRandom::getEngine().seed(7);
         squad = &addUnit("Testers/Squad", 1, 1, *player);
         target = &addUnit("Testers/Tank", 3, 1, *enemy);
+        // The squad's weapons have no look of their own; the riflemen carry a rifle one sees.
+        riflemen = &addUnit("Testers/Riflemen", 0, 3, *player);
         showUnits();
         announce(*squad);
         announce(*target);
+        announce(*riflemen);
         member = getGroup(*squad).getMembers().front().get();
     }
 
@@ -80,6 +84,7 @@ protected:
 
     brennix::world::Unit* squad = nullptr;
     brennix::world::Unit* target = nullptr;
+    brennix::world::Unit* riflemen = nullptr;
     Unit* member = nullptr;
 };
 
@@ -1154,15 +1159,22 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
         EXPECT_EQ(explosions, entry.xml == "<orbitalStrike/>" ? 5u : 0u);
     }
 
-    // The portals of a gaze open 96 and 112 above the target and close with the state.
-    Unit& armed = *member;
-    squad->setOrder(Order(*squad->getActions().getIdle(), &far));
+    // The portals of a gaze open 96 and 112 above the target and close with the state; the
+    // gazing member puts its first weapon away meanwhile and keeps the others in hand.
+    Unit& armed = *getGroup(*riflemen).getMembers().front();
+    ASSERT_EQ(armed.getWeapons().size(), 2u);
+    const brennix::scene::weapon::Weapon& rifle = *armed.getWeapons().front();
+    const brennix::scene::weapon::Weapon& claws = *armed.getWeapons().back();
+    EXPECT_TRUE(rifle.isVisible());
+    riflemen->setOrder(Order(*riflemen->getActions().getIdle(), &far));
     armed.getStateMachine().reset();
-    armed.getStateMachine().animate(give(*squad, "<vorlenGaze/>"));
+    armed.getStateMachine().animate(give(*riflemen, "<vorlenGaze/>"));
     unitScene->placed.clear();
     armed.update(0.1);
     const auto* gaze = dynamic_cast<const brennix::scene::unit::state::VorlenGaze*>(armed.getStateMachine().getState());
     ASSERT_NE(gaze, nullptr);
+    EXPECT_FALSE(rifle.isVisible());
+    EXPECT_TRUE(claws.isVisible());
     ASSERT_NE(gaze->getLowerPortal(), nullptr);
     ASSERT_NE(gaze->getUpperPortal(), nullptr);
     EXPECT_FLOAT_EQ(gaze->getLowerPortal()->getPosition().z, far.getPosition().z + 96.0f);
@@ -1170,9 +1182,14 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
     ASSERT_EQ(unitScene->placed.size(), 2u);
     EXPECT_EQ(unitScene->placed.front().tile, far.getID());
     const std::size_t waiting = componentScene.getDeletionQueueSize();
+    armed.update(0.2);
+    EXPECT_EQ(armed.getStateMachine().getState(), gaze);
+    EXPECT_FALSE(rifle.isVisible());
     armed.update(1.0);
     EXPECT_EQ(armed.getStateMachine().getState(), nullptr);
     EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 2);
+    EXPECT_TRUE(rifle.isVisible());
+    EXPECT_TRUE(claws.isVisible());
 }
 
 // The marks of groups: one system a use (one a tile where each affected tile gets its own) on its

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -279,8 +280,12 @@ public:
 </unit>)");
     }
 
-    UnitSceneFixture()
-        : world((writeTypes(data), TestMap::makeWorld(data))), map(world->get(), 6, 4)
+    UnitSceneFixture() : UnitSceneFixture(nullptr) {}
+
+    // The test types and the definitions a test adds to them, written before the world loads.
+    explicit UnitSceneFixture(const std::function<void(const DataDirectory&)>& writeMore)
+        : world((writeTypes(data), writeMore ? writeMore(data) : void(), TestMap::makeWorld(data))),
+          map(world->get(), 6, 4)
     {
         // The generated data is copied: loading converts the XML files and removes them.
         std::filesystem::copy(std::filesystem::path(UNIT_TEST_DATA) / "Video", videoData.getPath(),
