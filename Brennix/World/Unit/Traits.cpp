@@ -88,6 +88,7 @@ void Traits::addShared(Trait& trait)
         kindsUnknown = false;
     }
     addKinds(trait);
+    presence.set(getPresenceBit(trait.getType().ferun::core::XMLResource::getName()));
     // A new entry goes behind those of its key.
     traits.emplace_hint(traits.upper_bound(trait.getType().ferun::core::XMLResource::getName()),
                         trait.getType().ferun::core::XMLResource::getName(), &trait);
@@ -97,16 +98,24 @@ void Traits::addShared(Trait& trait)
 
 bool Traits::isActive(const Trait& trait) const { return trait.isActive() && traitable.isTraitActive(trait); }
 
-Trait* Traits::find(const std::string& name) const
+void Traits::renewPresence()
+{
+    presence.reset();
+    for (const auto& [name, trait] : traits) {
+        presence.set(getPresenceBit(name));
+    }
+}
+
+Trait* Traits::findHeld(const std::string& name) const
 {
     const auto found = traits.find(name);
     return found == traits.end() ? nullptr : found->second;
 }
 
-Trait* Traits::get(const std::string& name) const
+// The entries of one name from the first on: one descent, not the two of a range.
+Trait* Traits::getHeld(const std::string& name) const
 {
-    const auto [begin, end] = traits.equal_range(name);
-    for (auto entry = begin; entry != end; ++entry) {
+    for (auto entry = traits.lower_bound(name); entry != traits.end() && entry->first == name; ++entry) {
         if (isActive(*entry->second)) {
             return entry->second;
         }
@@ -114,10 +123,9 @@ Trait* Traits::get(const std::string& name) const
     return nullptr;
 }
 
-Trait* Traits::getApplicable(const std::string& name, const ModifierParameters& parameters) const
+Trait* Traits::getApplicableHeld(const std::string& name, const ModifierParameters& parameters) const
 {
-    const auto [begin, end] = traits.equal_range(name);
-    for (auto entry = begin; entry != end; ++entry) {
+    for (auto entry = traits.lower_bound(name); entry != traits.end() && entry->first == name; ++entry) {
         const Trait& trait = *entry->second;
         if (!isActive(trait)) {
             continue;
@@ -403,6 +411,7 @@ void Traits::erase(std::multimap<std::string, Trait*>::iterator entry)
 {
     Trait& trait = *entry->second;
     traits.erase(entry);
+    renewPresence();
     traitable.onTraitRemoved(trait);
     if (isWorldTemporary(world)) {
         return;
@@ -448,6 +457,7 @@ void Traits::detach(const Trait& trait)
     for (auto entry = traits.begin(); entry != traits.end(); ++entry) {
         if (entry->second == &trait) {
             traits.erase(entry);
+            renewPresence();
             return;
         }
     }
@@ -457,6 +467,7 @@ void Traits::clear()
 {
     std::multimap<std::string, Trait*> released;
     released.swap(traits);
+    presence.reset();
     if (isWorldTemporary(world)) {
         return;
     }
@@ -521,6 +532,7 @@ void Traits::deserialize(ferun::core::Packet& packet, int pass)
         return;
     }
     traits.swap(read);
+    renewPresence();
     modifierKinds.set();
     opponentModifierKinds.set();
     kindsUnknown = true;

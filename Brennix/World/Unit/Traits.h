@@ -46,13 +46,16 @@ public:
     void addShared(Trait& trait);
 
     // The first trait of that type, active or not; null when none.
-    Trait* find(const std::string& name) const;
+    Trait* find(const std::string& name) const { return mayHold(name) ? findHeld(name) : nullptr; }
     // The first active trait of that type; null when none. Every has-trait question of the
-    // rules asks it, from path searches and attribute evaluation: a range lookup and a short
-    // scan, no allocation.
-    Trait* get(const std::string& name) const;
+    // rules asks it, from path searches and attribute evaluation: a name the presence filter
+    // rules out costs a few loads; else a lookup and a short scan, no allocation.
+    Trait* get(const std::string& name) const { return mayHold(name) ? getHeld(name) : nullptr; }
     // The first active trait of that type that always shows or applies under the parameters.
-    Trait* getApplicable(const std::string& name, const ModifierParameters& parameters) const;
+    Trait* getApplicable(const std::string& name, const ModifierParameters& parameters) const
+    {
+        return mayHold(name) ? getApplicableHeld(name, parameters) : nullptr;
+    }
     bool holds(const Trait& trait) const;
     // Every held trait in key order, active or not.
     template <typename Function>
@@ -128,7 +131,33 @@ public:
     void serialize(ferun::core::Packet& packet, int pass) const;
     void deserialize(ferun::core::Packet& packet, int pass);
 
+    // The presence filter's bit of a name: its length and a few of its letters, mixed. Names of
+    // one faction share their prefix, so the letters come from the middle and the end.
+    static std::size_t getPresenceBit(const std::string& name)
+    {
+        const std::size_t size = name.size();
+        if (size == 0) {
+            return 0;
+        }
+        const auto letter = [&name](std::size_t index) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(name[index]));
+        };
+        const std::uint32_t mixed = static_cast<std::uint32_t>(size) ^ (letter(size - 1) << 7) ^
+                                    (letter(size / 2) << 14) ^ (letter(size - 1 - size / 4) << 21) ^
+                                    (letter(size / 4) << 26);
+        return (mixed * 0x9E3779B1u) >> (32 - presenceBits);
+    }
+
 private:
+    static constexpr std::size_t presenceBits = 8;
+
+    // False only when no entry has the name.
+    bool mayHold(const std::string& name) const { return presence[getPresenceBit(name)]; }
+    Trait* findHeld(const std::string& name) const;
+    Trait* getHeld(const std::string& name) const;
+    Trait* getApplicableHeld(const std::string& name, const ModifierParameters& parameters) const;
+    // Sets the filter's bits from the entries, after one left or all were replaced.
+    void renewPresence();
     void visitActive(const Player* player, void (*visit)(Trait&, void*), void* context) const;
     bool isActive(const Trait& trait) const;
     bool isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const;
@@ -147,6 +176,9 @@ private:
     std::bitset<256> modifierKinds;
     std::bitset<256> opponentModifierKinds;
     bool kindsUnknown = false;
+    // The bit of every entry's name is set, and after any entry leaves only those of the
+    // entries that stay: a clear bit means that no trait of any name with that bit is held.
+    std::bitset<std::size_t{1} << presenceBits> presence;
     World& world;
 };
 

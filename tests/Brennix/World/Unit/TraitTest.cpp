@@ -15,6 +15,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
@@ -50,8 +51,45 @@ public:
     std::vector<std::string> lines;
 };
 
+// A name that shares the presence filter's bit with "Rallied".
+std::string sharesRalliedsBit()
+{
+    for (int suffix = 0;; ++suffix) {
+        std::string name = "Steeled" + std::to_string(suffix);
+        if (Traits::getPresenceBit(name) == Traits::getPresenceBit("Rallied")) {
+            return name;
+        }
+    }
+}
+
+// Every has-trait question about every trait type gets the answer a walk of the holder's
+// entries gives: find the first entry of the name, get the first active one.
+::testing::AssertionResult answersMatchEntries(const World& world, const Traitable& holder)
+{
+    for (const TraitType* type : world.getTraitTypeManager().getAll()) {
+        const std::string& name = type->ferun::core::XMLResource::getName();
+        Trait* first = nullptr;
+        Trait* firstActive = nullptr;
+        holder.getTraits().forEach([&](Trait& trait) {
+            if (trait.getType().ferun::core::XMLResource::getName() != name) {
+                return;
+            }
+            first = first == nullptr ? &trait : first;
+            if (firstActive == nullptr && trait.isActive() && holder.isTraitActive(trait)) {
+                firstActive = &trait;
+            }
+        });
+        if (holder.getTraits().find(name) != first || holder.getTraits().get(name) != firstActive) {
+            return ::testing::AssertionFailure() << "\"" << name << "\" is " << (first == nullptr ? "not " : "")
+                                                 << "held, the container says otherwise";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A map world with three test trait types: "Drilled" (armour +1 a rank, up to rank 3),
-// "Rallied" (stacking, armour +1) and "Hardened" (hitpoints +5).
+// "Rallied" (stacking, armour +1) and "Hardened" (hitpoints +5), and a fourth, stacking, whose
+// name shares Rallied's presence bit.
 class TraitTest : public testing::Test {
 protected:
     TraitTest()
@@ -75,6 +113,7 @@ protected:
         directory.write("Traits/Hardened.xml", R"(<trait category="Buff">
 	<modifiers><modifier><effects><hitpointsMax add="5"/></effects></modifier></modifiers>
 </trait>)");
+        directory.write("Traits/" + sharesRalliedsBit() + ".xml", R"(<trait category="Buff" stacking="1"/>)");
         return TestMap::makeWorld(directory);
     }
 
@@ -313,6 +352,96 @@ TEST_F(TraitTest, RecordsFollowTheirVersions)
     read.deserialize(cut);
     EXPECT_FALSE(cut.isValid());
     EXPECT_EQ(read.findType(), nullptr);
+}
+
+TEST_F(TraitTest, HasTraitAnswersFollowEveryWayATraitComesAndGoes)
+{
+    const std::string steeled = sharesRalliedsBit();
+    Unit& holder = map.addUnit(3, 3, *player, "Trooper");
+    Traits& traits = holder.getTraits();
+    const auto check = [this](const Traitable& which, const char* step) {
+        EXPECT_TRUE(answersMatchEntries(getWorld(), which)) << step;
+    };
+    check(holder, "the type's own traits");
+
+    // Two of one name and one of another name with the same bit: each leaves in turn.
+    add(holder, "Rallied", player);
+    add(holder, "Rallied", player);
+    Trait& steel = add(holder, steeled, player);
+    check(holder, "added");
+    traits.remove("Rallied");
+    EXPECT_NE(traits.get("Rallied"), nullptr) << "the other trait of the name stays";
+    traits.remove(steel);
+    EXPECT_NE(traits.get("Rallied"), nullptr) << "a name that shares the bit of one that left stays";
+    EXPECT_EQ(traits.find(steeled), nullptr);
+    check(holder, "removed");
+    Trait& kept = add(holder, steeled, player);
+    traits.remove("Rallied");
+    EXPECT_EQ(traits.find(steeled), &kept);
+    check(holder, "removed by name");
+
+    // Shared with another holder; an action's traits leave with the action.
+    Unit& other = map.addUnit(2, 2, *player, "Trooper");
+    other.getTraits().addShared(kept);
+    check(other, "shared");
+    auto fromAction = std::make_unique<Trait>(getWorld(), type("Drilled"), player);
+    fromAction->setSourceAction(holder.getActions().getIdle());
+    traits.add(std::move(fromAction));
+    check(holder, "from an action");
+    traits.removeBySourceAction(*holder.getActions().getIdle());
+    EXPECT_EQ(traits.find("Drilled"), nullptr);
+    check(holder, "the action's traits removed");
+
+    // A timed trait expires in its source player's turns.
+    add(holder, "Hardened", player, 1.0);
+    getWorld().getWorldParameters().setTurn(6);
+    getWorld().getTraitManager().processTurn(*player);
+    getWorld().getWorldParameters().setTurn(7);
+    getWorld().getTraitManager().processTurn(*player);
+    EXPECT_EQ(traits.find("Hardened"), nullptr);
+    check(holder, "expired");
+
+    // A preview: copies of the unit and its weapons, and traits parked on the world that come
+    // and go on the copy.
+    {
+        World::TemporaryScope scope(getWorld());
+        Unit copy(getWorld(), nullptr, nullptr);
+        copy.copyForPreview(holder, holder.getTile());
+        check(copy, "a preview copy");
+        EXPECT_EQ(copy.getTraits().find(steeled), nullptr);
+        for (const Weapon* weapon : copy.getWeapons()) {
+            check(*weapon, "a preview copy's weapon");
+        }
+        Trait& parked = add(copy, "Hardened", player);
+        EXPECT_EQ(copy.getTraits().get("Hardened"), &parked);
+        check(copy, "parked");
+        copy.getTraits().remove(parked);
+        check(copy, "parked and removed");
+    }
+    check(holder, "the scope ended");
+
+    // The type's traits replace the others; a cleared container takes new ones.
+    holder.setTypeAndPlayer(holder.getType(), *player);
+    check(holder, "the type's traits again");
+    traits.clear();
+    check(holder, "cleared");
+    add(holder, "Drilled", player);
+    add(holder, "Rallied", player, 0.0);
+    check(holder, "added after a clear");
+
+    // Read back into another unit, which held other traits (a whole saved game loads each
+    // holder's entries this way).
+    ferun::core::Packet packet;
+    traits.serialize(packet, 1);
+    traits.serialize(packet, 2);
+    Unit& read = map.addUnit(1, 3, *player, "Trooper");
+    add(read, steeled, player);
+    read.getTraits().deserialize(packet, 1);
+    read.getTraits().deserialize(packet, 2);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_NE(read.getTraits().get("Rallied"), nullptr);
+    EXPECT_EQ(read.getTraits().find(steeled), nullptr) << "the entries read replace those held";
+    check(read, "read");
 }
 
 TEST_F(TraitTest, ContainerRecordsNameTheirTraitsAndRejectUnknownIds)
