@@ -53,6 +53,11 @@ void prefetch(const void* address) { __builtin_prefetch(address); }
 // small packet does.
 constexpr std::size_t offloadedFreeCount = 256;
 
+// The bytes of handled packets up to this size are kept for the small frames still to come, so
+// that a burst of small packets is cut into memory that is already there: without them every
+// packet costs a call to the allocator on an I/O thread and a free of memory another thread took.
+constexpr std::size_t maxSpareCapacity = FrameReader::Spares::spareFrameSize;
+
 asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
 {
     // Ports are numbers, never service names to look up.
@@ -388,15 +393,19 @@ void Communicator::freeOnIOThread(std::vector<core::PacketBuffer>&& spent)
     asio::post(tcp.getIOContext(), [spent = std::move(spent)] {});
 }
 
-void Communicator::dispatchReceived()
+void Communicator::keepSpareBuffers(Lock&, std::vector<core::PacketBuffer>& buffers)
 {
-    {
-        Lock lock(mutex);
-        if (!dispatching) {
-            return;
+    for (core::PacketBuffer& buffer : buffers) {
+        if (!spareBuffers.keep(buffer)) {
+            spentReceived.push_back(std::move(buffer));
         }
     }
-    // Whichever way the step ends.
+    buffers.clear();
+}
+
+void Communicator::dispatchReceived()
+{
+    // Whichever way the step ends, the large bytes it has handed over are freed.
     struct ReleaseSpent {
         ~ReleaseSpent()
         {
@@ -407,6 +416,17 @@ void Communicator::dispatchReceived()
         }
         Communicator& communicator;
     } releaseSpent{*this};
+    // The step's first lock asks whether it may hand anything over at all, and gives back the
+    // bytes of the previous step's packets.
+    bool checked = false;
+    if (handingNext < handing.size()) {
+        Lock lock(mutex);
+        if (!dispatching) {
+            return;
+        }
+        keepSpareBuffers(lock, handedBuffers);
+        checked = true;
+    }
     BudgetCheck budget(tcp.getBudgetTimer());
     for (;;) {
         if (handingNext == handing.size()) {
@@ -416,6 +436,11 @@ void Communicator::dispatchReceived()
             handingNext = 0;
             const bool spent = budget.spent();
             Lock lock(mutex);
+            if (!checked && !dispatching) {
+                return;
+            }
+            checked = true;
+            keepSpareBuffers(lock, handedBuffers);
             fillHanding(lock, spent);
             if (handing.empty()) {
                 return;
@@ -443,8 +468,11 @@ void Communicator::dispatchReceived()
             return;
         }
         process(packet);
-        if (packet.getData().capacity() > 0) {
-            spentReceived.push_back(std::move(packet.getData()));
+        core::PacketBuffer& bytes = packet.getData();
+        if (bytes.capacity() > maxSpareCapacity) {
+            spentReceived.push_back(std::move(bytes));
+        } else if (bytes.capacity() > 0) {
+            handedBuffers.push_back(std::move(bytes));
         }
     }
 }
@@ -896,6 +924,7 @@ void Communicator::removeConnection(Lock& lock, Connection& connection)
     connection.io->reconnectDeadline.cancel();
     connection.io->timeoutDeadline.cancel();
     closeConnectionSocket(connection);
+    connection.frameReader.setSpares(nullptr);
     connection.state = Connection::State::DISCONNECTED;
     connection.deliverable = true;
     connection.batchOpen = false;
@@ -916,6 +945,8 @@ std::shared_ptr<Connection> Communicator::takeConnection(Lock& lock, std::uint32
     }
     purgePackets(lock, *connection);
     pendingPacketCounts.erase(static_cast<std::int32_t>(connectionID));
+    // The spares are this communicator's, under its lock; the new owner's reads are under another.
+    connection->frameReader.setSpares(nullptr);
     connections[connectionID].reset();
     removals.fetch_add(1, std::memory_order_release);
     if (io->acceptor.is_open() && !io->acceptConnection) {
@@ -1103,6 +1134,7 @@ void Communicator::sendQueued(Lock& lock)
         std::lock_guard<std::mutex> queueLock(queueMutex);
         packets.swap(queuedPackets);
     }
+    std::vector<core::PacketBuffer> spent;
     for (std::size_t index = 0; index < packets.size(); ++index) {
         if (index + prefetchDistance < packets.size()) {
             prefetch(packets[index + prefetchDistance].packet.getData().data());
@@ -1131,15 +1163,16 @@ void Communicator::sendQueued(Lock& lock)
         } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
             addToWriteBuffer(lock, *connection, outgoing);
         }
-    }
-    if (packets.size() >= offloadedFreeCount) {
-        std::vector<core::PacketBuffer> spent;
-        spent.reserve(packets.size());
-        for (Queued& queued : packets) {
-            if (queued.packet.getData().capacity() > 0) {
-                spent.push_back(std::move(queued.packet.getData()));
+        // The bytes of a small packet are kept for the frames still to come, while they are at hand.
+        core::PacketBuffer& bytes = packet.getData();
+        if (bytes.capacity() > 0 && !spareBuffers.keep(bytes) && packets.size() >= offloadedFreeCount) {
+            if (spent.empty()) {
+                spent.reserve(packets.size() - index);
             }
+            spent.push_back(std::move(bytes));
         }
+    }
+    if (!spent.empty()) {
         freeOnIOThread(std::move(spent));
     }
     packets.clear();
@@ -1652,6 +1685,7 @@ void Communicator::connected(Lock& lock, const std::shared_ptr<Connection>& conn
     connection->io->reconnectDeadline.cancel();
     armTimeout(connection, false);
     connection->frameReader.setLengthLimit(readBufferSizeLimit);
+    connection->frameReader.setSpares(&spareBuffers);
     onRead(lock, error_code(), 0, connection);
 }
 

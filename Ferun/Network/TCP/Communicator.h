@@ -3,6 +3,7 @@
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/Packet.h"
+#include "Ferun/Network/TCP/FrameReader.h"
 #include "Ferun/Network/TCP/WriteBuffer.h"
 
 #include <atomic>
@@ -323,6 +324,9 @@ private:
     void resumeAccepting(Lock& lock);
     // The bytes are freed on an I/O thread.
     void freeOnIOThread(std::vector<core::PacketBuffer>&& spent);
+    // Keeps these bytes for the frames still to come while the spares have room; the rest is
+    // freed when the receive step ends.
+    void keepSpareBuffers(Lock& lock, std::vector<core::PacketBuffer>& buffers);
     void disconnectStalledWrites(Lock& lock);
     void disconnectOverfullQueues(Lock& lock);
     // Ends the closing connections whose writes are done or whose time is up.
@@ -340,9 +344,12 @@ private:
     std::condition_variable writesFinished;
     std::string listenAddress;
     std::uint16_t listenPort = 0;
-    mutable std::mutex mutex;
+    // The I/O threads take mutex for every read, and the main thread takes queueMutex for every
+    // packet the game queues: each lock, and the main thread's own fields below, has a cache line
+    // of its own, so that neither thread's traffic evicts what the other is using.
+    alignas(64) mutable std::mutex mutex;
     // Guards queuedPackets alone; taken after mutex when both are held.
-    std::mutex queueMutex;
+    alignas(64) std::mutex queueMutex;
     std::vector<Queued> queuedPackets;
     // The packets of the send step under way.
     std::vector<Queued> sendingPackets;
@@ -352,11 +359,17 @@ private:
     bool dispatching = true;
     // The arrival order of received packets across connections.
     std::uint64_t nextSequence = 0;
+    // Guarded by the mutex: the bytes of packets already handled, which the small frames of this
+    // communicator's connections fill instead of new memory.
+    FrameReader::Spares spareBuffers;
     // Main thread only: packets taken from the connections under one lock and handed to process
     // one by one without it; those the frame's budget leaves go first in the next receive step.
-    std::vector<Handing> handing;
+    alignas(64) std::vector<Handing> handing;
     std::size_t handingNext = 0;
-    // Main thread only: the bytes of the packets the receive step has handed over.
+    // Main thread only: the bytes of the packets the receive step has handed over. Small ones wait
+    // in handedBuffers for the next lock of a receive step to become spares (at most one run of
+    // packets: a lock comes between runs); the others are freed when the step ends.
+    std::vector<core::PacketBuffer> handedBuffers;
     std::vector<core::PacketBuffer> spentReceived;
     // A run short enough that an I/O thread's read never waits long for the main thread's lock.
     std::size_t handingBatchSize = 256;

@@ -238,6 +238,8 @@ void Facilitator::connected(Lock& lock, const std::shared_ptr<Connection>& conne
     connection->io->timeoutDeadline.cancel();
     connection->io->reconnectDeadline.cancel();
     connection->frameReader.setLengthLimit(getReadBufferSizeLimit());
+    // The punch's few frames take memory of their own.
+    connection->frameReader.setSpares(nullptr);
     if (isChallenger) {
         Packet challenge(MessageID::punchHoleChallenge, connection->connectionID, -1);
         challenge.encode(nonce);

@@ -41,7 +41,52 @@ public:
     // A frame of at most this many chunks is read whole into its first part.
     static constexpr std::size_t headChunks = 4;
 
+    // The bytes of packets already handled, kept for small frames to fill instead of new memory:
+    // buffers of at most spareFrameSize bytes, maxBytes in all.
+    class Spares {
+    public:
+        static constexpr std::size_t spareFrameSize = 512;
+        static constexpr std::size_t maxBytes = std::size_t(2) << 20;
+
+        // Takes the buffer over when it is small and there is room for it; otherwise false, and
+        // the buffer is left as it was.
+        bool keep(core::PacketBuffer& buffer)
+        {
+            const std::size_t capacity = buffer.capacity();
+            if (capacity == 0 || capacity > spareFrameSize || bytes + capacity > maxBytes) {
+                return false;
+            }
+            buffers.push_back(std::move(buffer));
+            buffers.back().clear();
+            bytes += capacity;
+            return true;
+        }
+
+        // A spare buffer, empty; one without memory when there is none.
+        core::PacketBuffer take()
+        {
+            if (buffers.empty()) {
+                return {};
+            }
+            core::PacketBuffer buffer = std::move(buffers.back());
+            buffers.pop_back();
+            bytes -= buffer.capacity();
+            return buffer;
+        }
+
+        std::size_t getCount() const { return buffers.size(); }
+        std::size_t getBytes() const { return bytes; }
+
+    private:
+        std::vector<core::PacketBuffer> buffers;
+        std::size_t bytes = 0;
+    };
+
     explicit FrameReader(std::uint32_t lengthLimit) : limit(lengthLimit) {}
+
+    // Where small frames find their memory first; the caller guards it for as long as it feeds
+    // bytes. Null: every frame takes new memory.
+    void setSpares(Spares* value) { spares = value; }
 
     void setLengthLimit(std::uint32_t lengthLimit) { limit = lengthLimit; }
     std::uint32_t getLengthLimit() const { return limit; }
@@ -96,6 +141,11 @@ public:
                 }
                 inBody = true;
                 filled = 0;
+                if (spares && length <= Spares::spareFrameSize && head.capacity() == 0) {
+                    // Every byte of the frame is written over the spare's old ones before the
+                    // frame is handed on.
+                    head = spares->take();
+                }
                 continue;
             }
             std::size_t take = std::min<std::size_t>(length - filled, size);
@@ -234,6 +284,7 @@ private:
     std::uint32_t limit;
     std::uint32_t length = 0;
     const char* failure = "";
+    Spares* spares = nullptr;
     char lengthBytes[4] = {};
     std::uint8_t lengthFill = 0;
     bool inBody = false;

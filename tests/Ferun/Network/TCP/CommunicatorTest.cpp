@@ -366,6 +366,41 @@ TEST(CommunicatorTest, HandMadeFramesFromAPeer)
     }
 }
 
+TEST(CommunicatorTest, AShortPacketInTheMemoryOfALongerOneHoldsItsOwnBytesAlone)
+{
+    // The bytes of a handled packet are cut into again by a later frame: reading the short one
+    // past its end must not find the long one's bytes, but make the packet invalid.
+    LoopbackLayer layer;
+    LogCapture capture;
+    auto peer = connectPeer(layer, layer.listen());
+    const char* longData = nullptr;
+    const char* shortData = nullptr;
+    std::uint8_t first = 0;
+    std::uint32_t past = 7;
+    bool valid = true;
+    layer.server().hook = [&](ferun::network::Packet& packet) {
+        if (packet.getID() == 42) {
+            longData = packet.getData().data();
+        } else if (packet.getID() == 43) {
+            shortData = packet.getData().data();
+            packet.decode(first);
+            packet.decode(past);
+            valid = packet.isValid();
+        }
+    };
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(42, std::string(200, 'Z'))));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(42) == 1; }));
+    // The next receive step keeps the long packet's bytes for the frames to come.
+    layer.frame();
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(43, "q")));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(43) == 1; }));
+    EXPECT_EQ(shortData, longData);
+    EXPECT_EQ(layer.server().getProcessed(43)[0].body, "q");
+    EXPECT_EQ(first, 'q');
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(past, 7u);
+}
+
 TEST(CommunicatorTest, APeerCannotSendTheConnectionEvents)
 {
     LoopbackLayer layer;

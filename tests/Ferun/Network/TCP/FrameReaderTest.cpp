@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,4 +144,93 @@ TEST(FrameReaderTest, AFrameJustAboveAReadsSizeNeedsNoSecondBuffer)
     ASSERT_EQ(reader.consume(stream.data() + 4 + FrameReader::chunkSize, 6, onFrame), FrameReader::Status::reading);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_TRUE(frames[0] == body);
+}
+
+TEST(FrameReaderTest, SmallFramesFillSpareBuffersWithTheirOwnBytesAlone)
+{
+    using Spares = FrameReader::Spares;
+    Spares spares;
+    // Spares that held longer packets: a frame in one holds its own bytes and nothing of theirs.
+    const auto spare = [&](std::size_t size) {
+        ferun::core::PacketBuffer buffer(size, 'Z');
+        const char* data = buffer.data();
+        EXPECT_TRUE(spares.keep(buffer));
+        return data;
+    };
+    const char* large = spare(64);
+    const char* small = spare(8);
+    FrameReader reader(1000);
+    reader.setSpares(&spares);
+    struct Frame {
+        std::string bytes;
+        const char* data;
+        std::size_t sparesLeft;
+    };
+    std::vector<Frame> frames;
+    const auto onFrame = [&](ferun::core::PacketBuffer&& frame) {
+        frames.push_back({std::string(frame.begin(), frame.end()), frame.data(), spares.getCount()});
+        return true;
+    };
+    // A frame above the spares' size takes memory of its own; the small ones take the spares, the
+    // last one kept first, and once none is left, memory of their own.
+    const std::string above(Spares::spareFrameSize, 'a');
+    const std::string stream = ScriptedPeer::frame(7, above) + ScriptedPeer::frame(8, "abc") +
+                               ScriptedPeer::frame(9, std::string(38, 'b')) + ScriptedPeer::frame(10, "c");
+    for (const std::size_t piece : {stream.size(), std::size_t{3}}) {
+        SCOPED_TRACE(piece);
+        frames.clear();
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            ASSERT_EQ(reader.consume(stream.data() + at, std::min(piece, stream.size() - at), onFrame),
+                      FrameReader::Status::reading);
+        }
+        ASSERT_EQ(frames.size(), 4u);
+        EXPECT_EQ(frames[0].bytes, std::string("\x07\x00", 2) + above);
+        EXPECT_EQ(frames[0].sparesLeft, 2u);
+        EXPECT_EQ(frames[1].bytes, std::string("\x08\x00", 2) + "abc");
+        EXPECT_EQ(frames[1].data, small);
+        EXPECT_EQ(frames[2].bytes, std::string("\x09\x00", 2) + std::string(38, 'b'));
+        EXPECT_EQ(frames[2].data, large);
+        EXPECT_EQ(frames[3].bytes, std::string("\x0a\x00", 2) + "c");
+        EXPECT_EQ(frames[3].sparesLeft, 0u);
+        EXPECT_EQ(spares.getBytes(), 0u);
+        large = spare(64);
+        small = spare(8);
+    }
+}
+
+TEST(FrameReaderTest, SparesKeepOnlySmallBuffersUpToTheirBound)
+{
+    using Spares = FrameReader::Spares;
+    struct Case {
+        const char* name;
+        std::size_t capacity;
+        bool kept;
+    };
+    for (const Case& test : {Case{"no memory", 0, false}, Case{"one byte", 1, true},
+                             Case{"the largest spare", Spares::spareFrameSize, true},
+                             Case{"one byte above it", Spares::spareFrameSize + 1, false}}) {
+        SCOPED_TRACE(test.name);
+        Spares spares;
+        ferun::core::PacketBuffer buffer;
+        buffer.reserve(test.capacity);
+        buffer.resize(test.capacity, 'x');
+        EXPECT_EQ(spares.keep(buffer), test.kept);
+        // A buffer that is not kept is left as it was.
+        EXPECT_EQ(buffer.size(), test.kept ? 0u : test.capacity);
+        EXPECT_EQ(spares.getBytes(), test.kept ? test.capacity : 0u);
+        EXPECT_EQ(spares.take().capacity(), test.kept ? test.capacity : 0u);
+        EXPECT_EQ(spares.getBytes(), 0u);
+    }
+    // Full: the bytes kept never pass the bound, however many buffers come.
+    Spares spares;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index <= Spares::maxBytes / Spares::spareFrameSize; ++index) {
+        ferun::core::PacketBuffer buffer;
+        buffer.reserve(Spares::spareFrameSize);
+        kept += spares.keep(buffer) ? 1 : 0;
+    }
+    EXPECT_EQ(kept, Spares::maxBytes / Spares::spareFrameSize);
+    EXPECT_EQ(spares.getBytes(), Spares::maxBytes);
+    ferun::core::PacketBuffer oneMore(1);
+    EXPECT_FALSE(spares.keep(oneMore));
 }
