@@ -239,6 +239,9 @@ void Logger::setLogDirectory(const std::filesystem::path& path)
 void Logger::closeFile()
 {
     logFilePath[0] = '\0';
+    // Under the writers' lock: a line being written on another thread must not reach the
+    // descriptor once it is closed, when the number may already name another open file.
+    std::lock_guard lock(mutex);
     const int descriptor = fileDescriptor.exchange(-1);
     if (descriptor >= 0) {
         ::close(descriptor);
@@ -271,6 +274,7 @@ void Logger::setLogFile(const std::filesystem::path& path)
     if (!error && absolute.size() < sizeof(logFilePath)) {
         std::memcpy(logFilePath, absolute.c_str(), absolute.size() + 1);
     }
+    std::lock_guard lock(mutex);
     fileDescriptor = descriptor;
 }
 
