@@ -1,8 +1,8 @@
 #include "Brennix/World/Effect/AttributeEffect.h"
 
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Type/ValueFormat.h"
+#include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"

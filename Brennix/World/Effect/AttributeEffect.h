@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Type/AttributeKind.h"
-#include "Brennix/World/Type/AttributeKindsMade.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
 #include "Brennix/World/Effect/BasicAttributeEffect.h"
 #include "Brennix/World/Effect/Effect.h"
 

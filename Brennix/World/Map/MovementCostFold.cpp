@@ -2,19 +2,19 @@
 
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Random.h"
 
 #include <cstring>

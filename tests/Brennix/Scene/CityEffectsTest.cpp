@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Ferun/Core/BlueprintManager.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
