@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Effect/AddTraitEffect.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/ModifierParameters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attribute/Attribute.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Map/FeatureType.h"

@@ -1,5 +1,5 @@
 #include "Brennix/World/Effect/AddTraitEffect.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Type/ModifierParameters.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Attribute/Attribute.h"
 
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
 
 namespace brennix::world {

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Attribute/AttributeSet.h"
 
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Ferun/Core/Exception.h"
 

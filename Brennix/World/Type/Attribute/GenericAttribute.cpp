@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 
 namespace brennix::world {
 

@@ -1,5 +1,5 @@
 #include "Brennix/World/Type/Attribute/Attribute.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Effect/GenericAttributeEffect.h"

@@ -20,7 +20,8 @@ class World;
 // through affect), player, tile and unit effects act on their target, and trait effects add or
 // remove traits of a trait holder. Every operation a class does not provide does nothing.
 // Effects are read once and then only applied; they are never saved or sent: every machine
-// reads them from the same definitions.
+// reads them from the same definitions. The base stands with the types, whose effect lists and
+// attributes use it; its source and the kinds stay with the effects.
 class Effect : public ferun::core::Serializable {
 public:
     explicit Effect(World& world) : world(world) {}

@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
-#include "Brennix/World/Effect/BasicAttributeEffect.h"
-#include "Brennix/World/Effect/Effect.h"
+#include "Brennix/World/Type/Attribute/BasicAttributeEffect.h"
+#include "Brennix/World/Type/Effect.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
