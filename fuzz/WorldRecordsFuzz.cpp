@@ -11,7 +11,7 @@
 #include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
 #include "Brennix/World/Type/EntityManagerSerialization.h"
 #include "Brennix/World/HeadlessApplication.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"

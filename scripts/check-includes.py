@@ -62,26 +62,26 @@ LINKS = {
 
 WORLD = "Brennix/World"
 # The world's folders from the bottom layer up: the entities (their base, managers, update marks,
-# pointer lists and messages), the models and types, the parameters, the map, units, cities,
-# conditions and effects, the actions, notifications and messages, then the world object with its
-# players, turns and saves, and above it the quests, the map generator and the computer players,
-# which read the whole world. A folder includes the folders below it; an include of a folder above
-# it is a back edge.
-WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type", "/Parameter", "/Map", "/Unit",
-                                                   "/City", "/Condition", "/Effect", "/Action", "/Notification",
+# pointer lists and messages), the models, the parameters (which read their world through an
+# interface of their own and include only the models), the types (with the attribute effects and
+# the effects' base), the map, units, cities, conditions, the actions, the effects (which the types
+# and actions hold through lists the types declare), notifications and messages, then the world
+# object with its players, turns and saves, and above it the quests, the map generator and the
+# computer players, which read the whole world. A folder includes the folders below it; an include
+# of a folder above it is a back edge.
+WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parameter", "/Type", "/Map", "/Unit",
+                                                   "/City", "/Condition", "/Action", "/Effect", "/Notification",
                                                    "/Message", "", "/Quest", "/Generator", "/AI"))
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "Condition"): 4, ("Type", "Effect"): 3,
-    ("Type", "Action"): 3,
-    ("Map", "Unit"): 23, ("Map", "City"): 6, ("Map", "Condition"): 4, ("Map", "Effect"): 1, ("Map", "Action"): 3,
+    ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "Condition"): 4, ("Type", "Action"): 3,
+    ("Map", "Unit"): 23, ("Map", "City"): 6, ("Map", "Condition"): 4,
     ("Unit", "City"): 4, ("Unit", "Condition"): 4, ("Unit", "Action"): 15,
     ("City", "Action"): 2,
     ("Condition", "Action"): 5,
-    ("Effect", "Action"): 3,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

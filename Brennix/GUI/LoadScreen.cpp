@@ -9,7 +9,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/StatsReporter.h"
 #include "Brennix/Scene/Scene.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"

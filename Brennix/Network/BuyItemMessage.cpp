@@ -9,8 +9,8 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
-#include "Brennix/World/Type/ItemType.h"
-#include "Brennix/World/Type/ItemTypeManager.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemTypeManager.h"
 
 namespace brennix::network {
 

@@ -1,7 +1,7 @@
 #include "Brennix/Network/SetPlayerColorMessage.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"

@@ -1,8 +1,8 @@
 #include "Brennix/Network/SetPlayerFactionMessage.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/Faction.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
 

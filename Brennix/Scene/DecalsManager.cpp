@@ -8,7 +8,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/TerrainObjects.h"
+#include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"

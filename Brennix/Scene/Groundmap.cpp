@@ -5,7 +5,7 @@
 #include "Brennix/Scene/TerrainPass.h"
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"

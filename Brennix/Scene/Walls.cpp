@@ -7,7 +7,7 @@
 #include "Brennix/Scene/WallsManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Matrix.h"

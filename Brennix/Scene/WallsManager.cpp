@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Walls.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Video/Mesh.h"

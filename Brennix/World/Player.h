@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/Unit/Actor.h"
-#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/City/Upgradable.h"
 #include "Ferun/Core/Vector.h"
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/ComputerPlayers.h"
 #include "Brennix/World/Message/Events.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Entity/EntityManager.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Ferun/Core/Listenable.h"

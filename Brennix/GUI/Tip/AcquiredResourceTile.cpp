@@ -3,7 +3,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 
 namespace bw = brennix::world;
 

@@ -3,7 +3,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace bw = brennix::world;

@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 
 #include <utility>
 

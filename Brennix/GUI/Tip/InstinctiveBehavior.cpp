@@ -1,7 +1,7 @@
 #include "Brennix/GUI/Tip/InstinctiveBehavior.h"
 
 #include "Brennix/GUI/World/ActionButton.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::gui::tip {

@@ -3,8 +3,8 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 

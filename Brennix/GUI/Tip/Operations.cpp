@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/World.h"
 
 namespace bw = brennix::world;

@@ -3,7 +3,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace bw = brennix::world;

@@ -18,7 +18,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #include "Brennix/GUI/Tip/WeakUnits.h"
 
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::gui::tip {

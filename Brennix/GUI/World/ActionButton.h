@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Ferun/GUI/ImageButton.h"
 
 #include <cstddef>

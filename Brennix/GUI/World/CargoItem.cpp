@@ -5,7 +5,7 @@
 #include "Brennix/GUI/World/CargoPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/GUI/ContentContainer.h"
 

@@ -12,7 +12,7 @@
 #include "Brennix/Network/MoveCargoMessage.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"

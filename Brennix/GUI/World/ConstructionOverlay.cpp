@@ -5,7 +5,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Ferun/Core/BlueprintManager.h"

@@ -27,7 +27,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/CachedSoundManager.h"

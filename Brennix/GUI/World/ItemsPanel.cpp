@@ -15,7 +15,7 @@
 #include "Brennix/Network/RemoveItemMessage.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"

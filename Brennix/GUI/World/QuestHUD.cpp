@@ -8,7 +8,7 @@
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Quest/Quests.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/UTF32String.h"

@@ -42,7 +42,7 @@
 #include "Brennix/World/Type/ActorResponse.h"
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/ActorType.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/ActorType.h"
-#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"

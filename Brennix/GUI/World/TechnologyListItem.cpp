@@ -2,8 +2,8 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/World/City/Technology.h"
-#include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/ComponentMessage.h"

@@ -38,7 +38,7 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Unit/ResourceBlocks.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/QuestManager.h"

@@ -33,7 +33,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

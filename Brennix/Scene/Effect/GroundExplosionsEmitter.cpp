@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Model/WeaponModel.h"
-#include "Brennix/World/Type/WeaponType.h"
+#include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/Scene.h"
 

@@ -30,7 +30,7 @@
 #include "Brennix/World/Model/SmokeScreenModel.h"
 #include "Brennix/World/Model/StasimorDomeModel.h"
 #include "Brennix/World/Model/VegetationModel.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::scene::feature {

@@ -9,7 +9,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Model/OutpostModel.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/AnimatedModelOccluder.h"
 #include "Ferun/Video/AnimationManager.h"

@@ -7,7 +7,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/TerrainObjects.h"
+#include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/SimpleModel.h"

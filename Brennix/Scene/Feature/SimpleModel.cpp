@@ -7,7 +7,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Model/SimpleModel.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 

@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/World/Model/LumveyGateModel.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"

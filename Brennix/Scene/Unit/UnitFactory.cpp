@@ -7,7 +7,7 @@
 #include "Brennix/World/Model/StructureUnitModel.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 #include "Brennix/World/Model/GenericModel.h"

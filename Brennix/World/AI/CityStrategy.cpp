@@ -1,18 +1,18 @@
 #include "Brennix/World/AI/CityStrategy.h"
 
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Faction/Faction.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>

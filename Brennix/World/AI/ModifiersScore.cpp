@@ -1,12 +1,12 @@
 #include "Brennix/World/AI/ModifiersScore.h"
 
 #include "Brennix/World/AI/Strategy.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 
 #include <algorithm>
 #include <array>

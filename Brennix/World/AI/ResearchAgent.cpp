@@ -3,7 +3,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Entity/Entity.h"
-#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Brennix/World/Type/Payable.h"
 #include "Ferun/Core/Serializable.h"
 

@@ -5,7 +5,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Entity/EntityPointers.h"
-#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"

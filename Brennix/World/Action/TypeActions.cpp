@@ -23,12 +23,12 @@
 #include "Brennix/World/Action/Unit/Overwatch.h"
 #include "Brennix/World/Action/Unit/Regroup.h"
 #include "Brennix/World/Action/Unit/Remove.h"
-#include "Brennix/World/Type/BuildingType.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/City/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 #include <memory>

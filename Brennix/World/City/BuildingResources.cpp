@@ -3,7 +3,7 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Payable.h"
@@ -11,7 +11,7 @@
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 #include <type_traits>
 

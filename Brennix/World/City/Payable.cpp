@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/Payable.h"
 
-#include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 

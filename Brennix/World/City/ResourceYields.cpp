@@ -1,7 +1,7 @@
 #include "Brennix/World/City/ResourceYields.h"
 
-#include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 namespace brennix::world::resource {
 

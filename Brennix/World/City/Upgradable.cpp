@@ -1,6 +1,6 @@
 #include "Brennix/World/City/Upgradable.h"
 
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 
 namespace brennix::world {
 

@@ -1,7 +1,7 @@
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 
-#include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"

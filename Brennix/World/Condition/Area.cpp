@@ -3,8 +3,8 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Type/GenericAttribute.h"
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"
-#include "Brennix/World/Type/BoundedCount.h"
+#include "Brennix/World/Type/Attribute/BoundedCount.h"
 #include "Ferun/Core/Limits.h"
 
 #include <boost/property_tree/ptree.hpp>

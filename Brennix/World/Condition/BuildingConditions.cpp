@@ -1,12 +1,12 @@
 #include "Brennix/World/Condition/BuildingConditions.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingType.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/City/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/TraitCondition.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ValueCondition.h"
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/CityConditions.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"

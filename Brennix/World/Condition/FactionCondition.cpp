@@ -1,10 +1,10 @@
 #include "Brennix/World/Condition/FactionCondition.h"
 
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

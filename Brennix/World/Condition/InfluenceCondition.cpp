@@ -1,9 +1,9 @@
 #include "Brennix/World/Condition/InfluenceCondition.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 namespace brennix::world {
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world {

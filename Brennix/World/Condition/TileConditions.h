@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Condition/ValueCondition.h"
 
 namespace brennix::world {

@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/TraitCondition.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/ModifierParameters.h"

@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

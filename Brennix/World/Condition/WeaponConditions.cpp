@@ -2,10 +2,10 @@
 
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/TraitCondition.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/Type/WeaponTypeManager.h"
+#include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

@@ -4,7 +4,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world {

@@ -1,4 +1,4 @@
-#include "Brennix/World/Effect/Effect.h"
+#include "Brennix/World/Type/Effect.h"
 
 #include "Brennix/World/Unit/Weapon.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Ferun/Core/Factory.h"
 

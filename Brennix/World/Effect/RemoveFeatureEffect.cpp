@@ -3,7 +3,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/RemoveTraitEffect.h"
 
-#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Traits.h"
 

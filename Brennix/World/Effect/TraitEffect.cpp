@@ -1,10 +1,10 @@
 #include "Brennix/World/Effect/TraitEffect.h"
 
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Type/TraitType.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Effect/Effect.h"
+#include "Brennix/World/Type/Effect.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "Brennix/World/Generator/Ecoregions.h"
 
-#include "Brennix/World/Type/Climate.h"
+#include "Brennix/World/Type/Map/Climate.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Condition/TileSelector.h"
 #include "Brennix/World/World.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Type/Climate.h"
+#include "Brennix/World/Type/Map/Climate.h"
 #include "Brennix/World/Generator/Forests.h"
 #include "Brennix/World/Generator/RuleTileSelector.h"
 #include "Brennix/World/Map/Tile.h"

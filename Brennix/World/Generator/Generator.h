@@ -2,7 +2,7 @@
 
 #include "Ferun/Core/Blueprintable.h"
 
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 
 #include <cstdint>
 #include <functional>

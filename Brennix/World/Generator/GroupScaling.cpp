@@ -1,7 +1,7 @@
 #include "Brennix/World/Generator/GroupScaling.h"
 
-#include "Brennix/World/Type/UnitSpecification.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitSpecification.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>

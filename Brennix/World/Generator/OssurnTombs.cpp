@@ -1,7 +1,7 @@
 #include "Brennix/World/Generator/OssurnTombs.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Generator/SiteTileSelector.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

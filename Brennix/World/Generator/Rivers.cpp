@@ -1,7 +1,7 @@
 #include "Brennix/World/Generator/Rivers.h"
 
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Map/TileNeighbor.h"

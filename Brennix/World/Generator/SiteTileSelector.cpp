@@ -1,11 +1,11 @@
 #include "Brennix/World/Generator/SiteTileSelector.h"
 
-#include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 #include <cstdint>
 

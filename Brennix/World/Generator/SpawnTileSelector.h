@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Condition/TileSelector.h"
 
 #include <cstdint>

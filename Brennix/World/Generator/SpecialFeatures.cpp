@@ -1,6 +1,6 @@
 #include "Brennix/World/Generator/SpecialFeatures.h"
 
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Condition/TileSelector.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Generator/WorldGenerator.h"
 
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Generator/Artefacts.h"
 #include "Brennix/World/Generator/Brushes.h"
 #include "Brennix/World/Generator/Climates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Unit/Traitable.h"

@@ -1,13 +1,13 @@
 #include "Brennix/World/Map/MovementArea.h"
 
 #include "Brennix/World/Map/StrategyReadings.h"
-#include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Map/ActionReadings.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -53,7 +53,7 @@ void MovementArea::collectReachableTiles(const MovementAreaParameters& parameter
     if (parameters.action != nullptr) {
         GenericAttribute<attribute::Movement> attribute(movement);
         const ModifierParameters modifierParameters(unit);
-        parameters.action->modify(attribute, modifierParameters);
+        modifyThroughAction(*parameters.action, attribute, modifierParameters);
         movement = attribute.getValue();
     }
     const double range = std::ceil(movement);

@@ -2,15 +2,15 @@
 
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Map/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -47,7 +47,7 @@ inline float getAxialDistance(std::int32_t fromQ, std::int32_t fromR, std::int32
 double throughAction(const action::Action& action, Unit& unit, Attribute&& attribute)
 {
     const ModifierParameters parameters(unit);
-    action.modify(attribute, parameters);
+    modifyThroughAction(action, attribute, parameters);
     return std::min(std::max((attribute.value + attribute.add) * attribute.mult * attribute.mult2, attribute.min),
                     attribute.max);
 }
@@ -312,7 +312,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
             return path;
         }
-        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && request.action->isFlight());
+        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && isFlightAction(*request.action));
         hovering = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::jetbike) ||
                    unit->hasTrait(trait::jetPack) || unit->hasTrait(trait::skimmer) ||
                    unit->hasTrait(trait::ossurnsPhasedrifter);
@@ -674,7 +674,7 @@ const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
     const Order* next = unit.getNextOrder();
     if (next != nullptr && next->action != nullptr && next->target != nullptr && next->target->getUnit() != nullptr) {
         Unit* occupant = next->target->getUnit();
-        if (next->action->isWeaponAttack()) {
+        if (isWeaponAttackAction(*next->action)) {
             path.attackTarget = occupant;
             path.endsWithAction = true;
         } else if (next->action == unit.getActions().getCapture()) {

@@ -1,25 +1,25 @@
 #include "Brennix/World/Map/Tile.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Map/ActionReadings.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/MovementCostFold.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Type/GenericAttribute.h"
-#include "Brennix/World/Type/TerrainObjects.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
+#include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -548,7 +548,7 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
     if (mover.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) != 0.0) {
         return false;
     }
-    const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && action->isFlight());
+    const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && isFlightAction(*action));
     const Player& player = mover.getPlayer();
     const Player* viewer = nullptr;
     if (checkVisibility) {
@@ -732,7 +732,7 @@ void Tile::serialize(ferun::core::Packet& packet) const
     } else if (pass == 2) {
         const ferun::core::Version& version = serializerVersionOf(world);
         if (version >= versionWithAffectingAction) {
-            packet.encodeEntityID(affectingAction);
+            encodeActionID(packet, affectingAction);
         }
         encodeEntityPointers(packet, features);
         packet.encodeEntityID(cityFeature);
@@ -778,7 +778,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         const ferun::core::Version& version = serializerVersionOf(world);
         if (version >= versionWithAffectingAction) {
-            packet.decodeEntity(affectingAction, actionManagerOf(world));
+            decodeActionID(packet, affectingAction, world);
         }
         std::vector<Feature*> readFeatures;
         if (!decodeEntityPointers(packet, readFeatures, featureManagerOf(world), "feature")) {

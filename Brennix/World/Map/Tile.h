@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Entity/Entity.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Map/TileNeighbor.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Ferun/Core/Vector.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"

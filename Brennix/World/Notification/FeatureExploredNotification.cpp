@@ -1,7 +1,7 @@
 #include "Brennix/World/Notification/FeatureExploredNotification.h"
 
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Ferun/Core/Exception.h"

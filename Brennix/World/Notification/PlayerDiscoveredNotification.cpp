@@ -1,6 +1,6 @@
 #include "Brennix/World/Notification/PlayerDiscoveredNotification.h"
 
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"

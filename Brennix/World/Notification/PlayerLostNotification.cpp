@@ -1,6 +1,6 @@
 #include "Brennix/World/Notification/PlayerLostNotification.h"
 
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Ferun/Core/Vector.h"

@@ -1,8 +1,8 @@
 #include "Brennix/World/Notification/ResearchCompletedNotification.h"
 
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Packet.h"
 

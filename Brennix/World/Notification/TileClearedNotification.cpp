@@ -1,8 +1,8 @@
 #include "Brennix/World/Notification/TileClearedNotification.h"
 
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

@@ -3,9 +3,9 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/Type/ValueFormat.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
+#include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 

@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"

@@ -1,6 +1,6 @@
 // A faction's quest templates are read with the quests, which stand above the types: the faction
 // lists them, the world's template registry owns them.
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"

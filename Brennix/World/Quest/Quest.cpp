@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Quest.h"
 
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"

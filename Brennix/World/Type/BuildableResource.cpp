@@ -3,8 +3,8 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Type/TraitType.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <bitset>

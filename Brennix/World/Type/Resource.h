@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Ferun/Core/XMLResource.h"
 
 #include <memory>

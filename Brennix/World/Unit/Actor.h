@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Entity/Entity.h"
-#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Ferun/Core/Serializable.h"

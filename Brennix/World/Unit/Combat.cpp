@@ -2,9 +2,9 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Map/Announcements.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"

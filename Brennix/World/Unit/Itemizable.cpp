@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Item.h"
-#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
-#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Logger.h"

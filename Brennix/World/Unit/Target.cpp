@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"

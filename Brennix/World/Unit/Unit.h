@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Unit/Actor.h"
-#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Type/Payable.h"
 #include "Ferun/Core/Vector.h"

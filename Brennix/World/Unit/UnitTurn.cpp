@@ -4,9 +4,9 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/WeightedChoices.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Traits.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/Type/Attribute/Attributable.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Ferun/Core/Serializable.h"

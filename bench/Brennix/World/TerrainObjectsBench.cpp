@@ -1,4 +1,4 @@
-#include "Brennix/World/Type/TerrainObjects.h"
+#include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Ferun/Core/Random.h"
 
 #include <benchmark/benchmark.h>

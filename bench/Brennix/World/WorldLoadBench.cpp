@@ -1,5 +1,5 @@
 #include "Brennix/World/HeadlessApplication.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ThreadPool.h"

@@ -3,7 +3,7 @@
 #include "Brennix/GUI/RichPresenceController.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/GUI/ComponentMessage.h"

@@ -7,7 +7,7 @@
 #include "Brennix/World/Action/City/RiteOfPestilence.h"
 #include "Brennix/World/Action/City/RiteOfUnholyPleasure.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Ferun/Core/BlueprintManager.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"

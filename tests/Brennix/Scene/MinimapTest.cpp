@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/UpdateQueue.h"
 #include "Ferun/Scene/Camera.h"

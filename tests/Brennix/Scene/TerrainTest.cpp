@@ -7,7 +7,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Limits.h"

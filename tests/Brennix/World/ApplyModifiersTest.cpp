@@ -6,7 +6,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -23,8 +23,8 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/UnitResources.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/UpgradeManager.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,9 +1,9 @@
-#include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/Type/Hint/HintBuilder.h"
+#include "Brennix/World/Type/Hint/HintParameters.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/ValueFormat.h"
+#include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Ferun/Core/Language.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Player.h"

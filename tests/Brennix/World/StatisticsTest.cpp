@@ -7,7 +7,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/UnitMessage.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"

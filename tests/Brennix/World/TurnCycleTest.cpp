@@ -10,7 +10,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Configuration.h"

@@ -1,5 +1,5 @@
-#include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/Faction.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"

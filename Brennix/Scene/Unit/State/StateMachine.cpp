@@ -46,7 +46,7 @@
 #include "Brennix/World/Action/Unit/WarpIn.h"
 #include "Brennix/World/Action/Unit/WarpOut.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"

@@ -4,9 +4,9 @@
 #include "Brennix/World/Type/BuildableResource.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Entity/WorldQueries.h"
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 

@@ -4,7 +4,7 @@
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 
 namespace brennix::world::action {
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/City/Rite.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -1,10 +1,10 @@
 #include "Brennix/World/Action/City/RushProduction.h"
 
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"

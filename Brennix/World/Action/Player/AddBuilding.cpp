@@ -9,7 +9,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 
 namespace brennix::world::action {
 

@@ -3,7 +3,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
-#include "Brennix/World/Type/WeaponType.h"
+#include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"

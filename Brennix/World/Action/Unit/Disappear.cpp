@@ -10,7 +10,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Logger.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 
 namespace brennix::world::action {
 

@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Attack.h"
-#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Path.h"
@@ -12,7 +12,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Shop.h"
 
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 

@@ -1,8 +1,8 @@
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

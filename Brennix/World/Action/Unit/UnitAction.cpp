@@ -1,11 +1,11 @@
 #include "Brennix/World/Action/Unit/UnitAction.h"
 
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/Type/WeaponType.h"
+#include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/TemporaryScope.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"

@@ -2,8 +2,8 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
-#include "Brennix/World/Type/BuildingType.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/City/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
 

@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
-#include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
 

@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/KillUnit.h"
 
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
 

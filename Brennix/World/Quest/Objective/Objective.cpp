@@ -10,7 +10,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
-#include "Brennix/World/Type/LanguageText.h"
+#include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"

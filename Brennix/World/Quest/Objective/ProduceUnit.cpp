@@ -1,13 +1,13 @@
 #include "Brennix/World/Quest/Objective/ProduceUnit.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/TraitType.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/RaiseLoyalty.h"
 
 #include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Player.h"

@@ -3,8 +3,8 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Notification/ResearchCompletedNotification.h"
-#include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/Type/Upgrades.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world::quest::objective {

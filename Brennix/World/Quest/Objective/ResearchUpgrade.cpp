@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ResearchUpgrade.h"
 
-#include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/World.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/ResearchUpgradeTier.h"
 
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 

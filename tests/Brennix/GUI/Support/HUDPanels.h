@@ -18,7 +18,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Unit/Unit.h"

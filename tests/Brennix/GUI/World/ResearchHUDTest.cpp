@@ -15,7 +15,7 @@
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/City/Technology.h"
-#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Image.h"

@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/GUI/Button.h"

@@ -30,7 +30,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/Unit.h"

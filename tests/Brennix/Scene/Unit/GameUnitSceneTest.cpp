@@ -10,7 +10,7 @@
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Brennix/Scene/Unit/StructureUnit.h"
 #include "Brennix/World/Model/StructureUnitModel.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Video/Mesh.h"
 
 #include "Brennix/Scene/Tile.h"
@@ -27,7 +27,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/PostEffect/PostEffects.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/UnitModelFactory.h"
-#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Animation.h"

@@ -1,9 +1,9 @@
-#include "Brennix/World/Type/BuildingType.h"
-#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/City/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 
 #include <gtest/gtest.h>

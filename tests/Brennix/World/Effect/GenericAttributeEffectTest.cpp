@@ -1,11 +1,11 @@
-#include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/Attribute.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Type/GenericAttribute.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -15,7 +15,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Support/ExceptionChain.h"

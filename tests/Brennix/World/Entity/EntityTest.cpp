@@ -9,7 +9,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/Type/WeaponTypeManager.h"
+#include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
 
 #include <memory>

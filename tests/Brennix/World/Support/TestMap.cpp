@@ -1,16 +1,16 @@
 #include "Brennix/World/Support/TestMap.h"
 
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Map/FeatureManager.h"
-#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 
 #include <boost/property_tree/ptree.hpp>

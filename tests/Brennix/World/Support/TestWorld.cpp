@@ -2,7 +2,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"

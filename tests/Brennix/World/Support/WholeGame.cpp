@@ -1,6 +1,6 @@
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

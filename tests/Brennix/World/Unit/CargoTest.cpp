@@ -6,7 +6,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Support/LogCapture.h"

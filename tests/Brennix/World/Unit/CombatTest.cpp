@@ -5,7 +5,7 @@
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Random.h"
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/Story/ClearHolySite.h"
 
 #include "Brennix/World/Notification/FeatureExploredNotification.h"
-#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"

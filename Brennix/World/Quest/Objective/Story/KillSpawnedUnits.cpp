@@ -1,9 +1,9 @@
 #include "Brennix/World/Quest/Objective/Story/KillSpawnedUnits.h"
 
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Type/UnitSpawner.h"
-#include "Brennix/World/Type/UnitSpecification.h"
-#include "Brennix/World/Type/UnitSpecifications.h"
+#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Type/Unit/UnitSpecification.h"
+#include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Unit/Unit.h"

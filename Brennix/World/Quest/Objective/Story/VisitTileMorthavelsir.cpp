@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Brennix/World/Type/City/CityType.h"
+#include "Brennix/World/Type/WorldResourceManager.h"
+
+#include <memory>
+
+namespace brennix::world {
+
+class Modifiers;
+
+// The city types and the modifiers that act on every city type before its own. Its blueprint's one key is "defaultModifiers": a missing type always fails, as there
+// is no fallback.
+class CityTypeManager : public WorldResourceManager<CityType> {
+public:
+    explicit CityTypeManager(World& world);
+    ~CityTypeManager() override;
+
+    void deserializeNode(const Node& node) override;
+    // A blueprint built again replaces the defaults instead of adding to them.
+    void onBlueprintBuild() override;
+
+    const Modifiers& getDefaultModifiers() const { return *defaultModifiers; }
+
+private:
+    std::unique_ptr<Modifiers> defaultModifiers;
+};
+
+} // namespace brennix::world
