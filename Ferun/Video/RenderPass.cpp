@@ -171,6 +171,10 @@ void RenderPass::begin(const RenderPassBeginParameters& parameters)
     info.renderArea = area;
     info.clearValueCount = static_cast<std::uint32_t>(clearValues.size());
     info.pClearValues = clearValues.data();
+    Renderer& renderer = video.getRenderer();
+    if (renderer.isPassTiming()) {
+        renderer.onPassBegun(commandBuffer, name);
+    }
     vkCmdBeginRenderPass(commandBuffer.getHandle(), &info, static_cast<VkSubpassContents>(parameters.subpassContents));
     commandBuffer.setRenderPass(this, &parameters.framebuffer);
     if (parameters.subpassContents == VK_SUBPASS_CONTENTS_INLINE) {
@@ -189,6 +193,10 @@ void RenderPass::begin(const RenderPassBeginParameters& parameters)
 void RenderPass::end(CommandBuffer& commandBuffer)
 {
     vkCmdEndRenderPass(commandBuffer.getHandle());
+    Renderer& renderer = video.getRenderer();
+    if (renderer.isPassTiming()) {
+        renderer.onPassEnded(commandBuffer);
+    }
     commandBuffer.setRenderPass(nullptr, nullptr);
     commandBuffer.clearBindings();
 }

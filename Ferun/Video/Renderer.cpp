@@ -113,6 +113,7 @@ Renderer::~Renderer()
         commandBuffer.reset();
     }
     if (device != VK_NULL_HANDLE) {
+        destroyPassQueries();
         destroySyncObjects();
         // The images were the swap chain's: their textures never touch them.
         destroySwapChain();
@@ -626,6 +627,19 @@ void Renderer::createSwapChain()
     info.imageExtent = {extent[0], extent[1]};
     info.imageArrayLayers = 1;
     info.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    // Neutral picture settings change nothing: the picture is then copied onto the image
+    // instead of drawn through the composite, where the surface and both formats allow it.
+    VkFormatProperties sourceFeatures{};
+    VkFormatProperties targetFeatures{};
+    vkGetPhysicalDeviceFormatProperties(physicalDevice, VK_FORMAT_R8G8B8A8_UNORM, &sourceFeatures);
+    vkGetPhysicalDeviceFormatProperties(physicalDevice, static_cast<VkFormat>(format.format), &targetFeatures);
+    displayCopyable = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_DST_BIT) != 0 &&
+                      (format.format == VK_FORMAT_B8G8R8A8_UNORM || format.format == VK_FORMAT_R8G8B8A8_UNORM) &&
+                      (sourceFeatures.optimalTilingFeatures & VK_FORMAT_FEATURE_BLIT_SRC_BIT) != 0 &&
+                      (targetFeatures.optimalTilingFeatures & VK_FORMAT_FEATURE_BLIT_DST_BIT) != 0;
+    if (displayCopyable) {
+        info.imageUsage |= VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+    }
     if (families[0] == families[1]) {
         info.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
     } else {
@@ -840,8 +854,80 @@ void Renderer::acquireNextImage()
     imageAcquired = true;
 }
 
+bool Renderer::isCompositeNeutral() const
+{
+    const Display& display = video.getDisplay();
+    return display.getBrightness() == 0.5f && display.getContrast() == 0.5f && display.getGamma() == 0.5f;
+}
+
+bool Renderer::isDisplayCopied() const
+{
+    return displayCopyable && displayTexture != nullptr && displayTexture->isBuilt() &&
+           displayTexture->getFormat() == TextureFormat::R8G8B8A8Unorm &&
+           displayTexture->getImageWidth() == swapChainWidth && displayTexture->getImageHeight() == swapChainHeight &&
+           isCompositeNeutral();
+}
+
+void Renderer::recordDisplayCopy(PrimaryCommandBuffer& commandBuffer)
+{
+    displayTexture->markUsed(commandBuffer);
+    const VkCommandBuffer handle = commandBuffer.getHandle();
+    std::array<VkImageMemoryBarrier, 2> barriers{};
+    for (VkImageMemoryBarrier& barrier : barriers) {
+        barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
+        barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    }
+    // The picture as the frame's passes left it, ready to be sampled; the acquired image's old
+    // content is not kept. The acquisition's semaphore is waited for at the colour output stage.
+    barriers[0].image = displayTexture->getImage();
+    barriers[0].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    barriers[0].dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    barriers[0].oldLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+    barriers[0].newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+    barriers[1].image = swapChainTextures[imageIndex]->getImage();
+    barriers[1].srcAccessMask = 0;
+    barriers[1].dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    barriers[1].oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    barriers[1].newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    vkCmdPipelineBarrier(handle, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                         nullptr, 0, nullptr, static_cast<std::uint32_t>(barriers.size()), barriers.data());
+    // Texel for texel (the sizes are equal), converting only the channels' order.
+    VkImageBlit region{};
+    region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    region.dstSubresource = region.srcSubresource;
+    region.srcOffsets[1] = {static_cast<std::int32_t>(swapChainWidth), static_cast<std::int32_t>(swapChainHeight), 1};
+    region.dstOffsets[1] = region.srcOffsets[1];
+    vkCmdBlitImage(handle, barriers[0].image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, barriers[1].image,
+                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region, VK_FILTER_NEAREST);
+    // The picture goes back to being sampled and drawn into, the image on to the presentation.
+    barriers[0].srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    barriers[0].dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    barriers[0].oldLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+    barriers[0].newLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+    barriers[1].srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    barriers[1].dstAccessMask = 0;
+    barriers[1].oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    barriers[1].newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+    vkCmdPipelineBarrier(handle, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                         VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT |
+                             VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT,
+                         0, 0, nullptr, 0, nullptr, static_cast<std::uint32_t>(barriers.size()), barriers.data());
+}
+
 void Renderer::recordComposite(PrimaryCommandBuffer& commandBuffer)
 {
+    if (isDisplayCopied()) {
+        if (passTiming) {
+            onPassBegun(commandBuffer, "DisplayCopy");
+        }
+        recordDisplayCopy(commandBuffer);
+        if (passTiming) {
+            onPassEnded(commandBuffer);
+        }
+        return;
+    }
     quadMesh->markUsed(commandBuffer);
     swapChainRenderPass->begin({{0, 0, 0, 1}, commandBuffer, 0, *swapChainFramebuffers[imageIndex]});
     compositePipeline->bind(commandBuffer);
@@ -1008,6 +1094,7 @@ void Renderer::advanceToNextFrame()
     currentFrame.exchange(frame);
     if (frameCycle && inFlightFences[frame] != VK_NULL_HANDLE) {
         waitForFence(inFlightFences[frame], "Failed to wait for fence.");
+        collectPassTimings(frame);
         const VkResult result = vkResetFences(device, 1, &inFlightFences[frame]);
         if (result != VK_SUCCESS) {
             FERUN_VULKAN_THROW("Failed to reset fence.", result);
@@ -1018,6 +1105,92 @@ void Renderer::advanceToNextFrame()
     video.getUniformBufferManager().setFrameIndex(frame);
     video.getDeletionQueue().onFrameAdvanced();
     video.getMemoryBudget().evictForFrame();
+}
+
+void Renderer::onPassBegun(CommandBuffer& commandBuffer, const std::string& name)
+{
+    const std::uint32_t frame = currentFrame.load();
+    if (!passTiming || !frameCycle || &commandBuffer != commandBuffers[frame].get()) {
+        return;
+    }
+    PassQueries& queries = passQueries[frame];
+    if (queries.pool == VK_NULL_HANDLE) {
+        VkQueryPoolCreateInfo info{};
+        info.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
+        info.queryType = VK_QUERY_TYPE_TIMESTAMP;
+        info.queryCount = 2 * maxTimedPasses;
+        const VkResult result = vkCreateQueryPool(device, &info, nullptr, &queries.pool);
+        if (result != VK_SUCCESS) {
+            queries.pool = VK_NULL_HANDLE;
+            FERUN_VULKAN_THROW("Failed to create query pool.", result);
+        }
+    }
+    // Outside any pass, before the first stamp of this recording.
+    if (!queries.reset) {
+        vkCmdResetQueryPool(commandBuffer.getHandle(), queries.pool, 0, 2 * maxTimedPasses);
+        queries.reset = true;
+    }
+    const auto index = static_cast<std::uint32_t>(queries.names.size());
+    queries.names.push_back(name);
+    if (index < maxTimedPasses) {
+        vkCmdWriteTimestamp(commandBuffer.getHandle(), VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, queries.pool, 2 * index);
+        queries.open = index + 1;
+    }
+}
+
+void Renderer::onPassEnded(CommandBuffer& commandBuffer)
+{
+    const std::uint32_t frame = currentFrame.load();
+    PassQueries& queries = passQueries[frame];
+    if (queries.open == 0 || &commandBuffer != commandBuffers[frame].get()) {
+        return;
+    }
+    vkCmdWriteTimestamp(commandBuffer.getHandle(), VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, queries.pool,
+                        2 * (queries.open - 1) + 1);
+    queries.open = 0;
+}
+
+void Renderer::collectPassTimings(std::uint32_t frame)
+{
+    PassQueries& queries = passQueries[frame];
+    if (!queries.reset) {
+        // A frame without a timed pass.
+        passTimings.clear();
+        return;
+    }
+    const auto timed = std::min<std::uint32_t>(static_cast<std::uint32_t>(queries.names.size()), maxTimedPasses);
+    std::vector<std::uint64_t> stamps(2 * static_cast<std::size_t>(timed));
+    // A pass that was begun but never ended (a recording abandoned by an exception) has no
+    // second stamp: the results are taken only when all are there.
+    const VkResult result =
+        timed == 0 ? VK_SUCCESS
+                   : vkGetQueryPoolResults(device, queries.pool, 0, 2 * timed, stamps.size() * sizeof(std::uint64_t),
+                                           stamps.data(), sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
+    passTimings.clear();
+    const double period = properties != nullptr ? static_cast<double>(properties->limits.timestampPeriod) : 1.0;
+    for (std::size_t index = 0; index < queries.names.size(); ++index) {
+        PassTiming timing{std::move(queries.names[index]), 0};
+        if (result == VK_SUCCESS && index < timed && stamps[2 * index + 1] >= stamps[2 * index]) {
+            timing.seconds = static_cast<double>(stamps[2 * index + 1] - stamps[2 * index]) * period * 1e-9;
+        }
+        passTimings.push_back(std::move(timing));
+    }
+    queries.names.clear();
+    queries.open = 0;
+    queries.reset = false;
+}
+
+void Renderer::destroyPassQueries()
+{
+    for (PassQueries& queries : passQueries) {
+        if (queries.pool != VK_NULL_HANDLE) {
+            vkDestroyQueryPool(device, queries.pool, nullptr);
+            queries.pool = VK_NULL_HANDLE;
+        }
+        queries.names.clear();
+        queries.open = 0;
+        queries.reset = false;
+    }
 }
 
 } // namespace ferun::video

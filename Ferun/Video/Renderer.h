@@ -26,6 +26,7 @@ class PrimaryCommandBuffer;
 class RenderPass;
 class Texture;
 class UniformBufferPool;
+class CommandBuffer;
 class Video;
 
 // The one Vulkan renderer of the video system: instance and layers, debug messenger, the
@@ -213,6 +214,31 @@ public:
     std::uint32_t getImageIndex() const { return imageIndex; }
     // Whether the last acquisition gave an image the composite drew into.
     bool isImageAcquired() const { return imageAcquired; }
+    // Brightness, contrast and gamma all at their neutral 0.5: the composite would draw the
+    // picture as it is.
+    bool isCompositeNeutral() const;
+    // Whether this frame's picture reaches the swap chain by a plain copy instead of the
+    // composite pass: neutral settings, the picture as large as the image, and a surface and
+    // formats that allow the copy.
+    bool isDisplayCopied() const;
+
+    // One render pass of a finished frame: its name and the GPU's time from its start to its end.
+    struct PassTiming {
+        std::string name;
+        double seconds = 0;
+    };
+    // At most this many passes of one frame are timed; the others are counted by name only.
+    static constexpr std::uint32_t maxTimedPasses = 64;
+    // Off by default: while on, every pass begun in a frame's own command buffer is stamped
+    // with GPU timestamps, and the frame's list is read once its fence is passed.
+    void setPassTiming(bool enabled) { passTiming = enabled; }
+    bool isPassTiming() const { return passTiming; }
+    // The render pass's begin and end, for the frame's own command buffer only.
+    void onPassBegun(CommandBuffer& commandBuffer, const std::string& name);
+    void onPassEnded(CommandBuffer& commandBuffer);
+    // The passes of the last frame the GPU finished, in the order they were recorded; a pass
+    // beyond the timed ones has a time of 0.
+    const std::vector<PassTiming>& getPassTimings() const { return passTimings; }
 
 private:
     void destroySwapChain();
@@ -220,7 +246,12 @@ private:
     // have more images than the first).
     void createSwapChainFramebuffers();
     void createCompositePipeline();
+    // The composite, or with neutral picture settings the plain copy of the picture.
     void recordComposite(PrimaryCommandBuffer& commandBuffer);
+    void recordDisplayCopy(PrimaryCommandBuffer& commandBuffer);
+    // The finished frame slot's pass times into passTimings; the slot starts over.
+    void collectPassTimings(std::uint32_t frame);
+    void destroyPassQueries();
 
     std::unique_ptr<ferun::core::Listeners<RendererListener>> listeners;
     std::unique_ptr<MemoryAllocator> allocator;
@@ -266,6 +297,19 @@ private:
     // Whether the last acquisition signals its semaphore (success or a suboptimal image).
     bool acquireSignalled = false;
     std::vector<std::string> validationLayers;
+    // Per frame slot: a pool of two timestamps per timed pass, the names of the passes begun,
+    // and whether the pool was reset in this recording.
+    struct PassQueries {
+        VkQueryPool pool = nullptr;
+        std::vector<std::string> names;
+        std::uint32_t open = 0;
+        bool reset = false;
+    };
+    std::array<PassQueries, framesInFlight> passQueries;
+    std::vector<PassTiming> passTimings;
+    bool passTiming = false;
+    // The swap chain's images take the picture's copy (transfer target, blit formats).
+    bool displayCopyable = false;
     // A device too slow for the frame rate makes every frame slow: one line in a while says so.
     ferun::core::LogThrottle slowFrameLog;
     Video& video;

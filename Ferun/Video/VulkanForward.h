@@ -23,6 +23,7 @@ typedef struct VkImage_T* VkImage;
 typedef struct VkInstance_T* VkInstance;
 typedef struct VkPhysicalDevice_T* VkPhysicalDevice;
 typedef struct VkQueue_T* VkQueue;
+typedef struct VkQueryPool_T* VkQueryPool;
 typedef struct VkSurfaceKHR_T* VkSurfaceKHR;
 typedef struct VkSwapchainKHR_T* VkSwapchainKHR;
 typedef struct VkSemaphore_T* VkSemaphore;

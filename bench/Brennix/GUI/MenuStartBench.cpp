@@ -4,6 +4,11 @@
 // frame of the menu (the clip and the main menu) beside one frame of the load screen. The whole
 // game starts in this process on a virtual display, as the game GUI's tests start it; the program
 // stands two folders below the build, where the game finds its data.
+//
+// The reference for both: a minimal Vulkan program of our own (one cube, MinimalCube) on the same
+// driver, the same virtual screen and a window of the same size, run before the game starts. The
+// frames' figures are medians of timed frames, and beside them the render passes the frame runs
+// with their GPU times, as the renderer's pass timing measures them.
 #include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
@@ -15,16 +20,21 @@
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 
+#include "Brennix/GUI/Support/MinimalCube.h"
+
 #include "Support/TempDirectory.h"
 #include "Support/Timing.h"
 #include "Support/VirtualDisplay.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +49,54 @@ struct QuietConsole {
     std::streambuf* previous;
 };
 
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The minimal program's figures, measured once, before the game owns the window system.
+struct Reference {
+    double startUpSeconds = 0;
+    double frameSeconds = 0;
+    double fastestFrameSeconds = 0;
+    double slowestFrameSeconds = 0;
+};
+
+const Reference& getReference()
+{
+    static const Reference reference = [] {
+        ferun::test::VirtualDisplay display{windowWidth, windowHeight};
+        Reference measured;
+        const Clock::time_point start = Clock::now();
+        brennix::bench::MinimalCube cube(windowWidth, windowHeight);
+        cube.frame();
+        cube.finish();
+        measured.startUpSeconds = secondsSince(start);
+        for (int warm = 0; warm < 20; ++warm) {
+            cube.frame();
+        }
+        std::vector<double> frames;
+        for (int frame = 0; frame < 300; ++frame) {
+            const Clock::time_point begun = Clock::now();
+            cube.frame();
+            frames.push_back(secondsSince(begun));
+        }
+        cube.finish();
+        measured.frameSeconds = median(frames);
+        measured.fastestFrameSeconds = *std::min_element(frames.begin(), frames.end());
+        measured.slowestFrameSeconds = *std::max_element(frames.begin(), frames.end());
+        return measured;
+    }();
+    return reference;
+}
+
 class StartedGame {
 public:
     StartedGame()
@@ -47,7 +105,8 @@ public:
             ferun::core::Configuration configuration(nullptr, "configuration");
             configuration.setDirectory(documents.getPath() / "Ferunsoft" / "Brennix" / "Configuration");
             configuration.setFileName("Brennix.xml");
-            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/WindowedResolution",
+                              std::to_string(windowWidth) + "x" + std::to_string(windowHeight));
             configuration.set("Video/DisplayMode", "1");
             configuration.save();
         }
@@ -76,6 +135,7 @@ public:
     }
 
     brennix::gui::GUI& gui() { return *application.getGUI(); }
+    ferun::video::Renderer& getRenderer() { return application.getVideo()->getRenderer(); }
 
     // One frame as the main loop runs it: the update, the layout, the glyphs, the picture.
     void frame()
@@ -105,16 +165,31 @@ public:
     double menuSeconds = 0;
 
 private:
-    ferun::test::VirtualDisplay display{800, 600};
+    ferun::test::VirtualDisplay display{windowWidth, windowHeight};
     ferun::test::TempDocuments documents;
     brennix::Application application;
 };
 
 StartedGame& getGame()
 {
+    // The reference runs first: it starts and ends the window system itself.
+    getReference();
     static StartedGame game;
     return game;
 }
+
+void BM_MinimalCubeFrame(benchmark::State& state)
+{
+    const Reference& reference = getReference();
+    for (auto _ : state) {
+        state.SetIterationTime(reference.frameSeconds);
+    }
+    state.counters["startUpSeconds"] = reference.startUpSeconds;
+    state.counters["fastestMs"] = reference.fastestFrameSeconds * 1e3;
+    state.counters["medianMs"] = reference.frameSeconds * 1e3;
+    state.counters["slowestMs"] = reference.slowestFrameSeconds * 1e3;
+}
+BENCHMARK(BM_MinimalCubeFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToTheMenusFirstFrame(benchmark::State& state)
 {
@@ -125,6 +200,7 @@ void BM_StartUpToTheMenusFirstFrame(benchmark::State& state)
     state.counters["loadScreenSeconds"] = game.loadScreenSeconds;
     state.counters["menuSeconds"] = game.menuSeconds;
     state.counters["menuOverLoadScreen"] = game.menuSeconds / game.loadScreenSeconds;
+    state.counters["loadScreenOverMinimalCube"] = game.loadScreenSeconds / getReference().startUpSeconds;
 }
 BENCHMARK(BM_StartUpToTheMenusFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -136,10 +212,44 @@ void frames(benchmark::State& state, bool menu)
     for (int warm = 0; warm < 10; ++warm) {
         game.frame();
     }
+    std::vector<double> times;
     for (auto _ : state) {
+        const Clock::time_point begun = Clock::now();
         game.frame();
+        times.push_back(secondsSince(begun));
     }
+    // The passes apart, in frames of their own: the timestamps are not in the frames timed above.
+    ferun::video::Renderer& renderer = game.getRenderer();
+    renderer.setPassTiming(true);
+    std::map<std::string, std::vector<double>> passes;
+    std::size_t passCount = 0;
+    constexpr int timedFrames = 20;
+    for (int frame = 0; frame < timedFrames + 2; ++frame) {
+        game.frame();
+        // The first two frames' results are of frames recorded before the timing began.
+        if (frame < 2) {
+            continue;
+        }
+        passCount = renderer.getPassTimings().size();
+        for (const ferun::video::Renderer::PassTiming& pass : renderer.getPassTimings()) {
+            passes[pass.name].push_back(pass.seconds);
+        }
+    }
+    renderer.setPassTiming(false);
     game.showMenu(true);
+    const double frameSeconds = median(times);
+    state.counters["medianMs"] = frameSeconds * 1e3;
+    state.counters["minimalCubeMs"] = getReference().frameSeconds * 1e3;
+    state.counters["overMinimalCube"] = frameSeconds / getReference().frameSeconds;
+    state.counters["passes"] = static_cast<double>(passCount);
+    for (const auto& [name, seconds] : passes) {
+        // A pass run more than once a frame shows its count and its median time per frame.
+        const double perFrame = static_cast<double>(seconds.size()) / timedFrames;
+        state.counters["pass " + name + " ms"] = median(seconds) * 1e3 * perFrame;
+        if (perFrame != 1) {
+            state.counters["pass " + name + " count"] = perFrame;
+        }
+    }
 }
 
 void BM_MenuFrame(benchmark::State& state) { frames(state, true); }

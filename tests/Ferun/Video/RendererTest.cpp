@@ -440,3 +440,70 @@ TEST(Renderer, FramesPresentThePictureThroughTheComposite)
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
+
+// With neutral settings the composite would draw the picture as it is: the frame copies the
+// picture onto the image instead, texel for texel, and its passes say so; any other setting draws
+// the composite's pass. The pass timing names every pass of the finished frame with its GPU time.
+TEST(Renderer, NeutralSettingsCopyThePictureAndTheFramesPassesAreTimed)
+{
+    VideoHarness harness(VideoHarness::withFrames(FERUN_DATA_DIRECTORY));
+    ferun::video::Video& video = harness.getVideo();
+    Renderer& renderer = harness.getRenderer();
+    ferun::video::Display& display = harness.getDisplay();
+    {
+        Picture picture(video);
+        const auto names = [&renderer] {
+            std::vector<std::string> list;
+            for (const Renderer::PassTiming& pass : renderer.getPassTimings()) {
+                list.push_back(pass.name);
+                EXPECT_GE(pass.seconds, 0) << pass.name;
+            }
+            return list;
+        };
+        // Frames before the timing is on report no pass.
+        for (int frame = 0; frame < 3; ++frame) {
+            picture.draw({0, 0, 0, 1});
+        }
+        EXPECT_TRUE(renderer.getPassTimings().empty());
+        renderer.setPassTiming(true);
+        ASSERT_TRUE(renderer.isCompositeNeutral());
+        ASSERT_TRUE(renderer.isDisplayCopied());
+        // The extremes and the levels next to them come through unchanged.
+        struct Case {
+            std::array<int, 3> levels;
+        };
+        const Case cases[] = {{{0, 1, 2}}, {{127, 128, 129}}, {{253, 254, 255}}, {{51, 102, 153}}};
+        for (const Case& testCase : cases) {
+            const std::array<float, 4> color{testCase.levels[0] / 255.0f, testCase.levels[1] / 255.0f,
+                                             testCase.levels[2] / 255.0f, 1};
+            for (int frame = 0; frame < 3; ++frame) {
+                picture.draw(color);
+            }
+            renderer.waitForDeviceToIdle();
+            for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {160, 120}, {319, 239}}) {
+                const Pixel shown = getWindowPixel(display.getWindow(), x, y);
+                EXPECT_EQ(shown, (Pixel{testCase.levels[0], testCase.levels[1], testCase.levels[2]}))
+                    << testCase.levels[0] << " at " << x << "," << y;
+            }
+            EXPECT_EQ(names(), (std::vector<std::string>{"Default", "DisplayCopy"}));
+        }
+        // Any setting off its middle takes the composite's pass again.
+        display.setGamma(0.75f);
+        EXPECT_FALSE(renderer.isCompositeNeutral());
+        EXPECT_FALSE(renderer.isDisplayCopied());
+        for (int frame = 0; frame < 3; ++frame) {
+            picture.draw({0.2f, 0.4f, 0.6f, 1});
+        }
+        renderer.waitForDeviceToIdle();
+        EXPECT_EQ(names(), (std::vector<std::string>{"Default", "SwapChain"}));
+        EXPECT_FALSE(isNear(getWindowPixel(display.getWindow(), 160, 120), {51, 102, 153}));
+        // Off again: the finished frames report nothing.
+        renderer.setPassTiming(false);
+        for (int frame = 0; frame < 3; ++frame) {
+            picture.draw({0.2f, 0.4f, 0.6f, 1});
+        }
+        EXPECT_TRUE(renderer.getPassTimings().empty());
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
