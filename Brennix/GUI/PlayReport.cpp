@@ -12,6 +12,9 @@
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/World/ActionButton.h"
+#include "Brennix/GUI/World/BuildingGroupListItem.h"
+#include "Brennix/GUI/World/CityBuildingsPanel.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
@@ -28,6 +31,8 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Map/Tile.h"
@@ -44,9 +49,12 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/Scene/Camera.h"
 
 #include <cmath>
+#include <list>
+#include <memory>
 
 namespace brennix::gui {
 
@@ -86,6 +94,24 @@ const ferun::gui::Component* findCover(const ferun::gui::Component& component, c
 
 bool isHumans(const brennix::world::Player* player) { return player != nullptr && player->isHuman(); }
 
+// Whether the part is the component itself or lies inside it.
+bool isPartOf(const ferun::gui::Component* part, const ferun::gui::Component& component)
+{
+    for (; part != nullptr; part = part->getParent()) {
+        if (part == &component) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The actor's queued order that is under way: the first of its queue once it has begun.
+const brennix::world::Order* findOrderUnderWay(const brennix::world::Actor& actor)
+{
+    const std::list<brennix::world::Order>& orders = actor.getOrders();
+    return !orders.empty() && orders.front().id == actor.getCurrentOrder().id ? &orders.front() : nullptr;
+}
+
 } // namespace
 
 PlayReport::PlayReport(GUI& gui) : gui(gui), world(gui.getWorld())
@@ -117,10 +143,12 @@ PlayReport::PlayReport(GUI& gui) : gui(gui), world(gui.getWorld())
     listen(gui.getCinematicScreen(), "cinematicScreen");
     world.getUnitManager().getListeners().add(*this);
     world.getCityManager().getListeners().add(*this);
+    world.getBuildingGroupManager().getListeners().add(*this);
 }
 
 PlayReport::~PlayReport()
 {
+    world.getBuildingGroupManager().getListeners().remove(*this);
     world.getCityManager().getListeners().remove(*this);
     world.getUnitManager().getListeners().remove(*this);
     if (world::WorldScreen* screen = gui.getWorldScreen()) {
@@ -181,6 +209,18 @@ void PlayReport::onMessage(const brennix::world::CityOrderEnqueuedMessage& messa
                             message.getOrder().getAction().getData().getName() + ".");
 }
 
+void PlayReport::onMessage(const brennix::world::BuildingGroupOrderBegunMessage& message)
+{
+    const brennix::world::BuildingGroup& group = message.getEntity();
+    const brennix::world::Order* order = findOrderUnderWay(group);
+    if (!gui.isMainThread() || !isHumans(group.findPlayer()) || order == nullptr) {
+        return;
+    }
+    ferun::core::logger.log("Building group " + std::to_string(group.getID()) + " of city " +
+                            std::to_string(group.getCity().getID()) + " begins " +
+                            order->getAction().getData().getName() + ".");
+}
+
 std::optional<PlayReport::State> PlayReport::sample() const
 {
     scene::Scene* scene = gui.getApplication().getScene();
@@ -204,6 +244,9 @@ std::optional<PlayReport::State> PlayReport::sample() const
                                                                 : static_cast<const void*>(selection.getSelectedCity());
         const world::ReportPanel* report = screen->getWorldHUD() != nullptr ? screen->getWorldHUD()->getReportPanel() : nullptr;
         state.reportShown = report != nullptr && report->isShown();
+        const world::CityBuildingsPanel* buildings =
+            screen->getWorldHUD() != nullptr ? screen->getWorldHUD()->getCityBuildingsPanel() : nullptr;
+        state.buildingsShown = buildings != nullptr && buildings->isShown();
     }
     return state;
 }
@@ -292,6 +335,9 @@ std::string PlayReport::describeUnrest(const std::optional<State>& state) const
     if (lastSample && lastSample->reportShown != state->reportShown) {
         changed.emplace_back("the report");
     }
+    if (lastSample && lastSample->buildingsShown != state->buildingsShown) {
+        changed.emplace_back("the city's buildings panel");
+    }
     std::string text = "changing";
     for (std::size_t index = 0; index < changed.size(); ++index) {
         text += (index == 0 ? " " : ", ") + changed[index];
@@ -368,6 +414,58 @@ void PlayReport::logPositions() const
         ferun::core::logger.log("City " + std::to_string(city->getID()) + " on tile " +
                                 std::to_string(city->findTile()->getID()) + " at " + pointText(at) + ".");
     }
+    logProductions();
+}
+
+void PlayReport::logProductions() const
+{
+    const world::WorldScreen* screen = gui.getWorldScreen();
+    const world::WorldHUD* hud = screen != nullptr ? screen->getWorldHUD() : nullptr;
+    const world::CityBuildingsPanel* panel = hud != nullptr ? hud->getCityBuildingsPanel() : nullptr;
+    if (panel == nullptr || !panel->isShown() || panel->getList() == nullptr) {
+        return;
+    }
+    const ferun::gui::List& list = *panel->getList();
+    const double scale = gui.getScale() > 0 ? gui.getScale() : 1.0;
+    for (const ferun::gui::ListItem* item : list.getItemsInView()) {
+        const auto* row = dynamic_cast<const world::BuildingGroupListItem*>(item);
+        if (row == nullptr || !row->isVisible()) {
+            continue;
+        }
+        const brennix::world::BuildingGroup& group = row->getBuildingGroup();
+        const std::string name = "Building group " + std::to_string(group.getID());
+        for (const std::unique_ptr<world::ActionButton>& button : row->getActionButtons()) {
+            if (button->getAction() == nullptr || !button->isVisible() || !button->isEnabled()) {
+                continue;
+            }
+            const std::optional<ferun::core::Vector> middle = findListButtonPoint(gui, list, *button);
+            if (!middle) {
+                continue;
+            }
+            const ferun::core::Vector at(static_cast<float>(std::round(middle->x * scale)),
+                                         static_cast<float>(std::round(middle->y * scale)), 0, 1);
+            ferun::core::logger.log(name + " offers " + button->getAction()->getData().getName() + " at " +
+                                    pointText(at) + ".");
+        }
+        // The row's first order button shows the current order and the turns it still needs.
+        const brennix::world::Order* order = findOrderUnderWay(group);
+        if (order != nullptr && !row->getOrderButtons().empty()) {
+            const std::string turns = group.getTurnsToCompleteText();
+            ferun::core::logger.log(name + " works on " + order->getAction().getData().getName() +
+                                    (turns.empty() ? "" : ", turns to go: " + turns) + ".");
+        }
+    }
+}
+
+std::optional<ferun::core::Vector> PlayReport::findListButtonPoint(const GUI& gui, const ferun::gui::Component& list,
+                                                                    const ferun::gui::Component& button)
+{
+    const ferun::core::Box box = button.getBox();
+    const ferun::core::Vector middle((box.getMin().x + box.getMax().x) / 2, (box.getMin().y + box.getMax().y) / 2, 0, 1);
+    if (!list.getBox().contains(middle) || !isPartOf(findCover(gui, middle), button)) {
+        return std::nullopt;
+    }
+    return middle;
 }
 
 ferun::core::Vector PlayReport::findBannerPoint(const world::Overlay& overlay, const ferun::gui::Component& banner)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/Core/Vector.h"
@@ -35,8 +36,9 @@ class Overlay;
 // the log (the command-line option "playReport"): the screens as they show, the world's checksum
 // each time the world and the camera have come to rest, where the controlled player's units and
 // cities can be clicked then (display pixels of the window: a unit on its tile, a city on its
-// banner), and the selections, orders and
-// productions that the clicks lead to. It reads and never changes the game. Main thread only.
+// banner, a production on its button in the selected city's buildings panel), and the
+// selections, orders and productions that the clicks lead to. It reads and never changes the
+// game. Main thread only.
 //
 //   Shown <screen>.
 //   World checksum at turn <turn>.<group>: <crc>
@@ -46,11 +48,15 @@ class Overlay;
 //   Selected unit <id>. / Selected city <id>.
 //   Unit <id> begins <action>[ to tile <id>].   (units of human players)
 //   City <id> queues <action>.                  (cities of human players)
+//   Building group <id> offers <action> at <x>,<y>.   (the selected city's buildings panel)
+//   Building group <id> works on <action>[, turns to go: <n>].   (its current order, as shown there)
+//   Building group <id> of city <id> begins <action>.   (queued orders of human players)
 //   Own turn ended. / Own turn open.            (the controlled player's turn, as it changes)
 class PlayReport : public ferun::gui::ComponentListener,
                    public world::SelectionControllerListener,
                    public brennix::world::UnitListener,
-                   public brennix::world::CityListener {
+                   public brennix::world::CityListener,
+                   public brennix::world::BuildingGroupListener {
 public:
     // The screens are made: the report listens to them from here on.
     explicit PlayReport(GUI& gui);
@@ -75,6 +81,10 @@ public:
     // banner), so the first point from the banner's middle outwards that none of them covers, or
     // the middle when they cover it all.
     static ferun::core::Vector findBannerPoint(const world::Overlay& overlay, const ferun::gui::Component& banner);
+    // The middle of a button of a list's row in GUI units when a click there reaches the button:
+    // inside the list's view and under no other part of the GUI (a panel, a tip). Empty otherwise.
+    static std::optional<ferun::core::Vector> findListButtonPoint(const GUI& gui, const ferun::gui::Component& list,
+                                                                   const ferun::gui::Component& button);
     // Whether a click on the point would be taken by the component or a part of it.
     static bool takesClick(const ferun::gui::Component& component, const ferun::core::Vector& point);
     // Whether a unit's overlay, which lies above the city banners, covers the point.
@@ -91,6 +101,8 @@ public:
     void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
     using brennix::world::CityListener::onMessage;
     void onMessage(const brennix::world::CityOrderEnqueuedMessage& message) override;
+    using brennix::world::BuildingGroupListener::onMessage;
+    void onMessage(const brennix::world::BuildingGroupOrderBegunMessage& message) override;
 
 private:
     // What a rest is judged by: the world's bytes and the camera.
@@ -105,11 +117,17 @@ private:
         const void* selected = nullptr;
         // Whether a report of the turn's news covers the map.
         bool reportShown = false;
+        // Whether the selected city's buildings panel is shown, its show effect over: its
+        // productions are told only then.
+        bool buildingsShown = false;
         bool operator==(const State&) const = default;
     };
 
     std::optional<State> sample() const;
     void logPositions() const;
+    // The selected city's productions on their buttons and the orders under way, as its
+    // buildings panel shows them.
+    void logProductions() const;
     // Why the world is not at rest: what keeps it busy, or what changed between two samples.
     std::string describeUnrest(const std::optional<State>& state) const;
 

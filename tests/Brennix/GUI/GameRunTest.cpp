@@ -1,7 +1,8 @@
 // The real game program on a virtual display, played with keys and clicks the X server fakes for
 // it: the X11 headers' macros (None, Bool, Status) stay in this file, which is built on its own.
 // The program runs with its play report ("--playReport"), whose log lines say which screen shows,
-// the world's checksum at each rest, and where the player's units and cities can be clicked.
+// the world's checksum at each rest, where the player's units and cities can be clicked, and what
+// the selected city's panel offers to produce and works on.
 #include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
@@ -236,6 +237,20 @@ public:
         return std::nullopt;
     }
 
+    // The index of the first line from the index on that matches the pattern; the line count
+    // when none does.
+    std::size_t indexOf(const std::string& pattern, std::size_t from) const
+    {
+        const std::regex expression(pattern);
+        const std::vector<std::string> read = lines();
+        for (std::size_t index = from; index < read.size(); ++index) {
+            if (std::regex_match(read[index], expression)) {
+                return index;
+            }
+        }
+        return read.size();
+    }
+
     // The groups of the first line from the index on that matches the pattern; empty when none
     // came within the time or the program ended first.
     std::vector<std::string> waitFor(const std::string& pattern, std::size_t from, std::chrono::seconds limit)
@@ -293,14 +308,16 @@ public:
         return {};
     }
 
-    // Clicks the point every four seconds until a line matches (a frame may miss a click).
+    // Clicks the point every few seconds until a line matches (a frame may miss a click); a click
+    // whose effect the game logs only after an update pass of the world waits longer.
     std::vector<std::string> clickUntil(Point point, const std::string& pattern, std::size_t from,
-                                        std::chrono::seconds limit)
+                                        std::chrono::seconds limit,
+                                        std::chrono::seconds each = std::chrono::seconds(4))
     {
         const Clock::time_point end = Clock::now() + limit;
         while (Clock::now() < end && !ended()) {
             click(point);
-            std::vector<std::string> groups = waitFor(pattern, from, std::chrono::seconds(4));
+            std::vector<std::string> groups = waitFor(pattern, from, each);
             if (!groups.empty()) {
                 return groups;
             }
@@ -594,8 +611,20 @@ struct Positions {
         std::string targetTile;
         Point target{0, 0};
     };
+    // What the selected city's buildings panel offers on a button, and what a group works on.
+    struct Production {
+        std::string group;
+        std::string action;
+        Point at{0, 0};
+        // The turns the order still needs, 0 when its row does not say.
+        int turns = 0;
+
+        bool operator==(const Production&) const = default;
+    };
     std::vector<Place> units;
     std::vector<Place> cities;
+    std::vector<Production> offers;
+    std::vector<Production> underWay;
     // The OK button of a report of the turn's news over the map, when one shows.
     std::optional<Point> reportOK;
 
@@ -605,6 +634,8 @@ struct Positions {
         static const std::regex unit(R"(Unit (\d+) on tile (\d+) at (\d+),(\d+) moves to tile (\d+) at (\d+),(\d+)\.)");
         static const std::regex city(R"(City (\d+) on tile (\d+) at (\d+),(\d+)\.)");
         static const std::regex report(R"(Report shown, its OK at (\d+),(\d+)\.)");
+        static const std::regex offer(R"(Building group (\d+) offers (\S+) at (\d+),(\d+)\.)");
+        static const std::regex work(R"(Building group (\d+) works on ([^,]+?)(?:, turns to go: (\d+))?\.)");
         std::size_t last = lines.size();
         for (std::size_t index = lines.size(); index-- > 0;) {
             if (std::regex_match(lines[index], rest)) {
@@ -622,15 +653,24 @@ struct Positions {
                 positions.cities.push_back({match[1], match[2], {std::stoi(match[3]), std::stoi(match[4])}, {}, {}});
             } else if (std::regex_match(lines[index], match, report)) {
                 positions.reportOK = Point{std::stoi(match[1]), std::stoi(match[2])};
+            } else if (std::regex_match(lines[index], match, offer)) {
+                positions.offers.push_back({match[1], match[2], {std::stoi(match[3]), std::stoi(match[4])}, 0});
+            } else if (std::regex_match(lines[index], match, work)) {
+                positions.underWay.push_back({match[1], match[2], {0, 0}, match[3].matched ? std::stoi(match[3]) : 0});
             }
         }
         return positions;
     }
 
-    const Place* findUnit(const std::string& id) const
+    const Place* findUnit(const std::string& id) const { return find(units, id); }
+    const Place* findCity(const std::string& id) const { return find(cities, id); }
+
+    // What the building group works on, as its row shows it; none when it shows no order.
+    const Production* findUnderWay(const std::string& group) const
     {
-        const auto found = std::find_if(units.begin(), units.end(), [&](const Place& place) { return place.id == id; });
-        return found != units.end() ? &*found : nullptr;
+        const auto found = std::find_if(underWay.begin(), underWay.end(),
+                                        [&](const Production& production) { return production.group == group; });
+        return found != underWay.end() ? &*found : nullptr;
     }
 
     bool operator==(const Positions& other) const
@@ -641,7 +681,15 @@ struct Positions {
                        a.target == b.target;
             });
         };
-        return same(units, other.units) && same(cities, other.cities) && reportOK == other.reportOK;
+        return same(units, other.units) && same(cities, other.cities) && offers == other.offers &&
+               underWay == other.underWay && reportOK == other.reportOK;
+    }
+
+private:
+    static const Place* find(const std::vector<Place>& places, const std::string& id)
+    {
+        const auto found = std::find_if(places.begin(), places.end(), [&](const Place& place) { return place.id == id; });
+        return found != places.end() ? &*found : nullptr;
     }
 };
 
@@ -751,17 +799,65 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         game.waitFor(checksumLine, since, limit);
         return readPositions(game);
     };
-    // A city is chosen on its banner (the faction starts with one). Its production waits for the
-    // city's own panel, which the world's HUD does not have yet.
+    // The positions of the latest rest once they hold what a step looks for: the city's panels
+    // are told only once their show effect is over, a rest or two after the selection.
+    const auto positionsWith = [&](std::size_t since, const std::function<bool(const Positions&)>& holds) {
+        const Clock::time_point end = Clock::now() + screenBound;
+        Positions positions = positionsAfter(since, screenBound);
+        while (!holds(positions) && Clock::now() < end && !game.ended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            positions = readPositions(game);
+        }
+        return positions;
+    };
+    // A city is chosen on its banner (the faction starts with one), which shows its panels.
+    std::string city;
+    std::size_t citySelectedSince = 0;
     ASSERT_TRUE(steps.step("city selected", [&]() -> std::string {
         const Positions positions = positionsAfter(from);
         if (positions.cities.empty()) {
             return "no city of the player on screen";
         }
-        const Positions::Place& city = positions.cities.front();
-        if (game.clickUntil(city.at, "Selected city " + city.id + "\\.", game.lineCount(), screenBound).empty()) {
-            return missing("the selection of city " + city.id);
+        const Positions::Place& place = positions.cities.front();
+        city = place.id;
+        citySelectedSince = game.lineCount();
+        if (game.clickUntil(place.at, "Selected city " + city + "\\.", citySelectedSince, screenBound).empty()) {
+            return missing("the selection of city " + city);
         }
+        return {};
+    }));
+    // A unit the city's buildings panel offers, chosen on its button: the order begins at once
+    // and the group's row shows it with the turns it needs.
+    std::string productionGroup;
+    std::string production;
+    int productionTurns = 0;
+    ASSERT_TRUE(steps.step("city production chosen", [&]() -> std::string {
+        const auto isUnit = [](const Positions::Production& item) { return item.action.rfind("ProduceUnit/", 0) == 0; };
+        const Positions positions = positionsWith(citySelectedSince, [&](const Positions& at) {
+            return std::any_of(at.offers.begin(), at.offers.end(), isUnit);
+        });
+        const auto offer = std::find_if(positions.offers.begin(), positions.offers.end(), isUnit);
+        if (offer == positions.offers.end()) {
+            return "no unit offered on city " + city + "'s buildings panel";
+        }
+        productionGroup = offer->group;
+        production = offer->action;
+        const std::string begun = "Building group " + productionGroup + " of city " + city + " begins " + production + "\\.";
+        const std::size_t since = game.lineCount();
+        // Clicked again only when the order has not begun within an update pass: every click
+        // that comes through queues one more.
+        if (game.clickUntil(offer->at, begun, since, screenBound, std::chrono::seconds(15)).empty()) {
+            return missing("the begin of " + production + " in building group " + productionGroup);
+        }
+        // The row shows it at the first rest after the order began.
+        const Positions chosen = positionsWith(game.indexOf(begun, since) + 1, [&](const Positions& at) {
+            return at.findUnderWay(productionGroup) != nullptr;
+        });
+        const Positions::Production* work = chosen.findUnderWay(productionGroup);
+        if (work == nullptr || work->action != production || work->turns <= 0) {
+            return "building group " + productionGroup + "'s row does not show " + production + " under way";
+        }
+        productionTurns = work->turns;
         return {};
     }));
     std::string unit;
@@ -817,6 +913,41 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
                 return missing("the start of turn " + next);
             }
             return atRest(next, since);
+        }));
+        if (turn != 1) {
+            continue;
+        }
+        // A turn later the city's row shows its production still under way, with fewer turns
+        // to go.
+        ASSERT_TRUE(steps.step("city production under way", [&]() -> std::string {
+            Positions positions = readPositions(game);
+            if (positions.reportOK) {
+                // The turn's news over the map are closed first, as a player would.
+                const std::size_t since = game.lineCount();
+                game.click(*positions.reportOK);
+                positions = positionsAfter(since, std::chrono::seconds(20));
+            }
+            const Positions::Place* place = positions.findCity(city);
+            if (place == nullptr) {
+                return "city " + city + " is no longer on screen";
+            }
+            const std::size_t since = game.lineCount();
+            if (game.lastSelection() != "Selected city " + city + "." &&
+                game.clickUntil(place->at, "Selected city " + city + "\\.", since, screenBound).empty()) {
+                return missing("the selection of city " + city + " in turn " + next);
+            }
+            const Positions selected = positionsWith(since, [&](const Positions& at) {
+                return at.findUnderWay(productionGroup) != nullptr;
+            });
+            const Positions::Production* work = selected.findUnderWay(productionGroup);
+            if (work == nullptr || work->action != production) {
+                return "building group " + productionGroup + "'s row does not show " + production + " in turn " + next;
+            }
+            if (work->turns <= 0 || work->turns >= productionTurns) {
+                return production + " needs " + std::to_string(work->turns) + " turns in turn " + next + ", " +
+                       std::to_string(productionTurns) + " a turn before";
+            }
+            return {};
         }));
     }
     const std::string savedChecksum = turnChecksum;

@@ -1,3 +1,4 @@
+#include "Brennix/GUI/PlayReport.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BuildingGroupListItem.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -305,6 +307,55 @@ TEST_F(HUDPanels, ABuildingGroupsOrderButtonsCancelTheirOwnOrderByIdAfterTheQueu
     click(*buttons[before + 1].first);
     EXPECT_FALSE(queued(second));
     EXPECT_EQ(group->getOrders().size(), before);
+    controller().selectUnit(*hero);
+}
+
+// A scripted run clicks a production where the play report places it: the press and release of
+// the pointer there reach the row's button and queue the order; a hidden HUD takes no click.
+TEST_F(HUDPanels, AProductionIsQueuedByAClickWhereThePlayReportPlacesItsButton)
+{
+    bw::City& city = ownCity();
+    auto& buildings = *hud().getCityBuildingsPanel();
+    controller().select(city);
+    // Its show effect over, as the report waits for, and the layout done, as drawn frames do it.
+    ASSERT_TRUE(frameUntil([&] { return buildings.isShown(); }));
+    gui().rearrange();
+    BuildingGroupListItem* row = nullptr;
+    brennix::gui::world::ActionButton* button = nullptr;
+    for (ferun::gui::ListItem* item : buildings.getList()->getItemsInView()) {
+        auto* each = dynamic_cast<BuildingGroupListItem*>(item);
+        if (each == nullptr || button != nullptr) {
+            continue;
+        }
+        for (const auto& candidate : each->getActionButtons()) {
+            if (button == nullptr && candidate->isEnabled() &&
+                candidate->getAction()->getData().getName().rfind("ProduceUnit/", 0) == 0) {
+                row = each;
+                button = candidate.get();
+            }
+        }
+    }
+    ASSERT_NE(button, nullptr) << "the city's panel offers a unit";
+    const std::optional<ferun::core::Vector> point =
+        brennix::gui::PlayReport::findListButtonPoint(gui(), *buildings.getList(), *button);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_TRUE(button->getBox().contains(*point));
+
+    hud().setVisible(false, false, false);
+    EXPECT_FALSE(brennix::gui::PlayReport::findListButtonPoint(gui(), *buildings.getList(), *button).has_value());
+    hud().setVisible(true, false, false);
+
+    bw::BuildingGroup& group = row->getBuildingGroup();
+    bw::action::Action* action = button->getAction();
+    const std::size_t before = group.getOrders().size();
+    const auto scale = static_cast<float>(gui().getScale());
+    const ferun::core::Vector at(point->x * scale, point->y * scale, 0, 1);
+    mouse(ferun::input::Event::CursorMoved, at);
+    mouse(ferun::input::Event::ButtonPressed, at, 0);
+    mouse(ferun::input::Event::ButtonReleased, at, 0);
+    ASSERT_EQ(group.getOrders().size(), before + 1);
+    EXPECT_EQ(&group.getOrders().back().getAction(), action);
+    group.cancelOrder(group.getOrders().back().id);
     controller().selectUnit(*hero);
 }
 
