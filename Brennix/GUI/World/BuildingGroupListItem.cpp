@@ -129,6 +129,12 @@ void BuildingGroupListItem::refreshOrderQueue()
         if (orderButtons.empty()) {
             // The current order stands out and counts down the turns its production still needs.
             if (ferun::gui::Label* turns = button->getLabel()) {
+                // An image button draws its icon over its content, and the content sizes the
+                // label to its text and centres it: the count moves out of the content onto the
+                // button, after the icon, and spans the button, so that it shows in the corner.
+                button->addChild(*turns);
+                turns->setPreferredSize(
+                    ferun::core::Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
                 turns->alignment = ferun::core::Alignment::BottomRight;
                 turns->setCaption(ferun::core::UTF32String("<style name='Shadowed'/>" + group.getTurnsToCompleteText()));
             }

@@ -478,6 +478,21 @@ TEST_F(HUDPanels, ABuildingGroupsCurrentOrderStandsOutAndEachOrderIsHintedAtItsT
     EXPECT_FALSE(turns.empty()) << "the current order costs production";
     EXPECT_EQ(current.getLabel()->getCaption().toUTF8(), "<style name='Shadowed'/>" + turns);
     EXPECT_EQ(current.getLabel()->alignment, ferun::core::Alignment::BottomRight);
+    // The count is drawn after the icon, over it, and spans the button, so that its alignment
+    // puts the turns in the button's bottom right corner and nowhere else.
+    gui().rearrange();
+    const ferun::gui::Label& count = *current.getLabel();
+    const std::vector<ferun::gui::Component*>& layers = current.getChildren();
+    const auto layer = [&layers](const ferun::gui::Component* part) {
+        return std::find(layers.begin(), layers.end(), part) - layers.begin();
+    };
+    ASSERT_EQ(count.getParent(), &current) << "the count lies on the button, not in its content";
+    EXPECT_GT(layer(&count), layer(current.getImage())) << "the count is drawn over the icon";
+    EXPECT_EQ(count.getBox(), current.getBox());
+    const ferun::core::Vector corner = count.getSize();
+    EXPECT_LT(count.getTextWidth(), corner.x);
+    EXPECT_NE(count.getLineItemAt(ferun::core::Vector(corner.x - 1, corner.y - 1, 0, 1)), nullptr);
+    EXPECT_EQ(count.getLineItemAt(ferun::core::Vector(1, 1, 0, 1)), nullptr);
     EXPECT_EQ(current.getUnpressedTexture(), emphasized);
     EXPECT_EQ(current.getPressedTexture(), emphasized);
     EXPECT_EQ(next.getLabel()->getCaption().toUTF8(), "");
