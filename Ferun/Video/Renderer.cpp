@@ -1018,6 +1018,19 @@ Matrix Renderer::getOrthographicProjection(float left, float right, float bottom
     return matrix;
 }
 
+float Renderer::getMaxSamplerAnisotropy() const
+{
+    // A software device's anisotropic filter reads every texel in the box around a pixel's
+    // footprint, however far the footprint stretches (the sampler's maximum only picks the mip
+    // level): one pixel on a sliver of a triangle (a face nearly edge-on, a quad shrunk almost to
+    // nothing) reads hundreds of millions of texels, and a frame waits seconds to minutes for the
+    // one drawing thread that has its tile. Such a device filters isotropically.
+    if (properties->deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU) {
+        return 1.0f;
+    }
+    return properties->limits.maxSamplerAnisotropy;
+}
+
 Matrix Renderer::getPerspectiveProjection(float left, float right, float bottom, float top, float near, float far)
 {
     Matrix matrix(std::array<float, 16>{});

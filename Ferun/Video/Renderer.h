@@ -191,6 +191,8 @@ public:
     VkPhysicalDevice getPhysicalDevice() const { return physicalDevice; }
     const VkPhysicalDeviceMemoryProperties& getMemoryProperties() const { return *memoryProperties; }
     const VkPhysicalDeviceProperties& getProperties() const { return *properties; }
+    // The most anisotropy a sampler asks of this device: its limit, or 1 on a software device.
+    float getMaxSamplerAnisotropy() const;
     VkSurfaceKHR getSurface() const { return surface; }
     // Written by the display's surface creation.
     void setSurface(VkSurfaceKHR newSurface) { surface = newSurface; }

@@ -415,10 +415,9 @@ void Texture::buildSamplerAndDescriptor()
     info.addressModeU = address;
     info.addressModeV = address;
     info.addressModeW = address;
-    info.anisotropyEnable = normalizedCoordinates && anisotropic ? VK_TRUE : VK_FALSE;
     // Above the device's limit the sampler is invalid; the setting asks for "as much as there is".
-    info.maxAnisotropy = std::clamp(textureManager.getMaxAnisotropy(), 1.0f,
-                                    renderer.getProperties().limits.maxSamplerAnisotropy);
+    info.maxAnisotropy = std::clamp(textureManager.getMaxAnisotropy(), 1.0f, renderer.getMaxSamplerAnisotropy());
+    info.anisotropyEnable = normalizedCoordinates && anisotropic && info.maxAnisotropy > 1.0f ? VK_TRUE : VK_FALSE;
     info.compareOp = VK_COMPARE_OP_NEVER;
     info.minLod = 0;
     if (normalizedCoordinates) {

@@ -91,9 +91,9 @@ public:
     void setNormalizedCoordinates(bool value) { normalizedCoordinates = value; }
     TextureWrapping getWrapping() const { return wrapping; }
     void setWrapping(TextureWrapping value) { wrapping = value; }
-    // Whether the sampler filters anisotropically, as much as the manager allows (the default).
-    // A texture drawn flat through an orthographic pass gains nothing from it, and a software
-    // driver pays many taps a fragment for it. Takes effect at the next build.
+    // Whether the sampler filters anisotropically, as much as the manager and the device allow
+    // (the default; a software device allows none). A texture drawn flat through an orthographic
+    // pass gains nothing from it. Takes effect at the next build.
     bool isAnisotropic() const { return anisotropic; }
     void setAnisotropic(bool value) { anisotropic = value; }
     VkImage getImage() const { return image; }

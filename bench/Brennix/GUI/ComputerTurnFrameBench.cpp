@@ -15,9 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,32 @@ void drawFrame(brennix::Application& application)
         renderer.submitFrame();
     }
 }
+
+// The timed frames' own clock times: a mean hides the one frame in a hundred that stalls.
+class FrameTimes
+{
+public:
+    void draw(brennix::Application& application)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame(application);
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    void report(benchmark::State& state)
+    {
+        if (milliseconds.empty()) {
+            return;
+        }
+        std::sort(milliseconds.begin(), milliseconds.end());
+        state.counters["minMs"] = milliseconds.front();
+        state.counters["medianMs"] = milliseconds[milliseconds.size() / 2];
+        state.counters["maxMs"] = milliseconds.back();
+    }
+
+private:
+    std::vector<double> milliseconds;
+};
 
 brennix::test::GUIGame& getGame()
 {
@@ -69,9 +98,11 @@ void BM_WorldFrameIdle(benchmark::State& state)
 {
     brennix::test::GUIGame& game = getGame();
     waitForIdle(game);
+    FrameTimes frames;
     for (auto _ : state) {
-        drawFrame(game.getApplication());
+        frames.draw(game.getApplication());
     }
+    frames.report(state);
 }
 BENCHMARK(BM_WorldFrameIdle)->Unit(benchmark::kMillisecond);
 
@@ -82,6 +113,7 @@ void BM_WorldFrameWhileComputerPlayersThink(benchmark::State& state)
     brennix::test::GUIGame& game = getGame();
     brennix::world::World& world = game.getWorld();
     std::uint64_t passes = 0;
+    FrameTimes frames;
     for (auto _ : state) {
         state.PauseTiming();
         const bool thinking = game.frameUntil(
@@ -98,8 +130,9 @@ void BM_WorldFrameWhileComputerPlayersThink(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        drawFrame(game.getApplication());
+        frames.draw(game.getApplication());
     }
+    frames.report(state);
     state.counters["turnsEnded"] = static_cast<double>(passes);
 }
 BENCHMARK(BM_WorldFrameWhileComputerPlayersThink)->Unit(benchmark::kMillisecond);

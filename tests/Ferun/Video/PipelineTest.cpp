@@ -6,6 +6,7 @@
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderPass.h"
 #include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
@@ -17,6 +18,7 @@
 
 #include <vulkan/vulkan_core.h>
 
+#include <algorithm>
 #include <functional>
 
 using ferun::core::Vector;
@@ -152,6 +154,80 @@ TEST(Pipeline, OffscreenPassClearsAndDrawsATexturedQuadFromXML)
         EXPECT_FALSE(framebuffer.isBuilt());
         vertices.release(true);
         image.release();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+// A sliver of a triangle, 0.8 pixels high and 8 wide, over which the texture's rows repeat 40
+// times: one pixel's footprint spans thousands of texels. On a software device an anisotropic
+// sampler would walk all of them (one such pixel held a frame of the game for minutes), so there
+// the anisotropy setting leaves the picture as a setting of 1 draws it.
+TEST(Pipeline, ASliverOfATriangleIsDrawnAsWithoutAnisotropyOnASoftwareDevice)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    if (video.getRenderer().getProperties().deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU) {
+        GTEST_SKIP() << "not a software device";
+    }
+    EXPECT_EQ(video.getRenderer().getMaxSamplerAnisotropy(), 1.0f);
+    {
+        ferun::test::TempDirectory data;
+        writeData(data);
+        video.getShaderManager().addDirectory(testShaders);
+        video.getTextureManager().addDirectory(data / "Textures");
+        video.getRenderPassManager().addDirectory(data / "RenderPasses");
+        video.getFramebufferManager().addDirectory(data / "Framebuffers");
+        video.getPipelineManager().addDirectory(data / "Pipelines");
+        video.getShaderManager().loadUnloaded(2);
+        video.getTextureManager().loadUnloaded(2);
+        video.getRenderPassManager().loadUnloaded(2);
+        video.getFramebufferManager().loadUnloaded(2);
+        video.getPipelineManager().loadUnloaded(2);
+        video.getShaderManager().buildAll(1);
+        video.getRenderPassManager().buildAll(1);
+        video.getPipelineManager().buildAll(1);
+        ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Offscreen", false);
+        framebuffer.build();
+        Texture& target = video.getTextureManager().get("Target", false);
+
+        std::vector<std::uint8_t> pattern(256 * 256 * 4);
+        for (std::size_t index = 0; index < pattern.size(); ++index) {
+            pattern[index] = static_cast<std::uint8_t>(index * 7 + index / 1024);
+        }
+        const float sliver[] = {-1, -1, 0, 0, -1, -0.6f, 0, 40, 1, -1, 1, 0};
+        const auto draw = [&](float anisotropy) {
+            video.getTextureManager().setMaxAnisotropy(anisotropy);
+            Texture image(video, "Image", Vector(256, 256), TextureFormat::R8G8B8A8Unorm, pattern);
+            image.build();
+            ferun::video::Buffer vertices(video, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
+            auto recording = std::make_unique<ferun::video::PrimaryCommandBuffer>(video);
+            ferun::video::PrimaryCommandBuffer& commands = *recording;
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            vertices.buildDeviceLocal(commands, sizeof(sliver), sliver);
+            RenderPass& pass = video.getRenderPassManager().get("Offscreen", false);
+            pass.begin({{0, 1, 0, 1}, commands, 0, framebuffer});
+            video.getPipelineManager().get("Textured", false).bind(commands);
+            image.bind(commands);
+            const VkBuffer handle = vertices.getHandle();
+            const VkDeviceSize offset = 0;
+            vkCmdBindVertexBuffers(commands.getHandle(), 0, 1, &handle, &offset);
+            vkCmdDraw(commands.getHandle(), 3, 1, 0, 0);
+            pass.end(commands);
+            commands.end();
+            commands.submit();
+            recording.reset();
+            vertices.release(true);
+            image.release();
+            target.setPixelsFromImage();
+            return target.getPixels();
+        };
+        const std::vector<std::uint8_t> isotropic = draw(1);
+        // The sliver covers pixels of the top row: the picture is not the clear colour alone.
+        EXPECT_NE(std::count(isotropic.begin(), isotropic.end(), 255), 8 * 4 * 2);
+        EXPECT_TRUE(draw(16) == isotropic);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());

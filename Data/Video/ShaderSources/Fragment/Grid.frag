@@ -11,10 +11,14 @@ void main()
     float row = floor(mapPosition.y / 222.0);
     float nearest = 1e9;
     float second = 1e9;
-    for (float r = row - 1.0; r <= row + 1.0; r += 1.0) {
+    // Counted by integers, three by three: a float counter far from the origin stops changing
+    // when one is added, and the loop would never end.
+    for (int rowStep = -1; rowStep <= 1; ++rowStep) {
+        float r = row + float(rowStep);
         float shift = mod(r, 2.0) * 128.0;
         float column = floor((mapPosition.x - shift) / 256.0);
-        for (float c = column - 1.0; c <= column + 1.0; c += 1.0) {
+        for (int columnStep = -1; columnStep <= 1; ++columnStep) {
+            float c = column + float(columnStep);
             vec2 centre = vec2(c * 256.0 + 128.0 + shift, r * 222.0 + 111.0);
             float d = distance(mapPosition, centre);
             if (d < nearest) {
