@@ -63,7 +63,9 @@
 
 // Saving and loading a generated game (the smallest map and the largest, 8 players) beside bare
 // zlib deflate and inflate of the same world bytes in the same run: the save's own cost over the
-// compressor should stay within a quarter. SaveToFileStall is what the main thread pays of a
+// compressor should stay within a quarter, and so should a load's over the bare inflate, also for
+// the save of a late game (LoadGameFromFile/2); LoadGameIntoWorld is the whole load into a world,
+// the world read from the bytes and made ready for play. SaveToFileStall is what the main thread pays of a
 // save (building the packets); the writer thread does the rest.
 // Notifications pile up over a game (none is removed while the world lives): replaying those of
 // turns 100 and 300 to a listener that came late, and what they add to a save.
