@@ -24,6 +24,7 @@
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/SaveGame.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Notification/TileAcquiredNotification.h"
@@ -62,7 +63,9 @@
 
 // Saving and loading a generated game (the smallest map and the largest, 8 players) beside bare
 // zlib deflate and inflate of the same world bytes in the same run: the save's own cost over the
-// compressor should stay within a quarter. SaveToFileStall is what the main thread pays of a
+// compressor should stay within a quarter, and so should a load's over the bare inflate, also for
+// the save of a late game (LoadGameFromFile/2); LoadGameIntoWorld is the whole load into a world,
+// the world read from the bytes and made ready for play. SaveToFileStall is what the main thread pays of a
 // save (building the packets); the writer thread does the rest.
 // Notifications pile up over a game (none is removed while the world lives): replaying those of
 // turns 100 and 300 to a listener that came late, and what they add to a save.
@@ -117,6 +120,58 @@ Game& game(std::int64_t size)
     return *slot;
 }
 
+// A game of eight computer players on the middle map (64 x 48 tiles) played to turn 300 (or until one wins),
+// frame by frame as the game plays it: the save of a late game, with its explored map, grown
+// cities and the notifications of every turn.
+struct LateGame {
+    static constexpr std::uint32_t lastTurn = 300;
+
+    LateGame() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
+    {
+        ferun::core::Version::setRunning(ferun::core::Version("1.14.2"));
+        world.getSerializer().setVersion(ferun::core::Version::getRunning());
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        std::vector<std::string> factions;
+        for (const Faction* faction : world.getFactionManager().getAll()) {
+            if (faction != nullptr && faction->isPlayable() && !faction->isAuxiliary() &&
+                std::find(factions.begin(), factions.end(), faction->getName()) == factions.end()) {
+                factions.push_back(faction->getName());
+            }
+        }
+        std::vector<std::string> seats;
+        for (std::size_t seat = 0; seat < 8 && !factions.empty(); ++seat) {
+            seats.push_back(factions[seat % factions.size()]);
+        }
+        brennix::test::WholeGame game(world, brennix::test::WholeGame::Setup{seats, 1, 1, 4});
+        while (game.getTurn() < lastTurn && !game.isWon()) {
+            const brennix::test::WholeGame::TurnOutcome outcome = game.playTurn();
+            if (!outcome.ended) {
+                failure = "turn " + std::to_string(game.getTurn()) + " stalled: " + outcome.failure;
+                return;
+            }
+        }
+        turn = game.getTurn();
+    }
+
+    HeadlessApplication application;
+    World world;
+    std::uint32_t turn = 0;
+    std::string failure;
+};
+
+LateGame& lateGame()
+{
+    static LateGame played;
+    return played;
+}
+
+// The world of a benchmark's argument: 0 the smallest map, 1 the largest, 2 the late game.
+World& savedWorld(std::int64_t which)
+{
+    return which == 2 ? lateGame().world : game(which).world;
+}
+
 std::filesystem::path savePath()
 {
     return std::filesystem::temp_directory_path() / "SaveGameBench.BrennixSave";
@@ -168,12 +223,19 @@ void ReferenceDeflateWorldToFile(benchmark::State& state)
 }
 BENCHMARK(ReferenceDeflateWorldToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+std::vector<char> worldBytes(World& world)
+{
+    ferun::core::Packet packet;
+    world.getSerializer().serialize(packet, world);
+    return packet.getData();
+}
+
 // The world's bytes and the same bytes deflated, for the bare inflate that loads are measured
 // against.
 struct CompressedWorld {
-    explicit CompressedWorld(Game& game) : size(game.bytes().size())
+    explicit CompressedWorld(World& world) : size(worldBytes(world).size())
     {
-        const std::vector<char> bytes = game.bytes();
+        const std::vector<char> bytes = worldBytes(world);
         compressed.resize(compressBound(static_cast<uLong>(bytes.size())));
         uLongf compressedSize = static_cast<uLongf>(compressed.size());
         compress2(compressed.data(), &compressedSize, reinterpret_cast<const Bytef*>(bytes.data()),
@@ -200,15 +262,19 @@ struct CompressedWorld {
 // 1.25.
 void LoadGameFromFile(benchmark::State& state)
 {
-    Game& saved = game(state.range(0));
-    SaveGame::save(savePath(), saved.world).join();
+    if (state.range(0) == 2 && !lateGame().failure.empty()) {
+        state.SkipWithError(lateGame().failure.c_str());
+        return;
+    }
+    World& saved = savedWorld(state.range(0));
+    SaveGame::save(savePath(), saved).join();
     for (auto _ : state) {
         ferun::core::Packet packet = SaveGame::load(savePath());
         benchmark::DoNotOptimize(packet.getSize());
     }
     CompressedWorld reference(saved);
     // Batches of each in turn, so that a change of load on a shared machine reaches both alike.
-    const int batch = state.range(0) == 0 ? 20 : 2;
+    const int batch = state.range(0) == 1 ? 2 : 20;
     double loadSeconds = 0;
     double inflateSeconds = 0;
     for (int round = 0; round < 20; ++round) {
@@ -230,16 +296,69 @@ void LoadGameFromFile(benchmark::State& state)
     state.counters["ratio_to_inflate"] = loadSeconds / inflateSeconds;
     state.counters["target"] = 1.25;
     state.counters["world_kB"] = static_cast<double>(reference.size) / 1000.0;
+    state.counters["save_kB"] = static_cast<double>(std::filesystem::file_size(savePath())) / 1000.0;
+    if (state.range(0) == 2) {
+        state.counters["turn"] = static_cast<double>(lateGame().turn);
+    }
     double machineLoad = 0;
     if (getloadavg(&machineLoad, 1) == 1) {
         state.counters["load"] = machineLoad;
     }
 }
-BENCHMARK(LoadGameFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGameFromFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The whole load of a save into a world of its own, as the game loads it (the file's inflate,
+// then the world read from it, its tiles, pathfinders and computer players made ready), beside
+// the bare inflate of the same bytes; the world loaded must give back the saved world's bytes.
+void LoadGameIntoWorld(benchmark::State& state)
+{
+    if (state.range(0) == 2 && !lateGame().failure.empty()) {
+        state.SkipWithError(lateGame().failure.c_str());
+        return;
+    }
+    World& saved = savedWorld(state.range(0));
+    SaveGame::save(savePath(), saved).join();
+    HeadlessApplication application(std::vector<std::filesystem::path>{dataDirectory});
+    World loaded(application);
+    loaded.addDataDirectory(dataDirectory / "World");
+    loaded.computeDataChecksum(1);
+    std::vector<double> loadTimes;
+    for (auto _ : state) {
+        const auto start = ferun::bench::Clock::now();
+        ferun::core::Packet packet = SaveGame::load(savePath());
+        loaded.loadFromPacket(packet);
+        loadTimes.push_back(ferun::bench::secondsSince(start));
+    }
+    // The controller is this machine's own, no part of the save.
+    loaded.setControllerID(saved.getControllerID());
+    if (worldBytes(loaded) != worldBytes(saved)) {
+        state.SkipWithError("the loaded world gives other bytes than the saved one");
+        return;
+    }
+    CompressedWorld reference(saved);
+    std::vector<double> inflateTimes;
+    for (int call = 0; call < 20; ++call) {
+        const auto start = ferun::bench::Clock::now();
+        reference.inflate();
+        inflateTimes.push_back(ferun::bench::secondsSince(start));
+    }
+    std::sort(loadTimes.begin(), loadTimes.end());
+    std::sort(inflateTimes.begin(), inflateTimes.end());
+    const double load = loadTimes[loadTimes.size() / 2];
+    const double inflate = inflateTimes[inflateTimes.size() / 2];
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["inflate_ms"] = inflate * 1e3;
+    state.counters["ratio_to_inflate"] = load / inflate;
+    double machineLoad = 0;
+    if (getloadavg(&machineLoad, 1) == 1) {
+        state.counters["load"] = machineLoad;
+    }
+}
+BENCHMARK(LoadGameIntoWorld)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ReferenceInflateWorld(benchmark::State& state)
 {
-    CompressedWorld reference(game(state.range(0)));
+    CompressedWorld reference(game(state.range(0)).world);
     for (auto _ : state) {
         reference.inflate();
     }
