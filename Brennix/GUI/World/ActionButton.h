@@ -30,6 +30,8 @@ public:
     explicit ActionButton(GUI& gui);
     ~ActionButton() override;
 
+    void onBlueprintBuilt() override;
+
     // Rebuilds the whole look from the action: icon, tooltip, textures, enabled state, cooldown.
     virtual void refresh();
     virtual void refreshHint();
@@ -54,6 +56,9 @@ protected:
     WorldHUD& getWorldHUD() const { return worldHUD; }
 
 private:
+    // Moves the label out of the content onto the button, over the icon.
+    void placeLabelOverIcon();
+
     brennix::world::action::Action* action = nullptr;
     WorldHUD& worldHUD;
 };

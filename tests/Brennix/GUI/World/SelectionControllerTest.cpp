@@ -102,6 +102,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -1966,6 +1967,59 @@ TEST_F(SelectionControllerTest, AButtonOfAnUnusableActionIsGreyedWithItsReasonAn
     }
     action.setCharges(charges);
     action.setCooldownRemaining(0.0);
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, TheTurnsOfARunningCooldownShowOverTheActionsIcon)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::ActionButton* disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    bw::action::Action& action = *disband->getAction();
+    const std::int32_t charges = action.getCharges();
+    action.setCharges(0);
+    action.setCooldownRemaining(3.0);
+    controller().deselect();
+    controller().selectUnit(unit);
+    showPanelFully();
+    disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+
+    // The image button draws its icon after its content: the turns lie on the button itself,
+    // after the icon, and span the button, so that their centring puts them over the icon.
+    const ferun::gui::Label& turns = *disband->getLabel();
+    EXPECT_TRUE(turns.isVisible());
+    EXPECT_EQ(captionOf(turns), "3");
+    const std::vector<ferun::gui::Component*>& layers = disband->getChildren();
+    const auto layer = [&layers](const ferun::gui::Component* part) {
+        return std::find(layers.begin(), layers.end(), part) - layers.begin();
+    };
+    ASSERT_EQ(turns.getParent(), disband) << "the turns lie on the button, not in its content";
+    ASSERT_NE(disband->getImage(), nullptr);
+    EXPECT_GT(layer(&turns), layer(disband->getImage())) << "the turns are drawn over the icon";
+    EXPECT_EQ(turns.getBox(), disband->getBox());
+    EXPECT_EQ(turns.alignment, ferun::core::Alignment::MiddleCenter);
+    const ferun::core::Vector size = turns.getSize();
+    EXPECT_NE(turns.getLineItemAt(ferun::core::Vector(size.x / 2, size.y / 2, 0, 1)), nullptr);
+    EXPECT_EQ(turns.getLineItemAt(ferun::core::Vector(1, 1, 0, 1)), nullptr);
+
+    // A blueprint edited while the game runs is built again with a new label, which goes over
+    // the icon too.
+    ASSERT_NE(disband->getBlueprint(), nullptr);
+    disband->getBlueprint()->build(*disband);
+    disband->refresh();
+    ASSERT_NE(disband->getLabel(), nullptr);
+    EXPECT_EQ(disband->getLabel()->getParent(), disband);
+    EXPECT_GT(layer(disband->getLabel()), layer(disband->getImage()));
+    EXPECT_TRUE(disband->getLabel()->isVisible());
+    EXPECT_EQ(captionOf(*disband->getLabel()), "3");
+
+    // Once the cooldown has run out the turns are gone again.
+    action.setCharges(charges);
+    action.setCooldownRemaining(0.0);
+    disband->refresh();
+    EXPECT_FALSE(disband->getLabel()->isVisible());
     controller().deselect();
 }
 
