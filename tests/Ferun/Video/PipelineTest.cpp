@@ -71,6 +71,22 @@ void writeData(const ferun::test::TempDirectory& data)
               "<primitiveTopology>TriangleStrip</primitiveTopology><cullMode>back</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
 }
 
+// The managers find the written data and the test shaders and load them in the start-up's order:
+// every manager loads before anything is built.
+void loadData(ferun::video::Video& video, const ferun::test::TempDirectory& data)
+{
+    video.getShaderManager().addDirectory(testShaders);
+    video.getTextureManager().addDirectory(data / "Textures");
+    video.getRenderPassManager().addDirectory(data / "RenderPasses");
+    video.getFramebufferManager().addDirectory(data / "Framebuffers");
+    video.getPipelineManager().addDirectory(data / "Pipelines");
+    video.getShaderManager().loadUnloaded(2);
+    video.getTextureManager().loadUnloaded(2);
+    video.getRenderPassManager().loadUnloaded(2);
+    video.getFramebufferManager().loadUnloaded(2);
+    video.getPipelineManager().loadUnloaded(2);
+}
+
 } // namespace
 
 TEST(Pipeline, OffscreenPassClearsAndDrawsATexturedQuadFromXML)
@@ -80,17 +96,7 @@ TEST(Pipeline, OffscreenPassClearsAndDrawsATexturedQuadFromXML)
     {
         ferun::test::TempDirectory data;
         writeData(data);
-        video.getShaderManager().addDirectory(testShaders);
-        video.getTextureManager().addDirectory(data / "Textures");
-        video.getRenderPassManager().addDirectory(data / "RenderPasses");
-        video.getFramebufferManager().addDirectory(data / "Framebuffers");
-        video.getPipelineManager().addDirectory(data / "Pipelines");
-        // The start-up's order: every manager loads before anything is built.
-        video.getShaderManager().loadUnloaded(2);
-        video.getTextureManager().loadUnloaded(2);
-        video.getRenderPassManager().loadUnloaded(2);
-        video.getFramebufferManager().loadUnloaded(2);
-        video.getPipelineManager().loadUnloaded(2);
+        loadData(video, data);
         EXPECT_TRUE(harness.getLog().contains("Invalid cull mode \"back\"."));
         video.getShaderManager().buildAll(1);
         video.getRenderPassManager().buildAll(1);
@@ -174,16 +180,7 @@ TEST(Pipeline, ASliverOfATriangleIsDrawnAsWithoutAnisotropyOnASoftwareDevice)
     {
         ferun::test::TempDirectory data;
         writeData(data);
-        video.getShaderManager().addDirectory(testShaders);
-        video.getTextureManager().addDirectory(data / "Textures");
-        video.getRenderPassManager().addDirectory(data / "RenderPasses");
-        video.getFramebufferManager().addDirectory(data / "Framebuffers");
-        video.getPipelineManager().addDirectory(data / "Pipelines");
-        video.getShaderManager().loadUnloaded(2);
-        video.getTextureManager().loadUnloaded(2);
-        video.getRenderPassManager().loadUnloaded(2);
-        video.getFramebufferManager().loadUnloaded(2);
-        video.getPipelineManager().loadUnloaded(2);
+        loadData(video, data);
         video.getShaderManager().buildAll(1);
         video.getRenderPassManager().buildAll(1);
         video.getPipelineManager().buildAll(1);
