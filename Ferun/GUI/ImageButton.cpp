@@ -3,6 +3,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
 
 namespace ferun::gui {
 
@@ -44,6 +45,19 @@ void ImageButton::setPressed(bool value, bool notify)
         image->move(value ? ferun::core::Vector(1, 1, 0, 1) : ferun::core::Vector(-1, -1, 0, 1));
     }
     Button::setPressed(value, notify);
+}
+
+void ImageButton::placeLabelOverImage(ferun::core::Alignment alignment)
+{
+    Label* label = getLabel();
+    if (label == nullptr) {
+        return;
+    }
+    if (label->getParent() != this) {
+        addChild(*label);
+        label->setPreferredSize(ferun::core::Vector(fillParent, fillParent, 0, 1));
+    }
+    label->alignment = alignment;
 }
 
 void ImageButton::setEnabled(bool value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ferun/Core/Aligner.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/GUI/Button.h"
 
@@ -25,6 +26,10 @@ public:
     void setEnabled(bool value) override;
 
     Image* getImage() const { return image; }
+    // The image is drawn over the content, where the label lies: a caption meant to show over the
+    // image (a count, a cooldown) moves onto the button after the image and spans the button, its
+    // text placed by the alignment. Nothing happens without a label or once it stands there.
+    void placeLabelOverImage(ferun::core::Alignment alignment);
     const ferun::core::Color& getSavedImageColor() const { return savedImageColor; }
 
 protected:

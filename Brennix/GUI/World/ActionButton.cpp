@@ -28,8 +28,9 @@ ActionButton::ActionButton(GUI& gui)
       worldHUD(*gui.getWorldScreen()->getWorldHUD())
 {
     ferun::gui::ImageButton::getListeners().add(*this);
-    // The blueprint was built before this class could hear of it.
-    placeLabelOverIcon();
+    // The blueprint was built before this class could hear of it. The cooldown's turns are drawn
+    // centred over the icon.
+    placeLabelOverImage(ferun::core::Alignment::MiddleCenter);
 }
 
 ActionButton::~ActionButton() = default;
@@ -37,22 +38,7 @@ ActionButton::~ActionButton() = default;
 void ActionButton::onBlueprintBuilt()
 {
     ferun::gui::ImageButton::onBlueprintBuilt();
-    placeLabelOverIcon();
-}
-
-void ActionButton::placeLabelOverIcon()
-{
-    ferun::gui::Label* turns = getLabel();
-    if (turns == nullptr || turns->getParent() == this) {
-        return;
-    }
-    // An image button draws its icon over its content, where the label would lie: the cooldown's
-    // turns move onto the button, after the icon, and span the button, so that they are drawn
-    // centred over the icon.
-    addChild(*turns);
-    turns->setPreferredSize(
-        ferun::core::Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
-    turns->alignment = ferun::core::Alignment::MiddleCenter;
+    placeLabelOverImage(ferun::core::Alignment::MiddleCenter);
 }
 
 std::string ActionButton::getBindingName(std::size_t index) const

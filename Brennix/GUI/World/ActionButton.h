@@ -56,9 +56,6 @@ protected:
     WorldHUD& getWorldHUD() const { return worldHUD; }
 
 private:
-    // Moves the label out of the content onto the button, over the icon.
-    void placeLabelOverIcon();
-
     brennix::world::action::Action* action = nullptr;
     WorldHUD& worldHUD;
 };

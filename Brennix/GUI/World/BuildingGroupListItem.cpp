@@ -128,14 +128,8 @@ void BuildingGroupListItem::refreshOrderQueue()
         button->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
         if (orderButtons.empty()) {
             // The current order stands out and counts down the turns its production still needs.
+            button->placeLabelOverImage(ferun::core::Alignment::BottomRight);
             if (ferun::gui::Label* turns = button->getLabel()) {
-                // An image button draws its icon over its content, and the content sizes the
-                // label to its text and centres it: the count moves out of the content onto the
-                // button, after the icon, and spans the button, so that it shows in the corner.
-                button->addChild(*turns);
-                turns->setPreferredSize(
-                    ferun::core::Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
-                turns->alignment = ferun::core::Alignment::BottomRight;
                 turns->setCaption(ferun::core::UTF32String("<style name='Shadowed'/>" + group.getTurnsToCompleteText()));
             }
             ferun::video::Texture* emphasized = &getVideo().getTextureManager().get("GUI/EmphasizedButton", true);
