@@ -496,8 +496,8 @@ void Data::loadDefaultResources()
     loadAndBuild(video->getTextureManager(),
                  {"GUI/Cursor", "GUI/ShadowedSurface", "GUI/Spinner", "Images/LoadScreenBackground",
                   "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo", "Icon"});
-    loadAndBuild(video->getRenderPassManager(), {"Default"});
-    loadAndBuild(video->getFramebufferManager(), {"Display"});
+    loadAndBuild(video->getRenderPassManager(), {"Default", "Continue"});
+    loadAndBuild(video->getFramebufferManager(), {"Display", "DisplayContinue"});
     loadAndBuild(video->getPipelineManager(),
                  {"GUI", "GUIFont", "GUIFontGlowing", "GUIGlowing", "GUIPlanar", "GUISurface"});
     if (ferun::video::Font* font = video->getFontManager().find("PT_Serif-Web-Italic")) {
@@ -555,6 +555,13 @@ void Data::createLoadScreen()
             framebuffer->load();
         } else {
             FERUN_LOG_WARNING("Framebuffer \"Display\" not found.");
+        }
+        // The pass that draws again only what changed, on the picture the last frame left.
+        if (ferun::video::RenderPass* pass = video->getRenderPassManager().find("Continue")) {
+            pass->load();
+        }
+        if (ferun::video::Framebuffer* framebuffer = video->getFramebufferManager().find("DisplayContinue")) {
+            framebuffer->load();
         }
     }
 }

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <typeinfo>
 
 namespace brennix::gui {
 
@@ -205,6 +206,11 @@ void GUI::render()
     // The last queue draws the GUI over the finished map, into the same picture.
     guiRenderQueue->items.push_back(drawing.get());
     scene.render(*commandBuffer);
+}
+
+bool GUI::describeDrawing(ferun::gui::DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(GUI) && describeRootDrawing(survey);
 }
 
 bool GUI::isMenuReady() const

@@ -58,6 +58,8 @@ public:
     // Creates the load screen and shows it with its logos.
     void initialize() override;
     void update(double frameTime) override;
+    // Drawn as the engine's root is.
+    bool describeDrawing(ferun::gui::DrawingSurvey& survey) const override;
     // While a game's world is shown, the scene is drawn and the GUI in its render queue "GUI" on
     // top of it; otherwise the GUI alone.
     void render() override;

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <system_error>
+#include <typeinfo>
 
 namespace brennix::gui {
 
@@ -221,6 +222,11 @@ void LoadScreen::handOver()
     worldScreen->getWorldHUD()->setVisible(true, true, false);
     worldScreen->setVisible(true, true, true);
     setVisible(false, true, true);
+}
+
+bool LoadScreen::describeDrawing(ferun::gui::DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(LoadScreen) && describeContainerDrawing(survey);
 }
 
 void LoadScreen::onRepositioned()

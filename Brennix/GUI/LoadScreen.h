@@ -5,6 +5,7 @@
 
 
 namespace ferun::gui {
+class DrawingSurvey;
 class Image;
 class Label;
 } // namespace ferun::gui
@@ -24,6 +25,8 @@ public:
     void onRepositioned() override;
     void setVisible(bool value, bool notify = true, bool withEffects = true) override;
     void update(double seconds) override;
+    // Drawn as a container is.
+    bool describeDrawing(ferun::gui::DrawingSurvey& survey) const override;
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     using brennix::world::WorldListener::onMessage;

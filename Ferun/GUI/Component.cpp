@@ -30,6 +30,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace ferun::gui {
@@ -454,6 +455,19 @@ void Component::render(ferun::video::CommandBuffer& commandBuffer)
     } else {
         highlight->render(commandBuffer);
     }
+}
+
+bool Component::describeDrawing(DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(Component) && describeHighlight(survey);
+}
+
+bool Component::describeHighlight(DrawingSurvey& survey) const
+{
+    if (highlight == nullptr) {
+        return true;
+    }
+    return highlight->getEffectModel() == nullptr && highlight->describeDrawing(survey);
 }
 
 // Layout: wishes only mark the component; the next rearrange does the work.

@@ -38,6 +38,7 @@ class Video;
 namespace ferun::gui {
 
 class Container;
+class DrawingSurvey;
 class GUI;
 class Label;
 
@@ -94,6 +95,11 @@ public:
     // Draws the highlight (through the effect model when one runs on it). Widgets that draw
     // override it.
     virtual void render(ferun::video::CommandBuffer& commandBuffer);
+    // Adds to the survey what render would draw now, in the clip the GUI has now; false when
+    // the component cannot tell, and the picture is then drawn whole. A class describes only
+    // its own drawing: one derived from a described class answers false until it is
+    // described too, since it may draw differently.
+    virtual bool describeDrawing(DrawingSurvey& survey) const;
 
     void rearrange();
     Component& findRearrangeRoot();
@@ -176,6 +182,8 @@ public:
     const ferun::core::Vector& getWeights() const { return weights; }
 
 protected:
+    // The highlight as render draws it after the component.
+    bool describeHighlight(DrawingSurvey& survey) const;
     // The hint field alone, without forwarding or messages (the hint container's own).
     void setHintComponentValue(Component* component) { hintComponent = component; }
     // Set by the GUI root for itself: it is never removed from anything.

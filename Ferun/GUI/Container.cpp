@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace ferun::gui {
 
@@ -350,6 +351,45 @@ void Container::render(ferun::video::CommandBuffer& commandBuffer)
         renderChildren(commandBuffer);
     }
     Component::render(commandBuffer);
+}
+
+bool Container::describeDrawing(DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(Container) && describeContainerDrawing(survey);
+}
+
+bool Container::describeChildren(DrawingSurvey& survey) const
+{
+    const ferun::core::Box clip = gui.getClipBox();
+    for (const Component* child : children) {
+        // An effect draws the child its own way.
+        if (child->getEffectModel() != nullptr) {
+            return false;
+        }
+        if (child->isVisible() && child->getBox().intersects(clip) && !child->describeDrawing(survey)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Container::describeContainerDrawing(DrawingSurvey& survey) const
+{
+    if (clipMode != ClipMode::Default) {
+        const ferun::core::Box box = getClipBox();
+        if (box.getWidth() > 0 && box.getHeight() > 0) {
+            const ferun::core::Box saved = gui.getClipBox();
+            gui.setClipBox(box);
+            const bool described = describeChildren(survey);
+            gui.setClipBox(saved);
+            if (!described) {
+                return false;
+            }
+        }
+    } else if (!describeChildren(survey)) {
+        return false;
+    }
+    return describeHighlight(survey);
 }
 
 void Container::resetSize()

@@ -39,6 +39,7 @@ public:
     void resizeForWrapContent() override;
     void resetSize() override;
     void render(ferun::video::CommandBuffer& commandBuffer) override;
+    bool describeDrawing(DrawingSurvey& survey) const override;
     // Creates a child from a blueprint element; false when the element names no component.
     virtual bool deserializeChild(const Node& node);
 
@@ -95,6 +96,9 @@ protected:
     // Offers the event to the children, topmost first.
     bool processChildrenInput();
     void renderChildren(ferun::video::CommandBuffer& commandBuffer);
+    // The drawing of render, for the classes that draw as a container does.
+    bool describeContainerDrawing(DrawingSurvey& survey) const;
+    bool describeChildren(DrawingSurvey& survey) const;
     void detach(Component& child);
 
 private:

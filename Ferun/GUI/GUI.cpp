@@ -9,6 +9,7 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/DrawingSurvey.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Effect/EffectModel.h"
 #include "Ferun/GUI/Factory.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <typeinfo>
 
 namespace ferun::gui {
 
@@ -234,9 +236,144 @@ void GUI::render()
     if (!framebuffer.isBuilt()) {
         framebuffer.build();
     }
-    pass.begin({{0, 0, 0, 1}, *commandBuffer, 0, framebuffer});
-    render(*commandBuffer);
-    pass.end(*commandBuffer);
+    drawPicture(*commandBuffer, pass, framebuffer);
+}
+
+GUI::PictureState GUI::getPictureState(const ferun::video::Framebuffer& framebuffer) const
+{
+    PictureState state;
+    state.scale = scale;
+    state.viewBox = viewBox;
+    state.size = getSize();
+    state.swapChainGeneration = video.getRenderer().getSwapChainGeneration();
+    for (const ferun::video::Texture* target : framebuffer.getAttachments()) {
+        state.targets.push_back(target != nullptr ? target->getContentStamp() : 0);
+    }
+    state.width = framebuffer.getWidth();
+    state.height = framebuffer.getHeight();
+    return state;
+}
+
+bool GUI::findRedrawnArea(const PictureState& state, std::array<std::int32_t, 4>& area) const
+{
+    // The picture must be the one the frame before drew, as it drew it.
+    if (!pictureKept || !(state == keptState) || video.getRenderer().getFrameNumber() != keptFrame + 1) {
+        return false;
+    }
+    ferun::core::Box changed;
+    bool any = false;
+    if (!nextSurvey->findChanges(*keptSurvey, changed, any)) {
+        return false;
+    }
+    area = {0, 0, 0, 0};
+    if (!any) {
+        return true;
+    }
+    // GUI units to pixels as the root draws them: its box over the whole picture. A picture
+    // of another size than the GUI's at its scale is drawn whole.
+    const Vector& size = getSize();
+    const double width = state.width;
+    const double height = state.height;
+    if (!(viewBox.getMin() == Vector(0, 0, 0, 1)) || size.x <= 0 || size.y <= 0 ||
+        std::fabs(size.x * scale - width) > 0.5 || std::fabs(size.y * scale - height) > 0.5) {
+        return false;
+    }
+    // A pixel more on every side than the box touches.
+    const auto pixel = [](double value, double limit) {
+        return static_cast<std::int32_t>(std::clamp(value, 0.0, limit));
+    };
+    area[0] = pixel(std::floor(changed.getMin().x * width / size.x) - 1, width);
+    area[1] = pixel(std::floor(changed.getMin().y * height / size.y) - 1, height);
+    area[2] = pixel(std::ceil(changed.getMax().x * width / size.x) + 1, width);
+    area[3] = pixel(std::ceil(changed.getMax().y * height / size.y) + 1, height);
+    if (area[2] <= area[0] || area[3] <= area[1]) {
+        area = {0, 0, 0, 0};
+        return true;
+    }
+    // Most of the picture is drawn as fast whole.
+    const double redrawn = double(area[2] - area[0]) * double(area[3] - area[1]);
+    return redrawn * 2 <= width * height;
+}
+
+void GUI::drawPicture(ferun::video::PrimaryCommandBuffer& commandBuffer, ferun::video::RenderPass& pass,
+                      ferun::video::Framebuffer& framebuffer)
+{
+    if (!keptSurvey) {
+        keptSurvey = std::make_unique<DrawingSurvey>();
+        nextSurvey = std::make_unique<DrawingSurvey>();
+    }
+    nextSurvey->clear();
+    const bool described = describeDrawing(*nextSurvey);
+    const PictureState state = getPictureState(framebuffer);
+    // The pass that draws on the kept picture, into the same targets.
+    ferun::video::RenderPass* continuing = video.getRenderPassManager().find("Continue");
+    ferun::video::Framebuffer* continued = video.getFramebufferManager().find("DisplayContinue");
+    const bool continuable = continuing != nullptr && continued != nullptr && continuing->isLoaded() &&
+                             continued->isLoaded() && continued->getAttachments() == framebuffer.getAttachments();
+    std::array<std::int32_t, 4> area{};
+    const bool part = described && continuable && findRedrawnArea(state, area);
+    if (!part) {
+        lastPictureUpdate = PictureUpdate::Whole;
+        lastRedrawnArea = {0, 0, static_cast<std::int32_t>(state.width), static_cast<std::int32_t>(state.height)};
+        pass.begin({{0, 0, 0, 1}, commandBuffer, 0, framebuffer});
+        render(commandBuffer);
+        pass.end(commandBuffer);
+    } else if (area[2] == area[0]) {
+        // Nothing changed: the kept picture is this frame's, and no pass runs.
+        lastPictureUpdate = PictureUpdate::None;
+        lastRedrawnArea = area;
+    } else {
+        lastPictureUpdate = PictureUpdate::Part;
+        lastRedrawnArea = area;
+        if (!continuing->isBuilt()) {
+            continuing->build();
+        }
+        if (!continued->isBuilt()) {
+            continued->build();
+        }
+        continuing->begin({{0, 0, 0, 1}, commandBuffer, 0, *continued});
+        // The area starts as the whole pass starts it: black, at the farthest depth.
+        VkRect2D rectangle{};
+        rectangle.offset = {area[0], area[1]};
+        rectangle.extent = {static_cast<std::uint32_t>(area[2] - area[0]), static_cast<std::uint32_t>(area[3] - area[1])};
+        std::vector<VkClearAttachment> clears;
+        std::uint32_t colors = 0;
+        for (const ferun::video::Texture* target : continued->getAttachments()) {
+            VkClearAttachment clear{};
+            if (target->getFormat() == ferun::video::TextureFormat::D32Sfloat) {
+                clear.aspectMask = VK_IMAGE_ASPECT_DEPTH_BIT;
+                clear.clearValue.depthStencil = {0.0f, 0};
+            } else {
+                clear.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+                clear.colorAttachment = colors++;
+                clear.clearValue.color = {{0.0f, 0.0f, 0.0f, 1.0f}};
+            }
+            clears.push_back(clear);
+        }
+        VkClearRect clearRect{};
+        clearRect.rect = rectangle;
+        clearRect.baseArrayLayer = 0;
+        clearRect.layerCount = 1;
+        vkCmdClearAttachments(commandBuffer.getHandle(), static_cast<std::uint32_t>(clears.size()), clears.data(), 1,
+                              &clearRect);
+        vkCmdSetScissor(commandBuffer.getHandle(), 0, 1, &rectangle);
+        redrawnArea = area;
+        redrawingPart = true;
+        try {
+            render(commandBuffer);
+        } catch (...) {
+            redrawingPart = false;
+            throw;
+        }
+        redrawingPart = false;
+        continuing->end(commandBuffer);
+    }
+    pictureKept = described;
+    if (described) {
+        std::swap(keptSurvey, nextSurvey);
+        keptState = state;
+        keptFrame = video.getRenderer().getFrameNumber();
+    }
 }
 
 void GUI::render(ferun::video::CommandBuffer& commandBuffer)
@@ -247,6 +384,21 @@ void GUI::render(ferun::video::CommandBuffer& commandBuffer)
     if (dragComponent != nullptr && dragComponent->isVisible()) {
         dragComponent->render(commandBuffer);
     }
+}
+
+bool GUI::describeDrawing(DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(GUI) && describeRootDrawing(survey);
+}
+
+bool GUI::describeRootDrawing(DrawingSurvey& survey) const
+{
+    // The clip render starts from; the projection follows it when drawn.
+    gui.setClipBox(ferun::core::Box(Vector(0, 0, 0, 1), getSize()));
+    if (dragComponent != nullptr && dragComponent->isVisible()) {
+        return false;
+    }
+    return describeContainerDrawing(survey);
 }
 
 bool GUI::isMinimized() const { return minimized || video.getDisplay().isIconified(); }
@@ -533,6 +685,17 @@ void GUI::setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* c
     scissor.offset = {static_cast<std::int32_t>(scissorLeft), static_cast<std::int32_t>(scissorTop)};
     scissor.extent = {static_cast<std::uint32_t>(std::max(0.0f, std::ceil(left + width) - scissorLeft)),
                       static_cast<std::uint32_t>(std::max(0.0f, std::ceil(top + height) - scissorTop))};
+    if (redrawingPart) {
+        // Only the area drawn again: the rest of the kept picture stays as it is.
+        const std::int64_t low[2] = {std::max<std::int64_t>(scissor.offset.x, redrawnArea[0]),
+                                     std::max<std::int64_t>(scissor.offset.y, redrawnArea[1])};
+        const std::int64_t high[2] = {
+            std::min<std::int64_t>(std::int64_t(scissor.offset.x) + scissor.extent.width, redrawnArea[2]),
+            std::min<std::int64_t>(std::int64_t(scissor.offset.y) + scissor.extent.height, redrawnArea[3])};
+        scissor.offset = {static_cast<std::int32_t>(low[0]), static_cast<std::int32_t>(low[1])};
+        scissor.extent = {static_cast<std::uint32_t>(std::max<std::int64_t>(0, high[0] - low[0])),
+                          static_cast<std::uint32_t>(std::max<std::int64_t>(0, high[1] - low[1]))};
+    }
     vkCmdSetViewport(commandBuffer->getHandle(), 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer->getHandle(), 0, 1, &scissor);
     projectClipBox();

@@ -9,6 +9,7 @@
 #include "Ferun/GUI/GUIListener.h"
 #include "Ferun/Video/DisplayListener.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -23,11 +24,15 @@ namespace ferun::cinematics {
 class Cinematics;
 }
 namespace ferun::video {
+class Framebuffer;
+class PrimaryCommandBuffer;
+class RenderPass;
 class Texture;
 }
 
 namespace ferun::gui {
 
+class DrawingSurvey;
 class Factory;
 class HintContainer;
 class Label;
@@ -55,8 +60,22 @@ public:
     // The main loop. Returns after the frame in which quit was asked for, once the device is
     // idle.
     void run();
-    // Draws one frame (skipped while the window is minimised).
+    // Draws one frame (skipped while the window is minimised). The picture "Display" keeps what
+    // the last frame drew: when every component drawn can tell what it draws and the frame
+    // before left the picture as this GUI drew it, only the rectangle around what changed is
+    // drawn again (cleared, then every component scissored to it), and nothing at all when
+    // nothing changed. The first frame, a frame after another drew the picture, a new size,
+    // scale, swap chain or picture, and anything undescribed (an effect, a label, a drag) draw
+    // the whole picture.
     virtual void render();
+    enum class PictureUpdate : std::int32_t { Whole = 0, Part = 1, None = 2 };
+    // How the last frame of render updated the picture, and in which pixels (left, top, right,
+    // bottom) for a part.
+    PictureUpdate getLastPictureUpdate() const { return lastPictureUpdate; }
+    const std::array<std::int32_t, 4>& getLastRedrawnArea() const { return lastRedrawnArea; }
+    // The next frame draws the whole picture.
+    void redrawWhole() { pictureKept = false; }
+    bool describeDrawing(DrawingSurvey& survey) const override;
     bool processInput() override;
     void setHintComponent(Component* component) override;
     void update(double seconds) override;
@@ -150,9 +169,28 @@ public:
 protected:
     // For a root that draws its frames its own way (under a 3-D scene).
     void countDrawnFrame() { ++drawnFrameCount; }
+    // The drawing of render(CommandBuffer&), for the roots that draw as this one does.
+    bool describeRootDrawing(DrawingSurvey& survey) const;
 
 private:
+    // What the kept picture was drawn for: a frame may draw on it only if all of it is equal.
+    struct PictureState {
+        double scale = 0;
+        ferun::core::Box viewBox;
+        ferun::core::Vector size;
+        std::uint64_t swapChainGeneration = 0;
+        std::vector<std::uint64_t> targets;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        bool operator==(const PictureState& other) const = default;
+    };
     void frame();
+    void drawPicture(ferun::video::PrimaryCommandBuffer& commandBuffer, ferun::video::RenderPass& pass,
+                     ferun::video::Framebuffer& framebuffer);
+    PictureState getPictureState(const ferun::video::Framebuffer& framebuffer) const;
+    // The pixels of the picture to draw again, or false for the whole one; an empty area for
+    // none.
+    bool findRedrawnArea(const PictureState& state, std::array<std::int32_t, 4>& area) const;
     void updateTickrateLimit();
     void updateStatistics(double seconds);
     // The display's size in GUI units and the mouse's scale follow the GUI scale.
@@ -202,6 +240,17 @@ private:
     bool minimized = false;
     std::atomic<unsigned long long> frameCount{0};
     unsigned long long drawnFrameCount = 0;
+    // The survey of the picture kept in "Display", and the one being made.
+    std::unique_ptr<DrawingSurvey> keptSurvey;
+    std::unique_ptr<DrawingSurvey> nextSurvey;
+    bool pictureKept = false;
+    PictureState keptState;
+    std::uint64_t keptFrame = 0;
+    PictureUpdate lastPictureUpdate = PictureUpdate::Whole;
+    std::array<std::int32_t, 4> lastRedrawnArea{};
+    // While a part is drawn again: its pixels (left, top, right, bottom) bound every scissor.
+    bool redrawingPart = false;
+    std::array<std::int32_t, 4> redrawnArea{};
     static std::atomic<bool> signalled;
 };
 

@@ -5,6 +5,7 @@
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/DrawingSurvey.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Video/DefaultUniforms.h"
 #include "Ferun/Video/GlowingUniforms.h"
@@ -17,7 +18,9 @@
 #include "Ferun/Video/Video.h"
 #include "Ferun/Core/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace ferun::gui {
 
@@ -69,6 +72,53 @@ void Image::render(ferun::video::CommandBuffer& commandBuffer)
         }
     }
     Component::render(commandBuffer);
+}
+
+bool Image::describeDrawing(DrawingSurvey& survey) const
+{
+    return typeid(*this) == typeid(Image) && describeImageDrawing(survey);
+}
+
+bool Image::describeImageDrawing(DrawingSurvey& survey) const
+{
+    if (texture != nullptr) {
+        // One not built yet is asked for by render; one drawn into on the GPU changes unseen.
+        if (!texture->isBuilt() || !texture->isImageFromPixels()) {
+            return false;
+        }
+        // The quad render draws: the one it would make now if it is due.
+        const Quad drawn = refreshPending || !mesh.exists()
+                               ? buildQuad(getSize(), texture->getSize(), fitting, rotation, flip, isGlowing())
+                               : quad;
+        const ferun::core::Vector& origin = getPosition();
+        ferun::core::Vector low(drawn[0], drawn[1], 0, 1);
+        ferun::core::Vector high = low;
+        for (std::size_t vertex = 1; vertex < 4; ++vertex) {
+            low.x = std::min(low.x, drawn[vertex * 4]);
+            low.y = std::min(low.y, drawn[vertex * 4 + 1]);
+            high.x = std::max(high.x, drawn[vertex * 4]);
+            high.y = std::max(high.y, drawn[vertex * 4 + 1]);
+        }
+        const ferun::core::Box covered(ferun::core::Vector(origin.x + low.x, origin.y + low.y, 0, 1),
+                                       ferun::core::Vector(origin.x + high.x, origin.y + high.y, 0, 1));
+        survey.begin(*this, DrawingSurvey::intersect(covered, gui.getClipBox()));
+        survey.add(gui.getClipBox());
+        survey.add(static_cast<const void*>(texture));
+        survey.add(texture->getContentStamp());
+        survey.add(origin);
+        for (const float value : drawn) {
+            survey.add(value);
+        }
+        survey.add(ferun::core::Vector(color.r, color.g, color.b, color.a * static_cast<float>(getOpacity())));
+        const ferun::video::Pipeline* glowing =
+            isGlowing() ? getVideo().getPipelineManager().find("GUIGlowing") : nullptr;
+        const bool glows = glowing != nullptr && glowing->isBuilt();
+        survey.add(glows);
+        if (glows) {
+            survey.add(ferun::core::Vector(glowColor.r, glowColor.g, glowColor.b, glowColor.a));
+        }
+    }
+    return describeHighlight(survey);
 }
 
 void Image::deserializeNode(const Node& node)

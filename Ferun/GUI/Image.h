@@ -38,6 +38,8 @@ public:
     // The quad with its texture, then the highlight. A texture that is not on the GPU yet is
     // left out of this frame: uploads cannot be recorded inside the GUI's render pass.
     void render(ferun::video::CommandBuffer& commandBuffer) override;
+    // A texture drawn into on the GPU, or one not built yet, leaves it undescribed.
+    bool describeDrawing(DrawingSurvey& survey) const override;
 
     // A texture size of 0 on an axis is no texture.
     static Quad buildQuad(const ferun::core::Vector& size, const ferun::core::Vector& textureSize, Fitting fitting,
@@ -61,6 +63,10 @@ public:
     float getRotation() const { return rotation; }
     bool isRefreshPending() const { return refreshPending; }
     const Quad& getQuad() const { return quad; }
+
+protected:
+    // The drawing of render, for the classes that draw as an image does.
+    bool describeImageDrawing(DrawingSurvey& survey) const;
 
 private:
     ferun::core::Color color{1, 1, 1, 1};

@@ -578,6 +578,7 @@ std::array<std::uint32_t, 2> Renderer::getSwapChainExtent(const std::array<std::
 
 void Renderer::createSwapChain()
 {
+    ++swapChainGeneration;
     VkSurfaceCapabilitiesKHR capabilities{};
     VkResult result = vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities);
     if (result != VK_SUCCESS) {

@@ -201,6 +201,8 @@ public:
     Video& getVideo() const { return video; }
 
     bool hasSwapChain() const { return swapChain != nullptr; }
+    // Grows with every swap chain made.
+    std::uint64_t getSwapChainGeneration() const { return swapChainGeneration; }
     std::uint32_t getSwapChainWidth() const { return swapChainWidth; }
     std::uint32_t getSwapChainHeight() const { return swapChainHeight; }
     std::int32_t getSwapChainImageFormat() const { return swapChainImageFormat; }
@@ -276,6 +278,7 @@ private:
     bool swapChainOutdated = false;
     bool frameCycle = true;
     VkSwapchainKHR swapChain = nullptr;
+    std::uint64_t swapChainGeneration = 0;
     std::uint32_t swapChainWidth = 0;
     std::uint32_t swapChainHeight = 0;
     std::int32_t swapChainImageFormat = 0;

@@ -25,6 +25,7 @@
 #include <vulkan/vulkan_core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -37,6 +38,13 @@ constexpr VkMemoryPropertyFlags hostVisibleCoherentMemory =
     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
 
 bool isDepth(TextureFormat format) { return format == TextureFormat::D32Sfloat; }
+
+// Textures are built on the main thread and on the loading threads.
+std::uint64_t nextContentStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 bool isCompressed(TextureFormat format)
 {
@@ -251,6 +259,7 @@ void Texture::buildAsRenderTarget(CommandBuffer& commandBuffer)
                       VK_IMAGE_ASPECT_COLOR_BIT, 1);
     }
     buildSamplerAndDescriptor();
+    contentStamp = nextContentStamp();
     finishBuild(commandBuffer);
 }
 
@@ -348,6 +357,7 @@ void Texture::buildFromPixels(CommandBuffer& commandBuffer, const std::uint8_t* 
     createImageView(keptLevels);
     buildSamplerAndDescriptor();
     imageFromPixels = true;
+    contentStamp = nextContentStamp();
     finishBuild(commandBuffer);
 }
 
@@ -395,6 +405,7 @@ void Texture::updatePixels(CommandBuffer& commandBuffer, const std::uint8_t* dat
     } else {
         commandBuffer.addDeletable(std::move(deletable));
     }
+    contentStamp = nextContentStamp();
     finishBuild(commandBuffer);
 }
 

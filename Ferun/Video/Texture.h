@@ -113,6 +113,12 @@ public:
     std::uint32_t getImageWidth() const { return imageWidth; }
     std::uint32_t getImageHeight() const { return imageHeight; }
     std::uint32_t getImageMipLevels() const { return imageMipLevels; }
+    // Whether the image holds pixels given to it (buildFromPixels, updatePixels): nothing draws
+    // into such an image on the GPU, so its content changes only with a new stamp.
+    bool isImageFromPixels() const { return imageFromPixels; }
+    // Changes with every build and every pixel update, never to a value any texture had
+    // before: equal stamps mean the same image content.
+    std::uint64_t getContentStamp() const { return contentStamp; }
 
 private:
     void createImage(std::uint32_t width, std::uint32_t height, std::uint32_t levels, VkFlags usage);
@@ -135,6 +141,7 @@ private:
     TextureFormat imageFormat = TextureFormat::R8G8B8A8Unorm;
     // Made by buildFromPixels: sampled, in the shader-read layout between uploads.
     bool imageFromPixels = false;
+    std::uint64_t contentStamp = 0;
     bool matchDisplayResolution = false;
     std::uint32_t skippedMipLevels = 0;
     std::uint32_t mipLevels = 1;

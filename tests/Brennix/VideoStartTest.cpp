@@ -274,8 +274,8 @@ TEST(VideoStart, TheLoadScreenResourcesOfTheDataAreBuiltAtOnce)
                     {"GUI/Cursor", "GUI/ShadowedSurface", "GUI/Spinner", "Images/LoadScreenBackground",
                      "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo",
                      "Icon"});
-        expectBuilt(video.getRenderPassManager(), {"Default"});
-        expectBuilt(video.getFramebufferManager(), {"Display"});
+        expectBuilt(video.getRenderPassManager(), {"Default", "Continue"});
+        expectBuilt(video.getFramebufferManager(), {"Display", "DisplayContinue"});
         expectBuilt(video.getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUISurface"});
         const ferun::video::Font* font = video.getFontManager().find("PT_Serif-Web-Italic");
         ASSERT_NE(font, nullptr);

@@ -1,7 +1,8 @@
 // The way into the game. The time from the program's start to the first drawn frame of the main
 // menu beside the time to the first drawn frame of the load screen that stands before it, in one
 // run: what the menu adds is its screens' build and its background clip's first frame. Then one
-// frame of the menu (the clip and the main menu) beside one frame of the load screen. The whole
+// frame of the menu (the clip and the main menu) beside one frame of the load screen, standing
+// still and with its spinner turning (the GUI draws again only what changed). The whole
 // game starts in this process on a virtual display, as the game GUI's tests start it; the program
 // stands two folders below the build, where the game finds its data.
 //
@@ -152,11 +153,18 @@ public:
         }
     }
 
-    // The menu, or the load screen alone as it stands during start-up.
-    void showMenu(bool menu)
+    // The menu, or the load screen alone as it stands during start-up; turning, its spinner
+    // turns every frame as it does while a game loads behind it.
+    void showMenu(bool menu, bool turning = false)
     {
         brennix::gui::menu::MenuScreen& screen = *gui().getMenuScreen();
-        gui().getLoadScreen()->setVisible(!menu, false, false);
+        brennix::gui::LoadScreen& loadScreen = *gui().getLoadScreen();
+        loadScreen.setVisible(!menu, false, false);
+        if (turning) {
+            gui().addProgressiveComponent(loadScreen);
+        } else {
+            gui().removeProgressiveComponent(loadScreen);
+        }
         screen.setVisible(menu, false, false);
         screen.getMainMenuHUD()->setVisible(menu, false, false);
     }
@@ -204,11 +212,11 @@ void BM_StartUpToTheMenusFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpToTheMenusFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void frames(benchmark::State& state, bool menu)
+void frames(benchmark::State& state, bool menu, bool turning = false)
 {
     StartedGame& game = getGame();
     QuietConsole quiet;
-    game.showMenu(menu);
+    game.showMenu(menu, turning);
     for (int warm = 0; warm < 10; ++warm) {
         game.frame();
     }
@@ -257,5 +265,9 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScreenFrame(benchmark::State& state) { frames(state, false); }
 BENCHMARK(BM_LoadScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The load screen while a game loads: only the spinner changes from frame to frame.
+void BM_LoadScreenFrameTurning(benchmark::State& state) { frames(state, false, true); }
+BENCHMARK(BM_LoadScreenFrameTurning)->Unit(benchmark::kMillisecond);
 
 } // namespace

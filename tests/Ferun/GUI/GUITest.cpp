@@ -1,15 +1,21 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/Network/Network.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/RenderPass.h"
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
@@ -18,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -187,6 +195,142 @@ TEST(GUI, EveryDrawnFrameIsSubmittedAndNoMinimisedOne)
     EXPECT_EQ(gui.renders, 4);
     EXPECT_EQ(engineVideo.getRenderer().getFrameNumber() - firstFrame, 4u);
     EXPECT_TRUE(engineVideo.getFramebufferManager().get("Display").isBuilt());
+    EXPECT_EQ(video.getValidationReports(), std::vector<std::string>());
+}
+
+// A frame that changes a few components draws only around them on the picture the frame
+// before left, and one that changes nothing runs no pass: either way the picture is the one a
+// whole redraw gives, and nothing changed elsewhere is lost or left behind.
+TEST(GUI, DrawsAgainOnlyWhatChangedAndGivesTheWholePicture)
+{
+    using ferun::core::Vector;
+    using ferun::gui::GUI;
+    using ferun::gui::Image;
+    ferun::test::VideoHarness video(ferun::test::VideoHarness::withFrames(GUI_DATA_DIRECTORY));
+    ferun::video::Video& engineVideo = video.getVideo();
+    ferun::video::Renderer& renderer = engineVideo.getRenderer();
+    engineVideo.getShaderManager().loadUnloaded(1);
+    engineVideo.getShaderManager().buildAll(1);
+    for (const char* name : {"Default", "Continue"}) {
+        engineVideo.getRenderPassManager().get(name).load();
+        engineVideo.getRenderPassManager().get(name).build();
+    }
+    for (const char* name : {"Display", "DisplayContinue"}) {
+        engineVideo.getFramebufferManager().get(name).load();
+    }
+    ferun::video::Pipeline& pipeline = engineVideo.getPipelineManager().get("GUI");
+    pipeline.load();
+    pipeline.build();
+    // Textures of pixels that differ everywhere, so that a part drawn in the wrong place shows,
+    // and see-through, so that a part drawn twice or over what was there before shows too.
+    const auto texture = [&](const char* name, std::uint32_t side, std::uint8_t seed) -> ferun::video::Texture& {
+        std::vector<std::uint8_t> pixels;
+        for (std::uint32_t index = 0; index < side * side; ++index) {
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(index * 7 + seed), static_cast<std::uint8_t>(index * 13),
+                                         static_cast<std::uint8_t>(seed + index / side * 31),
+                                         static_cast<std::uint8_t>(150 + index % 4 * 30)});
+        }
+        auto made = std::make_unique<ferun::video::Texture>(engineVideo, name, Vector(float(side), float(side), 0, 1),
+                                                            ferun::video::TextureFormat::R8G8B8A8Unorm, pixels);
+        made->build();
+        return *engineVideo.getTextureManager().add(std::move(made));
+    };
+    ferun::video::Texture& backgroundTexture = texture("Background", 16, 3);
+    ferun::video::Texture& smallTexture = texture("Small", 4, 101);
+    GUI gui(video.getCore(), engineVideo);
+    gui.initialize();
+    const auto place = [&](Image& image, ferun::video::Texture& shown, const Vector& position, const Vector& size) {
+        image.setTexture(&shown);
+        image.setPreferredSize(size);
+        image.setPreferredPosition(position);
+        gui.addChild(image);
+    };
+    Image background(gui);
+    place(background, backgroundTexture, Vector(0, 0, 0, 1), Vector(320, 240, 0, 1));
+    Image spinner(gui);
+    place(spinner, smallTexture, Vector(100, 80, 0, 1), Vector(24, 24, 0, 1));
+    Image marker(gui);
+    place(marker, smallTexture, Vector(250, 180, 0, 1), Vector(20, 20, 0, 1));
+
+    const auto frame = [&] {
+        gui.rearrange();
+        gui.render();
+        renderer.submitFrame();
+        renderer.waitForDeviceToIdle();
+        ferun::video::Texture& picture = *renderer.getDisplayTexture();
+        picture.setPixelsFromImage();
+        std::vector<std::uint8_t> pixels = std::move(picture.getPixels());
+        picture.getPixels().clear();
+        return pixels;
+    };
+    std::vector<std::uint8_t> previous = frame();
+    EXPECT_EQ(gui.getLastPictureUpdate(), GUI::PictureUpdate::Whole);
+
+    using Update = GUI::PictureUpdate;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Update update;
+        // The pixels a part covers at least (left, top, right, bottom), and its largest size.
+        std::array<std::int32_t, 4> covered;
+        std::int32_t largest;
+    };
+    const std::vector<Case> cases = {
+        {"the spinner turns", [&] { spinner.setRotation(30); }, Update::Part, {100, 80, 124, 104}, 40},
+        {"nothing changes", [] {}, Update::None, {}, 0},
+        {"the marker alone is tinted", [&] { marker.setColor(ferun::core::Color(1, 0.5f, 0.25f, 1)); }, Update::Part,
+         {250, 180, 270, 200}, 24},
+        {"both change in one frame",
+         [&] {
+             spinner.setRotation(75);
+             marker.setColor(ferun::core::Color(0.25f, 1, 1, 1));
+         },
+         Update::Part, {100, 80, 270, 200}, 180},
+        {"the marker moves: its old place is drawn again too",
+         [&] {
+             marker.setPreferredPosition(Vector(200, 150, 0, 1));
+             marker.updatePosition();
+         },
+         Update::Part, {200, 150, 270, 200}, 74},
+        {"the spinner's texture gets new pixels",
+         [&] {
+             std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+             smallTexture.updatePixels(*renderer.getCurrentCommandBuffer(), pixels.data(), pixels.size());
+         },
+         Update::Part, {100, 80, 220, 170}, 130},
+        {"the marker goes", [&] { marker.setVisible(false, false, false); }, Update::Whole, {}, 0},
+        {"the background's pixels change",
+         [&] {
+             std::vector<std::uint8_t> pixels(16 * 16 * 4, 90);
+             backgroundTexture.updatePixels(*renderer.getCurrentCommandBuffer(), pixels.data(), pixels.size());
+         },
+         Update::Whole, {}, 0},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::vector<std::uint8_t> pixels = frame();
+        EXPECT_EQ(gui.getLastPictureUpdate(), step.update);
+        if (step.update == Update::Part) {
+            const std::array<std::int32_t, 4>& area = gui.getLastRedrawnArea();
+            EXPECT_LE(area[0], step.covered[0]);
+            EXPECT_LE(area[1], step.covered[1]);
+            EXPECT_GE(area[2], step.covered[2]);
+            EXPECT_GE(area[3], step.covered[3]);
+            EXPECT_LE(area[2] - area[0], step.largest);
+            EXPECT_LE(area[3] - area[1], step.largest);
+        }
+        // A change shows; no change leaves the picture as it was.
+        EXPECT_EQ(pixels == previous, step.update == Update::None);
+        gui.redrawWhole();
+        previous = frame();
+        EXPECT_EQ(gui.getLastPictureUpdate(), Update::Whole);
+        ASSERT_EQ(pixels.size(), previous.size());
+        EXPECT_TRUE(pixels == previous);
+    }
+    gui.removeChild(background);
+    gui.removeChild(spinner);
+    gui.removeChild(marker);
     EXPECT_EQ(video.getValidationReports(), std::vector<std::string>());
 }
 
