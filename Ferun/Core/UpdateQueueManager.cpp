@@ -11,6 +11,7 @@ namespace ferun::core {
 UpdateQueueManager::UpdateQueueManager(std::uint32_t threadCount)
     : barrier(std::max<std::uint32_t>(threadCount, 1)), threadCount(std::max<std::uint32_t>(threadCount, 1))
 {
+    shares = std::make_unique<Share[]>(this->threadCount);
     workers.reserve(this->threadCount - 1);
     try {
         for (std::uint32_t index = 1; index < this->threadCount; ++index) {
@@ -65,10 +66,10 @@ void UpdateQueueManager::run(double newFrameTime)
         }
         if (queue->threadLimit == 1) {
             currentQueue = queue.get();
-            nextItem.store(0, std::memory_order_relaxed);
             chunkSize = queue->items.size();
+            shareItems(1);
             try {
-                takeItems();
+                takeItems(0);
             } catch (...) {
                 queue->items.clear();
                 currentQueue = nullptr;
@@ -78,17 +79,17 @@ void UpdateQueueManager::run(double newFrameTime)
             continue;
         }
         currentQueue = queue.get();
-        nextItem.store(0, std::memory_order_relaxed);
         // About sixteen runs a thread, so that items of very different cost still spread
         // evenly, and at most 64 items a run, so that no thread holds back a long tail.
-        const std::size_t takers = std::max<std::uint32_t>(queue->threadLimit, 1);
-        chunkSize = std::clamp<std::size_t>(queue->items.size() / (takers * 16), 1, 64);
+        const std::uint32_t takers = std::max<std::uint32_t>(queue->threadLimit, 1);
+        chunkSize = std::clamp<std::size_t>(queue->items.size() / (std::size_t{takers} * 16), 1, 64);
+        shareItems(takers);
         barrier.wait();
         if (!stop) {
             std::exception_ptr failure;
             if (queue->threadLimit > 0) {
                 try {
-                    takeItems();
+                    takeItems(0);
                 } catch (...) {
                     // The workers are still in this queue: meet them at the barrier before
                     // leaving, so the next run starts in step with them.
@@ -115,28 +116,46 @@ void UpdateQueueManager::work(std::uint32_t index)
             return;
         }
         if (index < currentQueue->threadLimit) {
-            takeItems();
+            takeItems(index);
         }
         barrier.wait();
     }
 }
 
-void UpdateQueueManager::takeItems()
+void UpdateQueueManager::shareItems(std::uint32_t takers)
 {
-    // Runs of items from a shared index. The list and the run length were written before the
-    // barrier that let this thread in, so the index alone needs no ordering.
+    const std::size_t count = currentQueue->items.size();
+    shareCount = takers;
+    for (std::uint32_t share = 0; share < takers; ++share) {
+        shares[share].next.store(count * share / takers, std::memory_order_relaxed);
+        shares[share].end = count * (share + 1) / takers;
+    }
+}
+
+void UpdateQueueManager::takeItems(std::uint32_t index)
+{
+    // Runs of items from the shares' indices, the thread's own share first, then the others'
+    // in turn. The list, the shares and the run length were written before the barrier that
+    // let this thread in, so the indices alone need no ordering.
     const std::vector<Updatable*>& items = currentQueue->items;
-    const std::size_t count = items.size();
     const std::size_t run = chunkSize;
-    for (;;) {
-        const std::size_t first = nextItem.fetch_add(run, std::memory_order_relaxed);
-        if (first >= count) {
-            return;
-        }
-        const std::size_t last = std::min(first + run, count);
-        for (std::size_t index = first; index < last; ++index) {
-            Updatable* item = items[index];
-            item->update(item->getSpeed() * frameTime);
+    const std::uint32_t count = shareCount;
+    // Read once: a member would be read anew after every update, which the compiler cannot
+    // see into.
+    const double time = frameTime;
+    for (std::uint32_t step = 0; step < count; ++step) {
+        Share& share = shares[(index + step) % count];
+        const std::size_t end = share.end;
+        for (;;) {
+            const std::size_t first = share.next.fetch_add(run, std::memory_order_relaxed);
+            if (first >= end) {
+                break;
+            }
+            const std::size_t last = std::min(first + run, end);
+            for (std::size_t item = first; item < last; ++item) {
+                Updatable* updatable = items[item];
+                updatable->update(updatable->getSpeed() * time);
+            }
         }
     }
 }

@@ -38,19 +38,33 @@ public:
     std::uint32_t getThreadCount() const { return threadCount; }
 
 private:
+    // A thread's share of a queue: a run of neighbouring items it takes first, and others take
+    // from once their own share is done. On a line of its own: the share's owner steps through
+    // it without taking the line from the other threads.
+    struct alignas(64) Share {
+        // The first item of the share not yet taken.
+        std::atomic<std::size_t> next{0};
+        std::size_t end = 0;
+    };
+
     void work(std::uint32_t index);
-    void takeItems();
+    // Splits the current queue's items into one share per taking thread.
+    void shareItems(std::uint32_t takers);
+    void takeItems(std::uint32_t index);
 
     // Written by thread 0 before it arrives at the barrier and read by the workers after they
     // leave it; the barrier's mutex orders those accesses.
     UpdateQueue* currentQueue = nullptr;
     Barrier barrier;
     double frameTime = 0.0;
-    // The first item not yet taken. Threads take runs of chunkSize items with one atomic
-    // addition each: a lock per item cost more than a small update itself.
-    std::atomic<std::size_t> nextItem{0};
-    // Written by thread 0 with currentQueue.
+    // Written by thread 0 with currentQueue, as are the shares' bounds.
     std::size_t chunkSize = 1;
+    std::uint32_t shareCount = 1;
+    // Threads take runs of chunkSize items with one atomic addition each, a lock per item cost
+    // more than a small update itself, and first from their own share: the items a queue holds
+    // follow the scene's tree, so a thread updates the same part of it in every queue (a squad,
+    // then its members, then their weapons) and finds it in its own cache.
+    std::unique_ptr<Share[]> shares;
     std::vector<std::unique_ptr<UpdateQueue>> queues;
     std::unordered_map<std::string, UpdateQueue*> queuesByName;
     // Atomic because a worker tests it at the top of its loop, outside the barrier.

@@ -59,10 +59,30 @@ void Container::render()
     }
 }
 
+inline void Container::prefetchWalked(const Component& child)
+{
+    // The virtual table's pointer, and the flag after the bases.
+    __builtin_prefetch(&child);
+    __builtin_prefetch(&child.active);
+}
+
 void Container::enqueueUpdate()
 {
     Component::enqueueUpdate();
-    for (Component* child : children) {
+    // The walk goes from component to component through memory far apart, and each visit waits
+    // for its component to arrive: asking for the next few children ahead lets their fetches
+    // overlap with this one's walk.
+    constexpr std::size_t ahead = 8;
+    const std::size_t count = children.size();
+    Component* const* const list = children.data();
+    for (std::size_t index = 0; index < std::min(ahead, count); ++index) {
+        prefetchWalked(*list[index]);
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index + ahead < count) {
+            prefetchWalked(*list[index + ahead]);
+        }
+        Component* child = list[index];
         if (child->active) {
             child->enqueueUpdate();
         }

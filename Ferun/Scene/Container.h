@@ -28,6 +28,9 @@ public:
 private:
     friend class Component;
 
+    // Asks for the lines of the child that the update walk reads first.
+    static void prefetchWalked(const Component& child);
+
     std::vector<Component*> children;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -124,6 +125,45 @@ TEST(UpdateQueueManager, QueuesRunInOrderEachItemOnce)
         }
         for (const std::string& name : sceneQueueNames) {
             EXPECT_EQ(manager.get(name).getItemCount(), 0u);
+        }
+    }
+}
+
+// Each thread takes its own share of a queue first and then helps with the others': however
+// the items split (fewer items than threads, shares of unequal length, a queue held to fewer
+// threads than the manager has), every item runs once a frame, and no more threads than the
+// queue allows run it.
+TEST(UpdateQueueManager, EveryItemRunsOnceHoweverTheQueueSplits)
+{
+    struct Case {
+        std::uint32_t threads;
+        std::uint32_t limit;
+        int items;
+    };
+    const std::vector<Case> cases{{4, 4, 1}, {4, 4, 3}, {4, 4, 4}, {4, 3, 7}, {4, 2, 129}, {3, 3, 3 * 16 * 64 + 5},
+                                  {8, 5, 1001}, {2, 2, 64}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.threads << " threads, " << test.limit << " in the queue, "
+                                        << test.items << " items");
+        UpdateQueueManager manager(test.threads);
+        manager.add(std::make_unique<UpdateQueue>("Parallel0", test.limit));
+        for (int frame = 0; frame < 5; ++frame) {
+            Record record;
+            record.sizes[0] = test.items;
+            std::vector<std::unique_ptr<Item>> items;
+            for (int index = 0; index < test.items; ++index) {
+                items.push_back(std::make_unique<Item>(record, index, 0));
+                manager.get("Parallel0").add(items.back().get());
+            }
+            manager.run(0.5);
+            for (const auto& item : items) {
+                ASSERT_EQ(item->updates, 1) << item->id;
+                EXPECT_EQ(item->lastTime, 0.5);
+            }
+            std::vector<std::thread::id> threads = record.threads;
+            std::sort(threads.begin(), threads.end());
+            threads.erase(std::unique(threads.begin(), threads.end()), threads.end());
+            EXPECT_LE(threads.size(), test.limit);
         }
     }
 }

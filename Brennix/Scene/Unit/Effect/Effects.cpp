@@ -69,6 +69,10 @@ T& Effects::addEffect(std::unique_ptr<T> effect)
     // The hub drives the systems under the member's lock (see the class): a queue a blueprint
     // named would run them beside the impacts of other units' weapons.
     component.clearUpdateQueues();
+    // Nothing below it is in a queue either (its emitters come without, or have theirs
+    // cleared): the scene's update walk, which visits every component of every member each
+    // frame, need not go into it.
+    static_cast<ferun::scene::Component&>(component).setActive(false);
     member.add(component);
     systems.push_back(dynamic_cast<ferun::scene::ParticleSystem*>(&component));
     effects.push_back(effect.get());
