@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Quest/Objective/CampTileSelector.h"
+#include "Brennix/World/Quest/Objective/Map/CampTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
