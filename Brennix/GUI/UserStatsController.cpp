@@ -51,7 +51,7 @@
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Itemizable.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/Weapon.h"

@@ -91,7 +91,7 @@
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/ItemManager.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"

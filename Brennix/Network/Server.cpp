@@ -83,7 +83,7 @@
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"

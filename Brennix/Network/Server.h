@@ -22,7 +22,7 @@
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemListener.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"

@@ -1,6 +1,6 @@
 #include "Brennix/GUI/Tip/HeavyWeapon.h"
 
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 

@@ -26,7 +26,7 @@
 #include "Brennix/World/Unit/Targets.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"

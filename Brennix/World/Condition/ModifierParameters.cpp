@@ -5,7 +5,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Core/Exception.h"

@@ -13,7 +13,7 @@
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traitable.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"

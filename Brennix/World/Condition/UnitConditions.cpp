@@ -12,7 +12,7 @@
 #include "Brennix/World/Condition/RangedDamageReductionCondition.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Condition/TraitCondition.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"

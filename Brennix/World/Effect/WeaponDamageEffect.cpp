@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"

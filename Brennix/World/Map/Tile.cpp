@@ -17,7 +17,7 @@
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"

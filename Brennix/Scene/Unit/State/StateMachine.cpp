@@ -47,7 +47,7 @@
 #include "Brennix/World/Action/Unit/WarpOut.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Unit/Weapon.h"

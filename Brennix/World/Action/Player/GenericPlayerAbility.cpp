@@ -19,7 +19,7 @@
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"

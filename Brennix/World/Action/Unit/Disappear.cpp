@@ -9,9 +9,9 @@
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Logger.h"
 

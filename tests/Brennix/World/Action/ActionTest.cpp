@@ -22,7 +22,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

@@ -31,6 +31,8 @@ class World;
 // traits of one type keep the order they were added in. The traits belong to the world's trait
 // manager: the container only points at them. Every has-trait question of the rules ("Flyer",
 // "Fortification") is a lookup here, read without locks by path searches while the world rests.
+// Declared below the map, which holds traits on its tiles and features; the units' folder defines
+// it (Unit/Traits.cpp).
 class Traits {
 public:
     Traits(World& world, Traitable& traitable) : traitable(traitable), world(world) {}

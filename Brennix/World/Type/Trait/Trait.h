@@ -25,6 +25,8 @@ class Action;
 // One instance of a trait type on one or more holders: its rank, its duration in turns and how
 // many have run, the action, player and unit that caused it, and the upgrades of which its source
 // player needs one for it to work. The world's trait manager owns it; holders point at it.
+// Tiles and features hold traits as units do, so the class is declared here, below the map; the
+// units' folder defines it (Unit/Trait.cpp), as its rules read units, actions and players.
 class Trait : public Entity, public Attributable, public Hintable, public ferun::core::Serializable {
 public:
     // An empty trait for reading from a packet.
