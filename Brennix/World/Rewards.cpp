@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Unit/Item.h"

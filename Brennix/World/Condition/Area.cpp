@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"

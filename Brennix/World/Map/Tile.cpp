@@ -2,7 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Map/ActionReadings.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/CityManager.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/Trait/Traits.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"

@@ -5,7 +5,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"

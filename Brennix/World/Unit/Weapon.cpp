@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"

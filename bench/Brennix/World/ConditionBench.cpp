@@ -1,5 +1,5 @@
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/HeadlessApplication.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/City/Building.h"
@@ -10,7 +10,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"

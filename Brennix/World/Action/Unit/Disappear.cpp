@@ -2,7 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/Unit/Fly.h"
 
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Path.h"

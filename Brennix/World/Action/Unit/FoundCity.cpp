@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/Target.h"

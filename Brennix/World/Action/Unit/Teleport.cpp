@@ -2,7 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/City/City.h"

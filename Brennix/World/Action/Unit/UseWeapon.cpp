@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Model/FeatureModel.h"
 #include "Brennix/World/Model/FeatureModelFactory.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestMap.h"

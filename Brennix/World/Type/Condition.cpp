@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/Condition.h"
+#include "Brennix/World/Type/Condition.h"
 
 namespace brennix::world {
 

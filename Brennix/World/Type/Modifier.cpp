@@ -1,6 +1,6 @@
-#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Type/Modifier.h"
 
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"

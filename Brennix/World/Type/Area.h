@@ -19,6 +19,8 @@ class Action;
 // A disc of tiles around a centre, optionally with a hole, with modifiers that act on one kind
 // of thing there (the city, the player of the unit, the tile, the unit, its actions or its
 // weapons). The tiles themselves are found once the map exists; the definition is read here.
+// Features' types and units' rules hold areas, so the class is declared with the types; the
+// conditions' folder defines it (Condition/Area.cpp), as it acts on cities, units and actions.
 class Area : public Attributable {
 public:
     enum class Affects : std::int32_t { None = -1, City = 0, Player = 1, Tile = 2, Unit = 3, UnitAction = 4, Weapon = 5 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Condition/Condition.h"
+#include "Brennix/World/Type/Condition.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@ class ConditionParameters;
 // ("tile", "unit", "player", ...) and asks its children about the subject unchanged. The groups
 // of each subject kind derive from it, read their own keys and convert the subjects they can
 // relate to their own (a unit's tile, a building's player) before asking their children.
+// The types, the map and the units hold such trees, so the root is declared here; the conditions'
+// folder defines it (Condition/Conditions.cpp), as its reading makes every kind of condition.
 class Conditions : public Condition {
 public:
     enum class Match : std::uint32_t { All = 0, Any = 1 };
