@@ -78,7 +78,7 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parame
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
     ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "Action"): 3,
-    ("Map", "Unit"): 14, ("Map", "City"): 6, ("Map", "Condition"): 1,
+    ("Map", "Unit"): 11, ("Map", "City"): 6,
     ("Unit", "City"): 4, ("Unit", "Action"): 15,
     ("City", "Action"): 2,
     ("Condition", "Action"): 5,

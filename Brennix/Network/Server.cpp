@@ -44,7 +44,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"

@@ -9,7 +9,7 @@
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
-#include "Brennix/World/Map/BoneharrowerListener.h"
+#include "Brennix/World/Message/BoneharrowerListener.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/Tile.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Announcements.h"

@@ -1,6 +1,6 @@
-#include "Brennix/World/Map/BoneharrowerListener.h"
+#include "Brennix/World/Message/BoneharrowerListener.h"
 
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world {

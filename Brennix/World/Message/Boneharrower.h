@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Map/BoneharrowerListener.h"
+#include "Brennix/World/Message/BoneharrowerListener.h"
 #include "Brennix/World/Entity/Event.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/Core/Listenable.h"
