@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/City/ResourceJobs.h"
-#include "Brennix/World/City/ResourceYields.h"
+#include "Brennix/World/Unit/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"

@@ -7,7 +7,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/Objective/Map/CampTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"

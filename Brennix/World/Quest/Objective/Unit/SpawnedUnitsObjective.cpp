@@ -6,7 +6,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"

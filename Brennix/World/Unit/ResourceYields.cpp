@@ -1,4 +1,4 @@
-#include "Brennix/World/City/ResourceYields.h"
+#include "Brennix/World/Unit/ResourceYields.h"
 
 #include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
