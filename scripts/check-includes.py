@@ -77,11 +77,9 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parame
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Map"): 1, ("Type", "Unit"): 3, ("Type", "Action"): 3,
+    ("Type", "Unit"): 3,
     ("Map", "Unit"): 11, ("Map", "City"): 6,
     ("Unit", "City"): 3, ("Unit", "Action"): 15,
-    ("City", "Action"): 2,
-    ("Condition", "Action"): 5,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

@@ -1,6 +1,6 @@
 #include "Brennix/World/City/BuildingGroup.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -171,8 +171,8 @@ bool BuildingGroup::needsOrders() const
         return false;
     }
     for (const action::Action* action : getActions().getActions()) {
-        if (action != nullptr && action->isVisible() && action->isEnabled() && !action->isPassive() &&
-            action->getCooldownRemaining() <= 0.0) {
+        if (action != nullptr && isActionVisible(*action) && isActionEnabled(*action) && !isActionPassive(*action) &&
+            actionCooldownRemainingOf(*action) <= 0.0) {
             return true;
         }
     }

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Area.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
@@ -138,7 +138,7 @@ bool admits(const action::Action* action, Unit& unit)
     if (unit.isImmuneTo(*action)) {
         return false;
     }
-    const_cast<action::Action*>(action)->onAffected(unit);
+    onActionAffected(const_cast<action::Action&>(*action), unit);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "Brennix/World/Map/Tile.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Map/ActionReadings.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/City/BuildingManager.h"
