@@ -54,7 +54,7 @@
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/XMLResource.h"

@@ -96,7 +96,7 @@
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/World.h"

@@ -26,7 +26,7 @@
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Distribution/EOS/MatchmakingListener.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/World.h"

@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/Trait/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"

@@ -17,7 +17,7 @@
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"

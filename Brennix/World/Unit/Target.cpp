@@ -1,4 +1,4 @@
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Conditions.h"

@@ -14,7 +14,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Trait/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"

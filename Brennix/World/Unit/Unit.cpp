@@ -27,7 +27,7 @@
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/ActionManager.h"
@@ -10,7 +10,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Trait/Traits.h"

@@ -21,7 +21,7 @@
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/PlayerWonEliminationNotification.h"

@@ -50,7 +50,7 @@
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/Trait/Traitable.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/LexicalCast.h"
 

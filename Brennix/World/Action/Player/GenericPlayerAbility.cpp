@@ -16,7 +16,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Trait/Traits.h"

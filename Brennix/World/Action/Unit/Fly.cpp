@@ -6,7 +6,7 @@
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"

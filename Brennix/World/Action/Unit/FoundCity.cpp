@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

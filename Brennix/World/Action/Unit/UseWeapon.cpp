@@ -5,10 +5,10 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Ferun/Core/Exception.h"
 

@@ -13,7 +13,7 @@
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/UnitModelFactory.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Unit/Targets.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Support/ExceptionChain.h"

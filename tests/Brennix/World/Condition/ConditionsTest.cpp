@@ -16,7 +16,7 @@
 #include "Brennix/World/Condition/UnitConditions.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Support/ExceptionChain.h"
 

@@ -20,7 +20,7 @@
 #include "Brennix/World/Effect/UnitEffect.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"

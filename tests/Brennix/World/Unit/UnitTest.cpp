@@ -36,7 +36,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/WeightedChoices.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Language.h"

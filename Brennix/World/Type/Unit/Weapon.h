@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/Trait/Traitable.h"
 #include "Ferun/Core/Serializable.h"
 
-#include "Brennix/World/Unit/Damage.h"
+#include "Brennix/World/Type/Unit/Damage.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +36,8 @@ class Action;
 // holds its own traits and answers what the map's searches and combat ask of it: its ranges,
 // whether it can attack a target from a tile, and what one attack does. Every number is an
 // expected value: no random number is drawn here.
+// Declared with the unit types, which hold the template weapons; the units' folder defines it
+// (Unit/Weapon.cpp), as its tests read units, tiles and actions.
 class Weapon : public Entity, public Attributable, public Hintable, public Traitable, public ferun::core::Serializable {
 public:
     struct Data {

@@ -20,6 +20,7 @@ class World;
 // from the actor's tile, the tests of line of sight, melee reach and visibility, the conditions
 // the unit or tile there must meet, and the areas applied around it. A weapon type has one;
 // actions have lists of them. The tests themselves run in the weapons and actions.
+// Declared with the weapon types, which hold one; the units' folder defines it (Unit/Target.cpp).
 class Target {
 public:
     using Node = ferun::core::Serializable::Node;
