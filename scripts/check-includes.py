@@ -80,11 +80,10 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parame
 # (one the list above does not name) is checked for cycles only. What is left is the core of the
 # rules, each side calling the other's members by the dozen: the map's tiles hold their units,
 # cities and buildings and its path searches read the moving unit; a unit's rules run its actions
-# (the actor begins, ends and pays for them) and a headquarters unit removes, renames and pays
-# for its city.
+# (the actor begins, ends and pays for them).
 EXPECTED_BACK_EDGES = {
     ("Map", "Unit"): 11, ("Map", "City"): 6,
-    ("Unit", "City"): 3, ("Unit", "Action"): 15,
+    ("Unit", "Action"): 15,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
