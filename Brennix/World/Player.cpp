@@ -43,7 +43,7 @@
 #include "Brennix/World/Notification/RegionDiscoveredNotification.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/City/Research.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 
@@ -51,7 +51,7 @@
 #include "Brennix/World/Entity/PlayerRelations.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -33,7 +33,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Configuration.h"
 #include "Brennix/World/Notification/NotificationFactory.h"

@@ -1,8 +1,8 @@
 #include "Brennix/GUI/Tip/HeavyWeapon.h"
 
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <algorithm>
 

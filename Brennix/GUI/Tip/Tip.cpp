@@ -20,7 +20,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"

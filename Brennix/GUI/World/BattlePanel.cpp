@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Ferun/Core/BlueprintManager.h"

@@ -25,7 +25,7 @@
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Core.h"

@@ -7,7 +7,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Notification/Notification.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/BuildingListener.h"

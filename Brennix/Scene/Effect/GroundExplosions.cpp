@@ -5,7 +5,7 @@
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Random.h"

@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Scene.h"

@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"

@@ -9,7 +9,7 @@
 #include "Brennix/Scene/Weapon/ProjectileWeapon.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Model/WeaponModel.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::scene::weapon {

@@ -34,7 +34,7 @@
 #include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Brennix/World/Type/Attribute/AttributeKindForward.h"
+
 #include <cstdint>
 
 namespace brennix::world {
 
-enum class AttributeKind : std::uint8_t;
 class Modifiers;
 class Tile;
 

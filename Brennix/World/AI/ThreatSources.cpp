@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Trait.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 

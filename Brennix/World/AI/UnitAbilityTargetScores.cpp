@@ -15,7 +15,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -25,7 +25,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <array>
 #include <cstddef>

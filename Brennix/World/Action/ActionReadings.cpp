@@ -1,7 +1,8 @@
-#include "Brennix/World/Map/ActionReadings.h"
+#include "Brennix/World/Type/ActionReadings.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Packet.h"
 
@@ -22,5 +23,42 @@ void decodeActionID(ferun::core::Packet& packet, action::Action*& action, const 
 {
     packet.decodeEntity(action, actionManagerOf(world));
 }
+
+const std::string& actionBaseNameOf(const action::Action& action) { return action.getData().baseName; }
+
+const std::string& actionNameOf(const action::Action& action) { return action.getData().getName(); }
+
+const Hintable* actionHintableOf(const action::Action* action) { return action; }
+
+const Upgrade* actionRequiredUpgradeOf(const action::Action& action) { return action.getRequiredUpgrade(); }
+
+bool isActionVisible(const action::Action& action) { return action.isVisible(); }
+
+bool isActionEnabled(const action::Action& action) { return action.isEnabled(); }
+
+bool isActionPassive(const action::Action& action) { return action.isPassive(); }
+
+bool isActionUsable(const action::Action& action) { return action.isUsable(); }
+
+bool isActionExhausted(const action::Action& action) { return action.isExhausted(); }
+
+double actionCooldownRemainingOf(const action::Action& action) { return action.getCooldownRemaining(); }
+
+double actionRankFractionOf(const action::Action& action) { return action.getRankFraction(); }
+
+double actionProductionCostOf(const action::Action& action)
+{
+    return action.getProductionCost(action.getModifierParameters());
+}
+
+Actor* findActionActor(const action::Action& action) { return action.findActor(); }
+
+void setActionCooldownRemaining(action::Action& action, double turns) { action.setCooldownRemaining(turns); }
+
+void markActionUpdated(action::Action& action) { action.setUpdated(); }
+
+void addActionAffectedTile(action::Action& action, Tile& tile) { action.addAffectedTile(tile); }
+
+void onActionAffected(action::Action& action, Actor& actor) { action.onAffected(actor); }
 
 } // namespace brennix::world

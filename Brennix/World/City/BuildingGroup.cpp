@@ -1,6 +1,6 @@
 #include "Brennix/World/City/BuildingGroup.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -14,8 +14,8 @@
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Trait.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -171,8 +171,8 @@ bool BuildingGroup::needsOrders() const
         return false;
     }
     for (const action::Action* action : getActions().getActions()) {
-        if (action != nullptr && action->isVisible() && action->isEnabled() && !action->isPassive() &&
-            action->getCooldownRemaining() <= 0.0) {
+        if (action != nullptr && isActionVisible(*action) && isActionEnabled(*action) && !isActionPassive(*action) &&
+            actionCooldownRemainingOf(*action) <= 0.0) {
             return true;
         }
     }

@@ -1,6 +1,6 @@
 #include "Brennix/World/City/BuildingGroupResources.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingResources.h"
@@ -121,7 +121,7 @@ std::string BuildingGroupResources::getEntry(const std::string& name, const char
     builder.addLine(faction.getAttributeHint(name) + "<br/>");
     if constexpr (std::is_same_v<Q, ProductionPerTurn>) {
         const Order& order = group.getCurrentOrder();
-        const double cost = order.action != nullptr ? order.action->getProductionCost(order.action->getModifierParameters()) : 0.0;
+        const double cost = order.action != nullptr ? actionProductionCostOf(*order.action) : 0.0;
         const std::string progress = ferun::core::formatDecimal(group.getProgress(), 1, false) + "/" +
                                      ferun::core::formatDecimal(cost, 1, false);
         builder.addLine(formatOne("GUI/ResourceAccumulated", strings.get("GUI/ResourceAccumulated"), progress));

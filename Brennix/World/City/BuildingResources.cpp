@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Unit/PlayerResources.h"
-#include "Brennix/World/City/ResourceYields.h"
+#include "Brennix/World/Unit/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 

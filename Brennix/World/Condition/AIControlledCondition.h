@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Condition/Condition.h"
+#include "Brennix/World/Type/Condition.h"
 
 namespace brennix::world {
 

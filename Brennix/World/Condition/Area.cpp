@@ -1,6 +1,6 @@
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
@@ -9,7 +9,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -138,7 +138,7 @@ bool admits(const action::Action* action, Unit& unit)
     if (unit.isImmuneTo(*action)) {
         return false;
     }
-    const_cast<action::Action*>(action)->onAffected(unit);
+    onActionAffected(const_cast<action::Action&>(*action), unit);
     return true;
 }
 

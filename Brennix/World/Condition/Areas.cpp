@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Areas.h"
 
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attribute/AttributeKind.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Condition/ValueCondition.h"
 
 namespace brennix::world {

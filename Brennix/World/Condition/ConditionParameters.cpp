@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/ConditionParameters.h"
 
-#include "Brennix/World/Condition/Condition.h"
+#include "Brennix/World/Type/Condition.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"

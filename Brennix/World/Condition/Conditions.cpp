@@ -1,4 +1,4 @@
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 
 #include "Brennix/World/Condition/BuildingConditions.h"
 #include "Brennix/World/Condition/CityConditions.h"

@@ -1,13 +1,13 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world {
@@ -15,14 +15,14 @@ namespace brennix::world {
 namespace {
 
 // The action's rank fraction, or -1 for an action without a rank maximum.
-double getRankFraction(const action::Action& action) { return action.getRankFraction(); }
+double getRankFraction(const action::Action& action) { return actionRankFractionOf(action); }
 
 } // namespace
 
 ModifierParameters::ModifierParameters(const action::Action& action) : t(getRankFraction(action)), sourceAction(&action)
 {
     useOwn<ActionConditionParameters>(&action);
-    if (Actor* actor = action.findActor()) {
+    if (Actor* actor = findActionActor(action)) {
         sourcePlayer = actor->findPlayer();
         // A unit's order has the unit as its source as well.
         sourceUnit = dynamic_cast<Unit*>(actor);

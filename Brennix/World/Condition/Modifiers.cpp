@@ -1,11 +1,11 @@
 #include "Brennix/World/Type/Modifiers.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Effects.h"
-#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Type/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
@@ -13,10 +13,10 @@
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traitable.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Model/XMLValue.h"
@@ -121,7 +121,7 @@ void Modifiers::createWeapons(std::vector<std::unique_ptr<Weapon>>& weapons, con
 
 bool Modifiers::isActionBound(const ModifierParameters& parameters) const
 {
-    return endure && parameters.sourceAction != nullptr && !parameters.sourceAction->isPassive();
+    return endure && parameters.sourceAction != nullptr && !isActionPassive(*parameters.sourceAction);
 }
 
 template <typename T, typename After>
@@ -151,7 +151,7 @@ double evaluate(const Modifiers& list, double base, const ModifierParameters& pa
 // record is the only thing they change on it.
 void recordTile(const ModifierParameters& parameters, Tile& tile)
 {
-    const_cast<action::Action*>(parameters.sourceAction)->addAffectedTile(tile);
+    addActionAffectedTile(const_cast<action::Action&>(*parameters.sourceAction), tile);
 }
 
 } // namespace
@@ -285,17 +285,17 @@ void Modifiers::modify(action::Action& action, Tile* tile, const ModifierParamet
     if (modifiers.empty()) {
         return;
     }
-    const double c0 = action.getCooldownRemaining();
+    const double c0 = actionCooldownRemainingOf(action);
     double cooldown = evaluate<attribute::Cooldown>(*this, c0, parameters);
     if (!(cooldown > 0.0)) {
         cooldown = 0.0;
     }
-    action.setCooldownRemaining(cooldown);
+    setActionCooldownRemaining(action, cooldown);
     if (cooldown != c0) {
         if (tile != nullptr && isActionBound(parameters)) {
             recordTile(parameters, *tile);
         }
-        action.setUpdated();
+        markActionUpdated(action);
     }
 }
 

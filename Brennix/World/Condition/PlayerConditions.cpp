@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/PlayerConditions.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Condition/AIControlledCondition.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/ConditionParameters.h"
@@ -48,7 +48,7 @@ void PlayerConditions::deserializeNode(const Node& node)
 
 bool PlayerConditions::matchesAction(const ActionConditionParameters& parameters, const Player* askingPlayer) const
 {
-    const Actor* actor = parameters.action->findActor();
+    const Actor* actor = findActionActor(*parameters.action);
     FERUN_ASSERT(actor);
     return matchesPlayer(PlayerConditionParameters(&actor->getPlayer()), askingPlayer);
 }

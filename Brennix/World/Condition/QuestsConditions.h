@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 
 #include <string>
 

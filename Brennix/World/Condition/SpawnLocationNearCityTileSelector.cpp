@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 
 namespace brennix::world {
 

@@ -11,7 +11,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 

@@ -7,9 +7,9 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/UnitConditions.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
@@ -12,12 +12,12 @@
 #include "Brennix/World/Condition/RangedDamageReductionCondition.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Condition/TraitCondition.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
@@ -173,7 +173,7 @@ void UnitConditions::ActionCondition::deserializeNode(const Node& node)
 
 bool UnitConditions::ActionCondition::matchesAction(const ActionConditionParameters& parameters, const Player*) const
 {
-    return parameters.action->getData().getName() == name;
+    return actionNameOf(*parameters.action) == name;
 }
 
 bool UnitConditions::ActionCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
@@ -185,20 +185,20 @@ bool UnitConditions::AvailableActionCondition::matchesUnit(const UnitConditionPa
                                                             const Player*) const
 {
     const action::Action* action = findAction(*parameters.unit, name);
-    return action != nullptr && action->isUsable();
+    return action != nullptr && isActionUsable(*action);
 }
 
 bool UnitConditions::CooldownActionCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
     const action::Action* action = findAction(*parameters.unit, name);
-    return action != nullptr && action->isExhausted();
+    return action != nullptr && isActionExhausted(*action);
 }
 
 bool UnitConditions::NoCooldownActionCondition::matchesUnit(const UnitConditionParameters& parameters,
                                                             const Player*) const
 {
     const action::Action* action = findAction(*parameters.unit, name);
-    return action != nullptr && !action->isExhausted();
+    return action != nullptr && !isActionExhausted(*action);
 }
 
 // -- Types --

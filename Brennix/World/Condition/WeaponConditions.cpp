@@ -4,7 +4,7 @@
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"

@@ -1,9 +1,9 @@
 #include "Brennix/World/Effect/AddRandomBoonOfEclipseEffect.h"
 
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Condition/UnitConditions.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"

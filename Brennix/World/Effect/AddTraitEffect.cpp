@@ -1,9 +1,9 @@
 #include "Brennix/World/Effect/AddTraitEffect.h"
 
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Unit/Trait.h"
-#include "Brennix/World/Unit/Traitable.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Trait.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 
 namespace brennix::world {
 

@@ -6,7 +6,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"

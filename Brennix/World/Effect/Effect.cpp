@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Effect.h"
 
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 
 namespace brennix::world {
 

@@ -14,7 +14,7 @@
 #include "Brennix/World/Effect/TraitEffect.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Effect/UnitEffect.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Entity/WorldQueries.h"

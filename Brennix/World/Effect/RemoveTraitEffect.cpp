@@ -1,8 +1,8 @@
 #include "Brennix/World/Effect/RemoveTraitEffect.h"
 
 #include "Brennix/World/Type/Unit/TraitType.h"
-#include "Brennix/World/Unit/Traitable.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 
 namespace brennix::world {
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Brennix/World/Type/ModifierParameters.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecification.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

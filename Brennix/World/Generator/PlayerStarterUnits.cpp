@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecification.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
 #include "Brennix/World/Generator/SpawnTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecification.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Type/Attribute/Attributable.h"
 #include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/Entity/Entity.h"
-#include "Brennix/World/Unit/Traitable.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
 
 #include <cstdint>
 #include <string>

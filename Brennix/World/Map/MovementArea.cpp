@@ -1,7 +1,7 @@
 #include "Brennix/World/Map/MovementArea.h"
 
 #include "Brennix/World/Map/StrategyReadings.h"
-#include "Brennix/World/Map/ActionReadings.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"

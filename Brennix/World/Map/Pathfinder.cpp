@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
-#include "Brennix/World/Map/ActionReadings.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/Map/FeatureCategory.h"

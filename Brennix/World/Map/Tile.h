@@ -4,7 +4,7 @@
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Map/TileNeighbor.h"
-#include "Brennix/World/Unit/Traitable.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
 #include "Ferun/Core/Vector.h"
 
 #include <cstdint>

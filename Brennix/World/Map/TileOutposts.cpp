@@ -8,7 +8,7 @@
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"

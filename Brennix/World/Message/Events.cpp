@@ -1,6 +1,6 @@
 #include "Brennix/World/Message/Events.h"
 
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

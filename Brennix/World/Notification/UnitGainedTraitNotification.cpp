@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Quests.h"
 
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/PropertiesFilter.h"
 
-#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Type/Modifier.h"
 
 namespace brennix::world {
 

@@ -3,7 +3,7 @@
 #include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Hint/Hintable.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Unit/Traitable.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>

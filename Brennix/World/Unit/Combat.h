@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Unit/Damage.h"
+#include "Brennix/World/Type/Unit/Damage.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/Targets.h"
 
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

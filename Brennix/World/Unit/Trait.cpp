@@ -1,4 +1,4 @@
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
@@ -8,8 +8,8 @@
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
-#include "Brennix/World/Unit/Traitable.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traitable.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"

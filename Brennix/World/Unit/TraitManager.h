@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"

@@ -8,14 +8,12 @@
 #include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/City/Building.h"
-#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Unit/CityReadings.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
@@ -24,10 +22,10 @@
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -158,11 +156,11 @@ Unit::~Unit()
             // left standing rather than thrown out of a destructor.
             City* home = city;
             city = nullptr;
-            if (home->findHeadquartersUnit() == this) {
+            if (findCityHeadquartersUnit(*home) == this) {
                 if (isWorldAuthoritative(world)) {
-                    cityManagerOf(world).take(home->getID()).reset();
+                    destroyCity(world, *home);
                 } else {
-                    home->setHeadquartersUnit(nullptr);
+                    setCityHeadquartersUnit(*home, nullptr);
                 }
             }
         }
@@ -229,7 +227,7 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
         !attribute.isYield()) {
         tile->modify(attribute, parameters);
         if (const City* owner = tile->getCity()) {
-            owner->modify(attribute, parameters);
+            modifyThroughCity(*owner, attribute, parameters);
         }
     }
     if (const Player* owner = findPlayer()) {
@@ -250,13 +248,7 @@ double Unit::getProductionCost(const ModifierParameters& parameters) const
     if (city == nullptr || getTraits().get(trait::headquarters) == nullptr) {
         return Payable::getProductionCost(parameters);
     }
-    double cost = 0.0;
-    for (const Building* building : city->getBuildings()) {
-        if (building->isConstructed()) {
-            cost += building->getType().getProductionCost(ModifierParameters(*building));
-        }
-    }
-    return cost;
+    return constructedBuildingsProductionCostOf(*city);
 }
 
 std::string Unit::getCost() const
@@ -331,7 +323,7 @@ int Unit::setName(const std::string& next)
     name = next;
     updated = true;
     if (isHeadquarters() && city != nullptr) {
-        return city->setName(next);
+        return setCityName(*city, next);
     }
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "Ferun/Core/Random.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -19,7 +19,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/Hint/LanguageText.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/UnitMessage.h"
 
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -2,7 +2,7 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Unit/CityReadings.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
@@ -120,7 +120,7 @@ void Unit::serialize(ferun::core::Packet& packet) const
         std::sort(capturers.begin(), capturers.end(),
                   [](const Player* a, const Player* b) { return playerIDOf(*a) < playerIDOf(*b); });
         serializePlayerPointers(packet, capturers);
-        packet.encodeEntityID(city);
+        encodeCityID(packet, city);
         packet.encodeEntityID(homeTile);
         // Only a unit is credited after a load; any other source is written as none.
         packet.encodeEntityID(dynamic_cast<const Unit*>(lastHitpointsSource));
@@ -215,7 +215,8 @@ void Unit::deserialize(ferun::core::Packet& packet)
                 nextCapturableBy.insert(capturer);
             }
         }
-        City* nextCity = decodeReference<City>(packet, cityManagerOf(world));
+        City* nextCity = nullptr;
+        decodeCityID(packet, nextCity, world);
         Tile* nextHome = decodeReference<Tile>(packet, tileManagerOf(world));
         Unit* nextSource = decodeReference<Unit>(packet, unitManagerOf(world));
         std::vector<Tile*> nextPath = deserializeEntityPointers<Tile>(packet, tileManagerOf(world));

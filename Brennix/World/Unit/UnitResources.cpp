@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/UnitResources.h"
 
-#include "Brennix/World/City/ResourceYields.h"
+#include "Brennix/World/Unit/ResourceYields.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world::resource {

@@ -5,11 +5,11 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/WeightedChoices.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 

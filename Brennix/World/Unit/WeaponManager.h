@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Entity/EntityManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Listenable.h"
 

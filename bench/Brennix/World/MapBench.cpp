@@ -8,7 +8,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

@@ -1,5 +1,5 @@
 #include "Brennix/World/HeadlessApplication.h"
-#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Type/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"

@@ -7,7 +7,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/Objective/Story/DeployFortress.h"
-#include "Brennix/World/Quest/Objective/KillCamp.h"
+#include "Brennix/World/Quest/Objective/Map/KillCamp.h"
 #include "Brennix/World/Quest/Objective/Story/SurviveInvasion.h"
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/Quests.h"

@@ -50,7 +50,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Effect/UnitEffect.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"

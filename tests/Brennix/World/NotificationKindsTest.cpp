@@ -33,7 +33,7 @@
 #include "Brennix/World/Notification/TileAcquiredNotification.h"
 #include "Brennix/World/Notification/TileCapturedNotification.h"
 #include "Brennix/World/Notification/TileClearedNotification.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Notification/UnitAttackedNotification.h"
 #include "Brennix/World/Notification/UnitCapturedNotification.h"

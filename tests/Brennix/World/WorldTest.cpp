@@ -16,7 +16,7 @@
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

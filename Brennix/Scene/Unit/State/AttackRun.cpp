@@ -10,7 +10,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Exception.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Ferun/Audio/Audio.h"

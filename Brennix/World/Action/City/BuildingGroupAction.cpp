@@ -4,7 +4,7 @@
 #include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/CycleWeapon.h"
 
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/WorldQueries.h"

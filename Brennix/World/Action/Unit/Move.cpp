@@ -3,7 +3,6 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Attack.h"
-#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Path.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/WeaponAction.h"
 
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Entity/TemporaryScope.h"
 #include "Brennix/World/Model/XMLValue.h"

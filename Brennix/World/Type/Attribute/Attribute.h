@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Brennix/World/Type/Attribute/AttributeKindForward.h"
+
 #include <bitset>
 #include <cstdint>
 #include <limits>
 
 namespace brennix::world {
 
-enum class AttributeKind : std::uint8_t;
 class AttributeEffect;
 class ModifierParameters;
 

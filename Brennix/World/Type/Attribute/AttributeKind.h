@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brennix/World/Type/Attribute/AttributeKindForward.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

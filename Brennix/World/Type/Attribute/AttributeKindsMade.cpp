@@ -1,5 +1,7 @@
 #include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
 
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>

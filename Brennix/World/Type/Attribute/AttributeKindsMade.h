@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Type/Attribute/AttributeKind.h"
+#include "Brennix/World/Type/Attribute/AttributeKindForward.h"
 
 namespace brennix::world {
 

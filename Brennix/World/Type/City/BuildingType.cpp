@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/City/BuildingType.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
@@ -61,7 +61,7 @@ std::vector<const Upgrade*> BuildingType::getRequiredUpgrades() const
 {
     std::vector<const Upgrade*> upgrades;
     for (const action::Action* action : getActions().getActions()) {
-        upgrades.push_back(action->getRequiredUpgrade());
+        upgrades.push_back(actionRequiredUpgradeOf(*action));
     }
     for (const std::unique_ptr<TraitEntry>& entry : traitEntries) {
         upgrades.insert(upgrades.end(), entry->requiredUpgrades.begin(), entry->requiredUpgrades.end());

@@ -1,8 +1,8 @@
 #include "Brennix/World/Type/Hint/Hintable.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
-#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/TileReadings.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/Hint/LanguageText.h"
 #include "Ferun/Core/Language.h"
@@ -15,7 +15,7 @@
 namespace brennix::world {
 
 HintParameters::HintParameters(const action::Action& action, std::string reason)
-    : action(&action), format("Actions/" + action.getData().baseName + "Hint"), reason(std::move(reason))
+    : action(&action), format("Actions/" + actionBaseNameOf(action) + "Hint"), reason(std::move(reason))
 {
 }
 
@@ -44,13 +44,13 @@ std::string withBreaks(const std::string& part) { return part.empty() ? part : p
 std::string Hintable::getHint(const HintParameters& parameters) const
 {
     const ferun::core::StringManager& strings = languageOf(*world);
-    const Hintable* action = parameters.action;
+    const Hintable* action = actionHintableOf(parameters.action);
 
     std::string name = getName();
     if (parameters.control != nullptr) {
         name += " [" + parameters.control->getBindingName(0) + "]";
     }
-    const std::string tile = parameters.tile != nullptr ? " " + parameters.tile->getCoordinatesText() : std::string();
+    const std::string tile = parameters.tile != nullptr ? " " + tileCoordinatesTextOf(*parameters.tile) : std::string();
     const std::string reason = parameters.reason.empty()
                                    ? std::string()
                                    : "<style color='GUI/Red'/>" + parameters.reason + "<style color='Default'/><br/><br/>";

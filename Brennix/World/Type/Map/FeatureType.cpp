@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Model/FeatureModel.h"
 #include "Brennix/World/Model/FeatureModelFactory.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Type/Rewards.h"
 #include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -182,7 +182,7 @@ bool FeatureType::canBeExploredBy(const Unit& unit) const
     if (exploreConditions == nullptr) {
         return true;
     }
-    const Player* player = &unit.getPlayer();
+    const Player* player = &unitPlayerOf(unit);
     return exploreConditions->matches(PlayerConditionParameters(player), player);
 }
 

@@ -1,10 +1,10 @@
 #include "Brennix/World/Type/Unit/TraitType.h"
 
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
-#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Type/Modifier.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -3,7 +3,7 @@
 #include "Ferun/Core/Logger.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
@@ -13,7 +13,7 @@
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/UnitModelFactory.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
@@ -133,7 +133,7 @@ std::vector<const Upgrade*> UnitType::getRequiredUpgrades() const
 {
     std::vector<const Upgrade*> upgrades;
     for (const action::Action* action : getActions().getActions()) {
-        upgrades.push_back(action->getRequiredUpgrade());
+        upgrades.push_back(actionRequiredUpgradeOf(*action));
     }
     for (const std::unique_ptr<TraitEntry>& entry : traitEntries) {
         upgrades.insert(upgrades.end(), entry->requiredUpgrades.begin(), entry->requiredUpgrades.end());

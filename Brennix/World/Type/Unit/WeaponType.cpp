@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Brennix/World/Model/XMLValue.h"

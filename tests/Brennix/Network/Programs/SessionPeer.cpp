@@ -25,7 +25,7 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

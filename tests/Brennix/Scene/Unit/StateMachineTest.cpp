@@ -19,7 +19,7 @@
 #include "Brennix/Scene/Unit/State/Wait.h"
 #include "Brennix/Scene/Unit/State/Warp.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"

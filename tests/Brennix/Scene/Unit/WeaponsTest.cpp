@@ -8,7 +8,7 @@
 #include "Brennix/Scene/Weapon/PowerWeapon.h"
 #include "Brennix/Scene/Weapon/ProjectileWeapon.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/Component.h"
 #include "Ferun/Scene/ParticleEmitter.h"

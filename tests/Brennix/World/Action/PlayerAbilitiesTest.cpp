@@ -11,7 +11,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/PlayerResources.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/UnitManager.h"

@@ -17,7 +17,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Language.h"

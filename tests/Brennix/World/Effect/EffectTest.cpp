@@ -4,7 +4,7 @@
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"
 #include "Brennix/World/Effect/UnitEffect.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -13,7 +13,7 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Notification/BoneharrowerAppearedNotification.h"
 #include "Brennix/World/Notification/BoneharrowerDisappearedNotification.h"
 #include "Brennix/World/City/City.h"

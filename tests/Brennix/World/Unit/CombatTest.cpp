@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/ConditionParameters.h"
-#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Map/Tile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/ActivateTactic.h"
+#include "Brennix/World/Quest/Objective/Player/ActivateTactic.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/ActivateTactic.h"
+#include "Brennix/World/Quest/Objective/Player/ActivateTactic.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/ConstructBuilding.h"
+#include "Brennix/World/Quest/Objective/City/ConstructBuilding.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/ExecutePlayerOrder.h"
+#include "Brennix/World/Quest/Objective/Player/ExecutePlayerOrder.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/DefendTile.h"
+#include "Brennix/World/Quest/Objective/Map/DefendTile.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Quest/Objective/Objective.h"
-#include "Brennix/World/Quest/Objective/TileTarget.h"
+#include "Brennix/World/Quest/Objective/Map/TileTarget.h"
 #include "Brennix/World/Unit/UnitListener.h"
 
 #include <cstdint>

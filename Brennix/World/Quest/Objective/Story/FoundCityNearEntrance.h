@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/Quest/Objective/Objective.h"
-#include "Brennix/World/Quest/Objective/TileTarget.h"
+#include "Brennix/World/Quest/Objective/Map/TileTarget.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/FoundCity.h"
-#include "Brennix/World/Quest/Objective/TileTarget.h"
+#include "Brennix/World/Quest/Objective/City/FoundCity.h"
+#include "Brennix/World/Quest/Objective/Map/TileTarget.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/CampObjective.h"
+#include "Brennix/World/Quest/Objective/Map/CampObjective.h"
 
 #include <cstdint>
 #include <memory>

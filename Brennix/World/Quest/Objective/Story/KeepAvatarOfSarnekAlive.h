@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/KeepUnitAlive.h"
+#include "Brennix/World/Quest/Objective/Unit/KeepUnitAlive.h"
 
 namespace brennix::world::quest::objective {
 

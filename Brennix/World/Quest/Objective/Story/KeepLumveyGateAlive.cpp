@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/KeepLumveyGateAlive.h"
 
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world::quest::objective {

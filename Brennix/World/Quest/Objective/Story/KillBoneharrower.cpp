@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/KillBoneharrower.h"
 
-#include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Message/Events.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Map/BoneharrowerListener.h"
-#include "Brennix/World/Quest/Objective/KillUnit.h"
+#include "Brennix/World/Message/BoneharrowerListener.h"
+#include "Brennix/World/Quest/Objective/Unit/KillUnit.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/KillCamp.h"
+#include "Brennix/World/Quest/Objective/Map/KillCamp.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,9 +1,9 @@
 #include "Brennix/World/Quest/Objective/Story/KillCampWithLumveyGate.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/Story/KillSpawnedUnits.h"
 
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Type/Unit/UnitSpawner.h"
+#include "Brennix/World/Unit/UnitSpawner.h"
 #include "Brennix/World/Type/Unit/UnitSpecification.h"
 #include "Brennix/World/Type/Unit/UnitSpecifications.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/UnitObjective.h"
+#include "Brennix/World/Quest/Objective/Unit/UnitObjective.h"
 
 namespace brennix::world::quest::objective {
 

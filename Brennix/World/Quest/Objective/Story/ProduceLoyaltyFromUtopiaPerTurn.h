@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/ProduceResourcesPerTurn.h"
+#include "Brennix/World/Quest/Objective/Player/ProduceResourcesPerTurn.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/SpawnedUnitsObjective.h"
+#include "Brennix/World/Quest/Objective/Unit/SpawnedUnitsObjective.h"
 
 namespace brennix::world::quest::objective {
 

@@ -6,7 +6,7 @@
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/VisitTile.h"
+#include "Brennix/World/Quest/Objective/Map/VisitTile.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,5 +1,5 @@
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Player.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
-#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

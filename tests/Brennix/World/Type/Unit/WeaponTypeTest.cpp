@@ -1,5 +1,5 @@
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Type/Unit/Target.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
