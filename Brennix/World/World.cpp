@@ -305,28 +305,46 @@ std::vector<std::pair<std::size_t, std::size_t>> listSteps(const std::vector<Reg
 }
 
 // Runs step(index) for every index below count on up to that many workers of the shared pool
-// (in order on the calling thread for fewer than two), the warnings of each call held and then
-// written in the indices' order, so the log is that of the loop on one thread whatever worker ran
-// what. A failing call stops no other; its exception is kept in its place of the list returned.
-template <typename Step>
-std::vector<std::exception_ptr> runHoldingWarnings(std::size_t count, std::size_t workers, Step step)
+// (in order on the calling thread for fewer than two), while the calling thread runs beside()
+// (first, on one thread). The warnings of each call are held and then written in the indices'
+// order, after those of beside(), so the log is that of the loop on one thread whatever worker
+// ran what. A failing call stops no other; its exception is kept in its place of the list
+// returned. beside() counts as coming first: when it fails, its failure reaches the caller once
+// all calls have returned, and the calls count as never made (their warnings are dropped).
+template <typename Step, typename Beside>
+std::vector<std::exception_ptr> runHoldingWarnings(std::size_t count, std::size_t workers, Step step, Beside beside)
 {
     std::vector<std::exception_ptr> failures(count);
-    std::vector<ferun::core::HeldWarnings> warnings(count);
+    // The last list is beside()'s.
+    std::vector<ferun::core::HeldWarnings> warnings(count + 1);
     const auto run = [&](std::size_t index) {
-        const ferun::core::HeldWarnings::Scope hold(warnings[index]);
+        const ferun::core::HeldWarnings::Scope hold(warnings[index + 1]);
         try {
             step(index);
         } catch (...) {
             failures[index] = std::current_exception();
         }
     };
+    std::exception_ptr besideFailure;
+    const auto runBeside = [&] {
+        const ferun::core::HeldWarnings::Scope hold(warnings[0]);
+        try {
+            beside();
+        } catch (...) {
+            besideFailure = std::current_exception();
+        }
+    };
     if (workers < 2 || count < 2) {
-        for (std::size_t index = 0; index < count; ++index) {
+        runBeside();
+        for (std::size_t index = 0; index < count && !besideFailure; ++index) {
             run(index);
         }
     } else {
-        ferun::core::ThreadPool::getShared().forEach(count, workers, run);
+        ferun::core::ThreadPool::getShared().forEach(count, workers, run, runBeside);
+    }
+    if (besideFailure) {
+        warnings[0].write();
+        std::rethrow_exception(besideFailure);
     }
     ferun::core::HeldWarnings::write(warnings);
     return failures;
@@ -351,7 +369,9 @@ void World::computeDataChecksum(unsigned threads)
     {
         const auto blueprints = blueprintManager->getAll();
         blueprintManager->setTotal(static_cast<std::uint32_t>(blueprints.size()));
-        forEachOnPool(blueprints, workers, [this](ferun::core::Blueprint* blueprint) {
+        // A few blueprints load faster on the calling thread than the workers wake.
+        const std::size_t blueprintWorkers = std::min(workers, blueprints.size() / filesPerWorker);
+        forEachOnPool(blueprints, blueprintWorkers, [this](ferun::core::Blueprint* blueprint) {
             blueprint->load();
             blueprintManager->advance();
         });
@@ -408,6 +428,21 @@ void World::computeDataChecksum(unsigned threads)
     for (const RegistryLoad& registry : registries) {
         registry.start(registry.registry);
     }
+    // Beside the load, the calling thread puts each registry's resources in name order for the
+    // data checksum: the names are the scan's, which the loads leave as they are.
+    std::vector<std::vector<const ferun::core::Resource*>> lists(10);
+    const auto listByName = [&] {
+        lists[0] = byName(*blueprintManager);
+        lists[1] = byName(*cityTypeManager);
+        lists[2] = byName(*upgradeManager);
+        lists[3] = byName(*traitTypeManager);
+        lists[4] = byName(*weaponTypeManager);
+        lists[5] = byName(*buildingTypeManager);
+        lists[6] = byName(*factionManager);
+        lists[7] = byName(*featureTypeManager);
+        lists[8] = byName(*itemTypeManager);
+        lists[9] = byName(*unitTypeManager);
+    };
     {
         // On one thread the load stops at the first failure, as loading one registry after
         // another did; on many, the types of the registries after a failing one are passed over
@@ -428,59 +463,45 @@ void World::computeDataChecksum(unsigned threads)
                     }
                     throw;
                 }
-            });
+            }, listByName);
+        // The registries before the failing one finish first, as they did when each loaded
+        // before the next (their checks may fail first).
         std::size_t step = 0;
-        for (const RegistryLoad& registry : registries) {
-            for (std::size_t index = 0; index < registry.count; ++index, ++step) {
+        for (std::size_t registry = 0; registry < registries.size(); ++registry) {
+            for (std::size_t index = 0; index < registries[registry].count; ++index, ++step) {
                 if (failures[step]) {
+                    for (std::size_t before = 0; before < registry; ++before) {
+                        registries[before].finish(registries[before].registry);
+                    }
                     std::rethrow_exception(failures[step]);
                 }
             }
-            registry.finish(registry.registry);
         }
     }
 
     // The lists sorted for display. Every shown name is looked up once, in a pass over the pool
     // whose warnings (a missing text) are written in the order the sorts on one thread asked for
-    // the names; then each registry's sort runs as a step of its own, and beside them the calling
-    // thread computes the data checksum: each registry's resources in name order, every
-    // resource's checksum combined in name order within each registry and in the registries'
-    // order.
+    // the names, while the calling thread finishes the registries in order (their checks across
+    // types; the first that fails ends the load, and the registries from it on do not count as
+    // loaded). Then each registry's sort runs as a step of its own, and beside them the calling
+    // thread computes the data checksum: every resource's checksum combined in name order within
+    // each registry and in the registries' order.
     std::vector<std::vector<std::string>> shownNames(registries.size());
     for (std::size_t registry = 0; registry < registries.size(); ++registry) {
         shownNames[registry].resize(registries[registry].count);
     }
-    std::vector<std::vector<ferun::core::CRC32>> parts(10);
-    const auto checksumsOf = [](const std::vector<const ferun::core::Resource*>& resources) {
-        std::vector<ferun::core::CRC32> checksums;
-        checksums.reserve(resources.size());
-        for (const ferun::core::Resource* resource : resources) {
-            checksums.push_back(resource->getChecksum());
-        }
-        return checksums;
-    };
-    std::vector<std::function<void()>> listings{
-        [&] { parts[0] = checksumsOf(byName(*blueprintManager)); },
-        [&] { parts[1] = checksumsOf(byName(*cityTypeManager)); },
-        [&] { parts[2] = checksumsOf(byName(*upgradeManager)); },
-        [&] { parts[3] = checksumsOf(byName(*traitTypeManager)); },
-        [&] { parts[4] = checksumsOf(byName(*weaponTypeManager)); },
-        [&] { parts[5] = checksumsOf(byName(*buildingTypeManager)); },
-        [&] { parts[6] = checksumsOf(byName(*factionManager)); },
-        [&] { parts[7] = checksumsOf(byName(*featureTypeManager)); },
-        [&] { parts[8] = checksumsOf(byName(*itemTypeManager)); },
-        [&] { parts[9] = checksumsOf(byName(*unitTypeManager)); }};
     {
-        // The listings first, so that the longest steps do not come last.
-        const std::size_t count = listings.size() + steps.size();
-        const std::vector<std::exception_ptr> failures = runHoldingWarnings(count, workers, [&](std::size_t step) {
-            if (step < listings.size()) {
-                listings[step]();
-                return;
-            }
-            const auto [registry, index] = steps[step - listings.size()];
-            shownNames[registry][index] = registries[registry].shownName(registries[registry].registry, index);
-        });
+        const std::vector<std::exception_ptr> failures = runHoldingWarnings(
+            steps.size(), workers,
+            [&](std::size_t step) {
+                const auto [registry, index] = steps[step];
+                shownNames[registry][index] = registries[registry].shownName(registries[registry].registry, index);
+            },
+            [&] {
+                for (const RegistryLoad& registry : registries) {
+                    registry.finish(registry.registry);
+                }
+            });
         for (const std::exception_ptr& failure : failures) {
             if (failure) {
                 std::rethrow_exception(failure);
@@ -496,12 +517,17 @@ void World::computeDataChecksum(unsigned threads)
                 registries[registry].sort(registries[registry].registry, std::move(shownNames[registry]));
             });
         }
+        // The action and quest registries the types filled while they loaded are only read from
+        // here on, by the computer players' agents on many threads at once: published, their
+        // lookups by name take no lock.
         const auto combine = [&] {
-            for (const std::vector<ferun::core::CRC32>& list : parts) {
-                for (const ferun::core::CRC32& part : list) {
-                    checksum.combine(part);
+            for (const std::vector<const ferun::core::Resource*>& list : lists) {
+                for (const ferun::core::Resource* resource : list) {
+                    checksum.combine(resource->getChecksum());
                 }
             }
+            actionTypeManager->publish();
+            QuestRegistries::publish(*questTypeManager);
         };
         if (workers < 2) {
             combine();
@@ -515,11 +541,6 @@ void World::computeDataChecksum(unsigned threads)
     }
     dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
-    // The types filled the action and quest registries while they loaded; from here on those are
-    // only read, by the computer players' agents on many threads at once, so their lookups by
-    // name take no lock.
-    actionTypeManager->publish();
-    QuestRegistries::publish(*questTypeManager);
     dataLoaded = true;
 }
 
