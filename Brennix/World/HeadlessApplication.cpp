@@ -29,6 +29,9 @@ HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path
         }
     }
     language->resolveReferences();
+    // As the game's start-up leaves them: complete, and only read from here on, by the world's
+    // loaders on many threads too, so their lookups by name take no lock.
+    language->publish();
     setStartDefaults();
 }
 

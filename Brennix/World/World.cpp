@@ -56,11 +56,15 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/HeldWarnings.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -257,6 +261,95 @@ std::vector<const ferun::core::Resource*> byName(const Manager& manager)
     return sorted;
 }
 
+// One registry's part of the world's data load, without its type: its types are loaded, their
+// shown names looked up and its list sorted by the world's passes over all registries at once.
+struct RegistryLoad {
+    template <typename Manager>
+    explicit RegistryLoad(Manager& manager)
+        : registry(&manager), count(manager.getAll().size()),
+          start([](void* registry) { static_cast<Manager*>(registry)->startLoad(); }),
+          loadOne([](void* registry, std::size_t index) {
+              auto& manager = *static_cast<Manager*>(registry);
+              manager.loadOne(manager.getAll()[index]);
+          }),
+          finish([](void* registry) { static_cast<Manager*>(registry)->finishLoad(); }),
+          shownName([](const void* registry, std::size_t index) {
+              return static_cast<const Manager*>(registry)->getAll()[index]->getLocalizedName();
+          }),
+          sort([](void* registry, std::vector<std::string> shownNames) {
+              static_cast<Manager*>(registry)->sortByShownNames(std::move(shownNames));
+          })
+    {
+    }
+
+    void* registry;
+    std::size_t count;
+    void (*start)(void*);
+    void (*loadOne)(void*, std::size_t);
+    void (*finish)(void*);
+    std::string (*shownName)(const void*, std::size_t);
+    void (*sort)(void*, std::vector<std::string>);
+};
+
+// One step for every type of the registries, in the registries' order and each registry's list
+// order: the registry and the type's place in its list.
+std::vector<std::pair<std::size_t, std::size_t>> listSteps(const std::vector<RegistryLoad>& registries)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    for (std::size_t registry = 0; registry < registries.size(); ++registry) {
+        for (std::size_t index = 0; index < registries[registry].count; ++index) {
+            steps.emplace_back(registry, index);
+        }
+    }
+    return steps;
+}
+
+// Runs step(index) for every index below count on up to that many workers of the shared pool
+// (in order on the calling thread for fewer than two), while the calling thread runs beside()
+// (first, on one thread). The warnings of each call are held and then written in the indices'
+// order, after those of beside(), so the log is that of the loop on one thread whatever worker
+// ran what. A failing call stops no other; its exception is kept in its place of the list
+// returned. beside() counts as coming first: when it fails, its failure reaches the caller once
+// all calls have returned, and the calls count as never made (their warnings are dropped).
+template <typename Step, typename Beside>
+std::vector<std::exception_ptr> runHoldingWarnings(std::size_t count, std::size_t workers, Step step, Beside beside)
+{
+    std::vector<std::exception_ptr> failures(count);
+    // The last list is beside()'s.
+    std::vector<ferun::core::HeldWarnings> warnings(count + 1);
+    const auto run = [&](std::size_t index) {
+        const ferun::core::HeldWarnings::Scope hold(warnings[index + 1]);
+        try {
+            step(index);
+        } catch (...) {
+            failures[index] = std::current_exception();
+        }
+    };
+    std::exception_ptr besideFailure;
+    const auto runBeside = [&] {
+        const ferun::core::HeldWarnings::Scope hold(warnings[0]);
+        try {
+            beside();
+        } catch (...) {
+            besideFailure = std::current_exception();
+        }
+    };
+    if (workers < 2 || count < 2) {
+        runBeside();
+        for (std::size_t index = 0; index < count && !besideFailure; ++index) {
+            run(index);
+        }
+    } else {
+        ferun::core::ThreadPool::getShared().forEach(count, workers, run, runBeside);
+    }
+    if (besideFailure) {
+        warnings[0].write();
+        std::rethrow_exception(besideFailure);
+    }
+    ferun::core::HeldWarnings::write(warnings);
+    return failures;
+}
+
 } // namespace
 
 void World::computeDataChecksum(unsigned threads)
@@ -276,7 +369,9 @@ void World::computeDataChecksum(unsigned threads)
     {
         const auto blueprints = blueprintManager->getAll();
         blueprintManager->setTotal(static_cast<std::uint32_t>(blueprints.size()));
-        forEachOnPool(blueprints, workers, [this](ferun::core::Blueprint* blueprint) {
+        // A few blueprints load faster on the calling thread than the workers wake.
+        const std::size_t blueprintWorkers = std::min(workers, blueprints.size() / filesPerWorker);
+        forEachOnPool(blueprints, blueprintWorkers, [this](ferun::core::Blueprint* blueprint) {
             blueprint->load();
             blueprintManager->advance();
         });
@@ -317,66 +412,135 @@ void World::computeDataChecksum(unsigned threads)
     itemTypeManager->publish();
     unitTypeManager->publish();
 
-    cityTypeManager->loadAll(static_cast<unsigned>(workers));
-    upgradeManager->loadAll(static_cast<unsigned>(workers));
-    traitTypeManager->loadAll(static_cast<unsigned>(workers));
-    weaponTypeManager->loadAll(static_cast<unsigned>(workers));
-    buildingTypeManager->loadAll(static_cast<unsigned>(workers));
-    factionManager->loadAll(static_cast<unsigned>(workers));
-    featureTypeManager->loadAll(static_cast<unsigned>(workers));
-    itemTypeManager->loadAll(static_cast<unsigned>(workers));
-    unitTypeManager->loadAll(static_cast<unsigned>(workers));
-
-    blueprintManager->sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); });
-    cityTypeManager->sort();
-    upgradeManager->sort();
-    traitTypeManager->sort();
-    weaponTypeManager->sort();
-    buildingTypeManager->sort();
-    factionManager->sort();
-    featureTypeManager->sort();
-    itemTypeManager->sort();
-    unitTypeManager->sort();
-
-    // Each registry's resources put in name order side by side on the pool, then every
-    // resource's checksum in one pass over it; they are combined in name order within each
-    // registry and in the registries' order, whatever order the jobs finish in.
+    // The registries in their load order. A type reads of the others only what the scan made
+    // (names, the objects' places), never what their loads fill in, so the types of all
+    // registries load in one pass over the pool: the small registries no longer wait, each on
+    // its own few workers, for the large ones before them. Their warnings reach the log as a load
+    // of one registry after another on one thread writes them, and so does the first failure:
+    // the registries before the failing one finish, and it and those after it do not count as
+    // loaded.
+    std::vector<RegistryLoad> registries{RegistryLoad(*cityTypeManager),     RegistryLoad(*upgradeManager),
+                                         RegistryLoad(*traitTypeManager),    RegistryLoad(*weaponTypeManager),
+                                         RegistryLoad(*buildingTypeManager), RegistryLoad(*factionManager),
+                                         RegistryLoad(*featureTypeManager),  RegistryLoad(*itemTypeManager),
+                                         RegistryLoad(*unitTypeManager)};
+    const std::vector<std::pair<std::size_t, std::size_t>> steps = listSteps(registries);
+    for (const RegistryLoad& registry : registries) {
+        registry.start(registry.registry);
+    }
+    // Beside the load, the calling thread puts each registry's resources in name order for the
+    // data checksum: the names are the scan's, which the loads leave as they are.
     std::vector<std::vector<const ferun::core::Resource*>> lists(10);
-    std::vector<std::function<void()>> listings{
-        [&] { lists[0] = byName(*blueprintManager); },   [&] { lists[1] = byName(*cityTypeManager); },
-        [&] { lists[2] = byName(*upgradeManager); },     [&] { lists[3] = byName(*traitTypeManager); },
-        [&] { lists[4] = byName(*weaponTypeManager); },  [&] { lists[5] = byName(*buildingTypeManager); },
-        [&] { lists[6] = byName(*factionManager); },     [&] { lists[7] = byName(*featureTypeManager); },
-        [&] { lists[8] = byName(*itemTypeManager); },    [&] { lists[9] = byName(*unitTypeManager); }};
-    std::vector<std::function<void()>*> listingSteps;
-    for (std::function<void()>& listing : listings) {
-        listingSteps.push_back(&listing);
+    const auto listByName = [&] {
+        lists[0] = byName(*blueprintManager);
+        lists[1] = byName(*cityTypeManager);
+        lists[2] = byName(*upgradeManager);
+        lists[3] = byName(*traitTypeManager);
+        lists[4] = byName(*weaponTypeManager);
+        lists[5] = byName(*buildingTypeManager);
+        lists[6] = byName(*factionManager);
+        lists[7] = byName(*featureTypeManager);
+        lists[8] = byName(*itemTypeManager);
+        lists[9] = byName(*unitTypeManager);
+    };
+    {
+        // On one thread the load stops at the first failure, as loading one registry after
+        // another did; on many, the types of the registries after a failing one are passed over
+        // once the failure is known.
+        std::atomic<std::size_t> failedRegistry{registries.size()};
+        const std::vector<std::exception_ptr> failures =
+            runHoldingWarnings(steps.size(), workers, [&](std::size_t step) {
+                const auto [registry, index] = steps[step];
+                const std::size_t failedBefore = failedRegistry.load(std::memory_order_relaxed);
+                if (failedBefore < registries.size() && (workers < 2 || registry > failedBefore)) {
+                    return;
+                }
+                try {
+                    registries[registry].loadOne(registries[registry].registry, index);
+                } catch (...) {
+                    std::size_t failed = failedRegistry.load(std::memory_order_relaxed);
+                    while (registry < failed && !failedRegistry.compare_exchange_weak(failed, registry)) {
+                    }
+                    throw;
+                }
+            }, listByName);
+        // The registries before the failing one finish first, as they did when each loaded
+        // before the next (their checks may fail first).
+        std::size_t step = 0;
+        for (std::size_t registry = 0; registry < registries.size(); ++registry) {
+            for (std::size_t index = 0; index < registries[registry].count; ++index, ++step) {
+                if (failures[step]) {
+                    for (std::size_t before = 0; before < registry; ++before) {
+                        registries[before].finish(registries[before].registry);
+                    }
+                    std::rethrow_exception(failures[step]);
+                }
+            }
+        }
     }
-    forEachOnPool(listingSteps, workers, [](std::function<void()>* listing) { (*listing)(); });
-    std::vector<const ferun::core::Resource*> resources;
-    for (const auto& list : lists) {
-        resources.insert(resources.end(), list.begin(), list.end());
+
+    // The lists sorted for display. Every shown name is looked up once, in a pass over the pool
+    // whose warnings (a missing text) are written in the order the sorts on one thread asked for
+    // the names, while the calling thread finishes the registries in order (their checks across
+    // types; the first that fails ends the load, and the registries from it on do not count as
+    // loaded). Then each registry's sort runs as a step of its own, and beside them the calling
+    // thread computes the data checksum: every resource's checksum combined in name order within
+    // each registry and in the registries' order.
+    std::vector<std::vector<std::string>> shownNames(registries.size());
+    for (std::size_t registry = 0; registry < registries.size(); ++registry) {
+        shownNames[registry].resize(registries[registry].count);
     }
-    std::vector<ferun::core::CRC32> parts(resources.size());
-    std::vector<std::size_t> indices(resources.size());
-    std::vector<std::size_t*> slots;
-    slots.reserve(indices.size());
-    for (std::size_t index = 0; index < indices.size(); ++index) {
-        indices[index] = index;
-        slots.push_back(&indices[index]);
+    {
+        const std::vector<std::exception_ptr> failures = runHoldingWarnings(
+            steps.size(), workers,
+            [&](std::size_t step) {
+                const auto [registry, index] = steps[step];
+                shownNames[registry][index] = registries[registry].shownName(registries[registry].registry, index);
+            },
+            [&] {
+                for (const RegistryLoad& registry : registries) {
+                    registry.finish(registry.registry);
+                }
+            });
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
     }
-    forEachOnPool(slots, workers, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
     ferun::core::CRC32 checksum;
-    for (const ferun::core::CRC32& part : parts) {
-        checksum.combine(part);
+    {
+        std::vector<std::function<void()>> sorts{
+            [&] { blueprintManager->sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); }); }};
+        for (std::size_t registry = 0; registry < registries.size(); ++registry) {
+            sorts.emplace_back([&, registry] {
+                registries[registry].sort(registries[registry].registry, std::move(shownNames[registry]));
+            });
+        }
+        // The action and quest registries the types filled while they loaded are only read from
+        // here on, by the computer players' agents on many threads at once: published, their
+        // lookups by name take no lock.
+        const auto combine = [&] {
+            for (const std::vector<const ferun::core::Resource*>& list : lists) {
+                for (const ferun::core::Resource* resource : list) {
+                    checksum.combine(resource->getChecksum());
+                }
+            }
+            actionTypeManager->publish();
+            QuestRegistries::publish(*questTypeManager);
+        };
+        if (workers < 2) {
+            combine();
+            for (std::function<void()>& sort : sorts) {
+                sort();
+            }
+        } else {
+            ferun::core::ThreadPool::getShared().forEach(
+                sorts.size(), workers, [&](std::size_t index) { sorts[index](); }, combine);
+        }
     }
     dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
-    // The types filled the action and quest registries while they loaded; from here on those are
-    // only read, by the computer players' agents on many threads at once, so their lookups by
-    // name take no lock.
-    actionTypeManager->publish();
-    QuestRegistries::publish(*questTypeManager);
     dataLoaded = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Blueprintable.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/HeldWarnings.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 
@@ -200,10 +201,14 @@ protected:
             return entry->second.get();
         }
         if (useFallback && !fallbackName.empty()) {
-            if (missingNames.count(name) == 0) {
-                FERUN_LOG_WARNING("\"" + name + "\" does not exist. Using fallback \"" + fallbackName + "\".");
+            // Warned about once per name; a thread that holds its warnings (an item of a load on
+            // many threads) holds this one too, so that it is written at the first item's place.
+            const bool first = missingNames.insert(name).second;
+            if (first || HeldWarnings::isHolding()) {
+                HeldWarnings::warnOnce(toString(static_cast<const void*>(this)) + " " + name, first, __FILE__, __LINE__,
+                                       __PRETTY_FUNCTION__,
+                                       "\"" + name + "\" does not exist. Using fallback \"" + fallbackName + "\".");
             }
-            missingNames.insert(name);
             const std::string fallback = fallbackName;
             lock.unlock();
             // A fallback is never answered by a fallback: a missing one throws there.

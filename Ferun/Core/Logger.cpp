@@ -1,5 +1,7 @@
 #include "Ferun/Core/Logger.h"
 
+#include "Ferun/Core/HeldWarnings.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -218,6 +220,9 @@ void Logger::logDebug(const std::string& file, int line, const std::string& func
 
 void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& text)
 {
+    if (HeldWarnings::hold(file, line, function, text)) {
+        return;
+    }
     writeSourceLine(Console::Error, file, line, function, ": Warning: ", text);
 }
 

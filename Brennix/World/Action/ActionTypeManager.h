@@ -22,7 +22,7 @@ public:
     // name taken already leaves the action with the caller and answers false.
     bool insertIfAbsent(const std::string& name, std::unique_ptr<Action>& action)
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        const std::unique_lock<std::mutex> lock = lockToRegister();
         const auto entry = entries.find(name);
         if (entry != entries.end() && entry->second != nullptr) {
             return false;
@@ -38,7 +38,7 @@ public:
     // taken already and answers how many it took; that one and the rest stay with the caller.
     std::size_t insertAllIfAbsent(std::vector<std::pair<std::string, std::unique_ptr<Action>>>& named)
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        const std::unique_lock<std::mutex> lock = lockToRegister();
         withdraw();
         list.reserve(list.size() + named.size());
         std::size_t taken = 0;
@@ -52,6 +52,29 @@ public:
             ++taken;
         }
         return taken;
+    }
+
+private:
+    // The lock for a registration. Every type of every registry registers its prototypes while
+    // the types load on all workers at once, each holding the lock for a few microseconds: a
+    // thread that finds it taken tries again for a while (some tens of microseconds) before it
+    // sleeps, since falling asleep and being woken took longer than the waits, and the loader
+    // threads spent most of their sleeps of the data load here.
+    std::unique_lock<std::mutex> lockToRegister()
+    {
+        std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+        for (int attempt = 0; !lock.owns_lock() && attempt < 4096; ++attempt) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            if ((attempt & 15) == 15) {
+                lock.try_lock();
+            }
+        }
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        return lock;
     }
 };
 

@@ -40,13 +40,26 @@ public:
     // the type's key.
     unsigned loadAll(unsigned threads) override
     {
+        startLoad();
+        forEachOnPool(this->list, threads, [this](T* resource) { loadOne(resource); });
+        finishLoad();
+        return static_cast<unsigned>(this->list.size());
+    }
+
+    // loadAll in its steps, for a load that runs the types of several registries in one pass:
+    // startLoad on the calling thread, loadOne for every type of the list on any thread, and
+    // finishLoad on the calling thread once all of them loaded.
+    void startLoad()
+    {
         loaded = false;
         this->setTotal(static_cast<std::uint32_t>(this->list.size()));
-        forEachOnPool(this->list, threads, [this](T* resource) { loadType(resource); });
+    }
+    void loadOne(T* resource) { loadType(resource); }
+    void finishLoad()
+    {
         this->publish();
         checkLoaded();
         loaded = true;
-        return static_cast<unsigned>(this->list.size());
     }
 
     // Sorts the list by the types' own order, computing each shown name once: the comparison
@@ -66,18 +79,33 @@ public:
 
     // The default order of the world's lists: shown name, then resource name. The shown names
     // are looked up once per type, not once per comparison.
-    virtual void sort()
+    void sort()
+    {
+        std::vector<T*> types;
+        {
+            std::lock_guard<std::mutex> lock(ferun::core::DataManager<T>::mutex);
+            types = this->list;
+        }
+        std::vector<std::string> shownNames;
+        shownNames.reserve(types.size());
+        for (T* resource : types) {
+            shownNames.push_back(resource->getLocalizedName());
+        }
+        sortByShownNames(std::move(shownNames));
+    }
+
+    // As sort, given the shown name of every type of the list in the list's order (looked up
+    // beforehand, on any thread).
+    virtual void sortByShownNames(std::vector<std::string> shownNames)
     {
         std::vector<std::pair<std::string, T*>> keyed;
         {
             std::lock_guard<std::mutex> lock(ferun::core::DataManager<T>::mutex);
+            FERUN_ASSERT(shownNames.size() == this->list.size());
             keyed.reserve(this->list.size());
-            for (T* resource : this->list) {
-                keyed.emplace_back(std::string(), resource);
+            for (std::size_t index = 0; index < this->list.size(); ++index) {
+                keyed.emplace_back(std::move(shownNames[index]), this->list[index]);
             }
-        }
-        for (auto& [shownName, resource] : keyed) {
-            shownName = resource->getLocalizedName();
         }
         std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
             const int byShownName = a.first.compare(b.first);

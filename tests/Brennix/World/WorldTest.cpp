@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,63 @@ TEST(World, ALargeModLoadsTheSameOnAnyNumberOfWorkers)
         EXPECT_TRUE(other->getBlueprintManager().isPublished()) << threads;
         EXPECT_TRUE(other->getActionTypeManager().isPublished()) << threads;
         EXPECT_TRUE(other->getQuestTypeManager().isPublished()) << threads;
+    }
+}
+
+TEST(World, WarningsComeInTheOrderOfOneThreadOnAnyNumberOfWorkers)
+{
+    // Enough files for the pool's workers, and in several registries types that warn while they
+    // load (missing traits, one named by two types; extensions without a base file) and while
+    // the lists are sorted (names without a text).
+    DataDirectory mod;
+    const std::string command = "sh '" + (brennix::test::getTestDataDirectory() / "write-synthetic-types.sh").string() +
+                                "' '" + mod.getPath().string() + "' 300";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    mod.write("Traits/Warn/First.xml", "<trait><traits><trait name=\"GoneA\"/><trait name=\"GoneB\"/></traits></trait>");
+    mod.write("Traits/Warn/Orphan.xml.ext", "<trait/>");
+    mod.write("Traits/Warn/Second.xml", "<trait><traits><trait name=\"GoneB\"/><trait name=\"GoneC\"/></traits></trait>");
+    mod.write("Upgrades/Warn/Orphan.xml.ext", "<upgrade/>");
+    mod.write("Weapons/Orphan.xml.ext", "<weapon/>");
+    mod.write("Items/Orphan.xml.ext", "<item/>");
+    TestWorld::Options options;
+    options.mods = {mod.getPath()};
+    const auto warningsWith = [&options](unsigned threads) {
+        ferun::test::LogCapture log;
+        options.threads = threads;
+        {
+            TestWorld world(options);
+            EXPECT_TRUE(world->isDataLoaded()) << threads;
+        }
+        return ferun::test::getWarnings(log);
+    };
+    const std::vector<std::string> one = warningsWith(1);
+    // The loads' warnings in the registries' order and each registry's list order, a missing
+    // name's at its first type; then the sorts' (texts missing); then, as the world goes, every
+    // missing name once more.
+    const std::vector<std::string> loads{"Extension is without base file \"Warn/Orphan\".",
+                                         "\"GoneA\" does not exist. Using fallback \"Unknown\".",
+                                         "\"GoneB\" does not exist. Using fallback \"Unknown\".",
+                                         "Extension is without base file \"Warn/Orphan\".",
+                                         "\"GoneC\" does not exist. Using fallback \"Unknown\".",
+                                         "Extension is without base file \"Orphan\".",
+                                         "Extension is without base file \"Orphan\"."};
+    ASSERT_GT(one.size(), loads.size());
+    EXPECT_EQ(std::vector<std::string>(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(loads.size())), loads);
+    const auto sorts = std::find_if(one.begin() + static_cast<std::ptrdiff_t>(loads.size()), one.end(), [](const std::string& line) {
+        return !ferun::test::endsWith(line, "does not exist. Using fallback \"Generic/Missing\".");
+    });
+    EXPECT_NE(sorts, one.begin() + static_cast<std::ptrdiff_t>(loads.size()));
+    const std::vector<std::string> rest(sorts, one.end());
+    std::vector<std::string> gone;
+    std::copy_if(rest.begin(), rest.end(), std::back_inserter(gone),
+                 [](const std::string& line) { return line.rfind("\"Gone", 0) == 0; });
+    EXPECT_EQ(gone, (std::vector<std::string>{"\"GoneA\" not found.", "\"GoneB\" not found.", "\"GoneC\" not found."}));
+    for (const std::string& line : rest) {
+        EXPECT_TRUE(ferun::test::endsWith(line, "\" not found.")) << line;
+    }
+    // Several times, as a fault here would show only when the workers happen to meet it.
+    for (const unsigned threads : {2u, 8u, 8u, 8u}) {
+        EXPECT_EQ(warningsWith(threads), one) << threads;
     }
 }
 

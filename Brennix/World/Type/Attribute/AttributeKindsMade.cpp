@@ -20,7 +20,12 @@ std::array<std::atomic<std::uint64_t>, madeKindWords> madeKinds{};
 void AttributeKindsMade::note(AttributeKind kind)
 {
     const auto bit = static_cast<std::size_t>(kind);
-    madeKinds[bit / 64].fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    // Read first: nearly every effect a load makes is of a kind noted already, and a write to the
+    // shared words for each would pass their cache line from one loader thread to the next.
+    if ((madeKinds[bit / 64].load(std::memory_order_relaxed) & mask) == 0) {
+        madeKinds[bit / 64].fetch_or(mask, std::memory_order_relaxed);
+    }
 }
 
 bool AttributeKindsMade::has(AttributeKind kind)

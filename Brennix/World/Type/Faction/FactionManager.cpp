@@ -5,6 +5,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <utility>
+
 namespace brennix::world {
 
 FactionManager::FactionManager(World& world) : WorldResourceManager<Faction>(world, factionsPrefix) {}
@@ -29,10 +31,10 @@ void FactionManager::deserializeNode(const Node& node)
 
 void FactionManager::onBlueprintBuild() { colors.clear(); }
 
-void FactionManager::sort()
+void FactionManager::sortByShownNames(std::vector<std::string> shownNames)
 {
     // Normal factions keep the default order among themselves, and so do the auxiliary ones.
-    WorldResourceManager<Faction>::sort();
+    WorldResourceManager<Faction>::sortByShownNames(std::move(shownNames));
     sortBy([](const Faction& a, const Faction& b) { return !a.isAuxiliary() && b.isAuxiliary(); });
 }
 

@@ -26,7 +26,7 @@ public:
     void deserializeNode(const Node& node) override;
     void onBlueprintBuild() override;
     // Normal factions first, each part by shown name.
-    void sort() override;
+    void sortByShownNames(std::vector<std::string> shownNames) override;
 
     const std::vector<Color>& getColors() const { return colors; }
 

@@ -109,11 +109,18 @@ void TraitTypeManager::checkLoaded()
 {
     // Two nodes per type, by name: its arrival (2i) and its departure (2i + 1); an edge for
     // each trait a list of the one adds (to that type's arrival) or removes (its departure).
-    std::vector<const TraitType*> types(getAll().begin(), getAll().end());
-    std::sort(types.begin(), types.end(),
-              [](const TraitType* a, const TraitType* b) { return a->getName() < b->getName(); });
+    // Each name is asked once (it comes as a copy), not twice per comparison.
+    std::vector<std::pair<std::string, const TraitType*>> named;
+    named.reserve(getAll().size());
+    for (const TraitType* type : getAll()) {
+        named.emplace_back(type->getName(), type);
+    }
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const TraitType*> types;
+    types.reserve(named.size());
     std::map<const TraitType*, std::size_t> indexOf;
-    for (std::size_t index = 0; index < types.size(); ++index) {
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        types.push_back(named[index].second);
         indexOf.emplace(types[index], index);
     }
     std::vector<std::vector<std::size_t>> next(types.size() * 2);
@@ -132,7 +139,20 @@ void TraitTypeManager::checkLoaded()
     // A removal only acts on a trait that is there, so a chain of removals ends; a cycle through
     // an arrival may not.
     const std::vector<std::size_t> part = findParts(next);
+    // Only a part of more than one node, or a node with an edge to itself, holds a cycle: the
+    // search for one (a walk over the whole graph) is left out for every other node, which with
+    // thousands of traits made the check quadratic.
+    std::vector<std::size_t> partSizes(next.size(), 0);
+    for (const std::size_t member : part) {
+        ++partSizes[member];
+    }
+    const auto mayCycle = [&](std::size_t node) {
+        return partSizes[part[node]] > 1 || std::find(next[node].begin(), next[node].end(), node) != next[node].end();
+    };
     for (std::size_t index = 0; index < types.size(); ++index) {
+        if (!mayCycle(index * 2)) {
+            continue;
+        }
         const std::vector<std::size_t> cycle = findCycle(next, part, index * 2);
         if (cycle.empty()) {
             continue;
