@@ -19,6 +19,7 @@ extern "C" {
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -193,10 +194,15 @@ TEST_F(ClipTest, RewindsAtTheEndOrLoops)
 TEST_F(ClipTest, SeeksAndSeeksBeyondTheEndToTheStart)
 {
     Clip& clip = openFilled(test::makeClip(directory / "Seek.mkv", "32x32", "10", 2));
+    // The pool's one worker is held until the seek has been looked at: otherwise it may decode
+    // the frames after the new place before this thread reads the queue.
+    std::promise<void> release;
+    pool->enqueue([held = release.get_future().share()] { held.wait(); });
     clip.play();
     clip.seek(1.0);
     EXPECT_TRUE(clip.isFrameChanged());
     EXPECT_EQ(clip.getQueuedFramesCount(), 0);
+    release.set_value();
     EXPECT_TRUE(waitFor([&] { return isFilled(clip); }));
     clip.update(1.0);
     ASSERT_NE(clip.getCurrentFrame(), nullptr);
