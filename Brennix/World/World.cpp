@@ -315,7 +315,7 @@ template <typename Step, typename Beside>
 std::vector<std::exception_ptr> runHoldingWarnings(std::size_t count, std::size_t workers, Step step, Beside beside)
 {
     std::vector<std::exception_ptr> failures(count);
-    // The last list is beside()'s.
+    // The first list is beside()'s, then one for each step.
     std::vector<ferun::core::HeldWarnings> warnings(count + 1);
     const auto run = [&](std::size_t index) {
         const ferun::core::HeldWarnings::Scope hold(warnings[index + 1]);
