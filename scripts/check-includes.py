@@ -77,11 +77,11 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parame
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
-# (one the list above does not name) is checked for cycles only. What is left is the core of the
-# rules, each side calling the other's members by the dozen: the map's tiles hold their units,
-# cities and buildings and its path searches read the moving unit.
+# (one the list above does not name) is checked for cycles only. The map's tiles and searches read
+# the units, cities and buildings through the readings the types declare; what is left is the path
+# search, which still calls the moving unit's members.
 EXPECTED_BACK_EDGES = {
-    ("Map", "Unit"): 11, ("Map", "City"): 6,
+    ("Map", "Unit"): 1,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

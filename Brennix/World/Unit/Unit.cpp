@@ -9,7 +9,7 @@
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Unit/CityReadings.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Brennix/World/Unit/Items.h"
