@@ -2,7 +2,7 @@
 // first pass of an entity manager (actions, re-created from their template names). Every input
 // must end in a rejected packet, an engine exception (a template name nobody knows) or a
 // well-formed result; never in a crash, a leak or an unbounded allocation.
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Type/Actions.h"

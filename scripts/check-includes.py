@@ -64,9 +64,9 @@ WORLD = "Brennix/World"
 # The world's folders from the bottom layer up: the entities (their base, managers, update marks,
 # pointer lists and messages), the models, the parameters (which read their world through an
 # interface of their own and include only the models), the types (with the attribute effects and
-# the effects' base, and the classes the types hold or the map's sources read whose rules the
-# folders above define: traits, conditions, modifiers, areas, weapons, targets, and the readings
-# of actions, tiles and units), the map, units, cities, conditions, the actions, the effects (which the types
+# the effects' and actions' bases, and the classes the types hold or the map's sources read whose
+# rules the folders above define: traits, conditions, modifiers, areas, weapons, targets, and the
+# readings of actions, tiles and units), the map, units, cities, conditions, the actions, the effects (which the types
 # and actions hold through lists the types declare), notifications and messages, then the world
 # object with its players, turns and saves, and above it the quests, the map generator and the
 # computer players, which read the whole world. A folder includes the folders below it; an include
@@ -77,13 +77,11 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parame
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
-# (one the list above does not name) is checked for cycles only. What is left is the core of the
-# rules, each side calling the other's members by the dozen: the map's tiles hold their units,
-# cities and buildings and its path searches read the moving unit; a unit's rules run its actions
-# (the actor begins, ends and pays for them).
+# (one the list above does not name) is checked for cycles only. The map's tiles and searches read
+# the units, cities and buildings through the readings the types declare; what is left is the path
+# search, which still calls the moving unit's members.
 EXPECTED_BACK_EDGES = {
-    ("Map", "Unit"): 11, ("Map", "City"): 6,
-    ("Unit", "Action"): 15,
+    ("Map", "Unit"): 1,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

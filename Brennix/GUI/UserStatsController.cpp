@@ -1,6 +1,6 @@
 #include "Brennix/GUI/UserStatsController.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/City/ReclaimUnit.h"

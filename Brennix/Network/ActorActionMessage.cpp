@@ -1,6 +1,6 @@
 #include "Brennix/Network/ActorActionMessage.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Actor.h"

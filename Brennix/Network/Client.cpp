@@ -36,7 +36,7 @@
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/UnpauseTurnTimerMessage.h"
 #include "Brennix/Network/VersionMessage.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionManagerListener.h"
 #include "Brennix/World/City/Building.h"

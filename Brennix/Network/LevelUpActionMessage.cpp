@@ -1,6 +1,6 @@
 #include "Brennix/Network/LevelUpActionMessage.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 
 namespace brennix::network {
 

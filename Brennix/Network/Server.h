@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/Network/CommunicatorListener.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManagerListener.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"

@@ -1,6 +1,6 @@
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Unit/Actor.h"
 
 namespace brennix::network {

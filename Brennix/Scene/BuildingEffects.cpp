@@ -2,7 +2,7 @@
 
 #include "Brennix/Scene/Effect/ReclaimUnit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -1,7 +1,7 @@
 #include "Brennix/Scene/CameraManager.h"
 
 #include "Brennix/Scene/Scene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"

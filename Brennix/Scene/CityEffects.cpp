@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/City/CityTactic.h"
 #include "Brennix/World/Action/City/IthmereiArrivals.h"
 #include "Brennix/World/Action/City/Rite.h"

@@ -6,7 +6,7 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitFactory.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/UpdateQueueManager.h"

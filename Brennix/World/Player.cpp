@@ -9,7 +9,7 @@
 #include "Ferun/Core/Color.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Entity/EntityPointers.h"

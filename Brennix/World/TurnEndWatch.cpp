@@ -1,5 +1,5 @@
 #include "Brennix/World/TurnEndWatch.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/ActorType.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/CityManager.h"

@@ -1,7 +1,7 @@
 #include "Brennix/GUI/Tip/OpenItemShopScreen.h"
 
 #include "Brennix/GUI/World/ActionButton.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 

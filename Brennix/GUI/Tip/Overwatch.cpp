@@ -1,6 +1,6 @@
 #include "Brennix/GUI/Tip/Overwatch.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/SelectionController.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/UseWeapon.h"
 #include "Brennix/World/Unit/Unit.h"

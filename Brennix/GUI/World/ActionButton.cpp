@@ -5,7 +5,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/World.h"

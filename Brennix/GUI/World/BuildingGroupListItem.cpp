@@ -10,7 +10,7 @@
 #include "Brennix/Network/DisableBuildingMessage.h"
 #include "Brennix/Network/EnableBuildingMessage.h"
 #include "Brennix/Network/Network.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"

@@ -1,7 +1,7 @@
 #include "Brennix/GUI/World/ConstructionOverlay.h"
 
 #include "Brennix/GUI/World/SelectionController.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"

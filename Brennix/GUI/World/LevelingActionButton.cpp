@@ -9,7 +9,7 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/LevelUpActionMessage.h"
 #include "Brennix/Network/Network.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Type/Hint/LanguageText.h"

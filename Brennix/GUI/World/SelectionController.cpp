@@ -23,7 +23,7 @@
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Shop.h"
 #include "Brennix/World/City/Building.h"

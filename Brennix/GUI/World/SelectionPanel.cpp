@@ -14,7 +14,7 @@
 #include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ModifierParameters.h"

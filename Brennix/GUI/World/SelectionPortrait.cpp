@@ -8,7 +8,7 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/ActorType.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"

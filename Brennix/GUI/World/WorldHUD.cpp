@@ -34,7 +34,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/Network.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Unit/ResourceBlocks.h"

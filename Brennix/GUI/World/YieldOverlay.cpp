@@ -1,7 +1,7 @@
 #include "Brennix/GUI/World/YieldOverlay.h"
 
 #include "Brennix/GUI/World/SelectionController.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/City/City.h"

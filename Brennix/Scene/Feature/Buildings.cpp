@@ -9,7 +9,7 @@
 #include "Brennix/Scene/RenderQueue/SceneUniforms.h"
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/Scene/Tile.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/OverlayMesh.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -5,7 +5,7 @@
 #include "Brennix/Scene/Unit/UnitFactory.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/AI/LevelUpAgent.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Random.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/TileData.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManagerListener.h"
 #include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"

@@ -1,7 +1,8 @@
 #include "Brennix/World/Type/ActionReadings.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Unit/UnitAction.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Packet.h"
@@ -23,6 +24,8 @@ void decodeActionID(ferun::core::Packet& packet, action::Action*& action, const 
 {
     packet.decodeEntity(action, actionManagerOf(world));
 }
+
+action::Action* findActionByID(const World& world, std::uint32_t id) { return actionManagerOf(world).find(id); }
 
 const std::string& actionBaseNameOf(const action::Action& action) { return action.getData().baseName; }
 
@@ -52,6 +55,10 @@ double actionProductionCostOf(const action::Action& action)
 }
 
 Actor* findActionActor(const action::Action& action) { return action.findActor(); }
+
+double unitActionConsumedActionPointsOf(const action::UnitAction& action) { return action.getConsumedActionPoints(); }
+
+double unitActionConsumedMovementOf(const action::UnitAction& action) { return action.getConsumedMovement(); }
 
 void setActionCooldownRemaining(action::Action& action, double turns) { action.setCooldownRemaining(turns); }
 

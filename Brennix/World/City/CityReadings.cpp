@@ -1,6 +1,7 @@
-#include "Brennix/World/Unit/CityReadings.h"
+#include "Brennix/World/Type/CityReadings.h"
 
 #include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -9,6 +10,20 @@
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::world {
+
+Tile* findCityTile(const City& city) { return city.findTile(); }
+
+Tile& cityTileOf(const City& city) { return city.getTile(); }
+
+std::uint32_t cityRadiusOf(const City& city) { return city.getRadius(); }
+
+void setCityTile(City& city, Tile* tile) { city.setTile(tile); }
+
+Player& cityPlayerOf(const City& city) { return city.getPlayer(); }
+
+Player* findCityPlayer(const City& city) { return city.findPlayer(); }
+
+Traits& cityTraitsOf(const City& city) { return city.getTraits(); }
 
 Unit* findCityHeadquartersUnit(const City& city) { return city.findHeadquartersUnit(); }
 
@@ -40,5 +55,17 @@ void decodeCityID(ferun::core::Packet& packet, City*& city, const World& world)
 {
     packet.decodeEntity(city, cityManagerOf(world));
 }
+
+Tile* findBuildingTile(const Building& building) { return building.findTile(); }
+
+void setBuildingTile(Building& building, Tile* tile) { building.setTile(tile); }
+
+std::uint32_t buildingSlotsRequiredOf(const Building& building) { return building.getSlotsRequired(); }
+
+std::uint32_t buildingIDOf(const Building& building) { return building.getID(); }
+
+void encodeBuildingID(ferun::core::Packet& packet, const Building* building) { packet.encodeEntityID(building); }
+
+Building* findBuildingByID(const World& world, std::uint32_t id) { return buildingManagerOf(world).find(id); }
 
 } // namespace brennix::world

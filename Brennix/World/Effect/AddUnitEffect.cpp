@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/AddUnitEffect.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"

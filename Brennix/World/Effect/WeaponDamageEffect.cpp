@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/WeaponDamageEffect.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/Hint/HintBuilder.h"
 #include "Brennix/World/Type/ModifierParameters.h"

@@ -2,13 +2,13 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Map/StrategyReadings.h"
-#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -64,7 +64,7 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
         facts[id] |= own;
         if (const City* city = tile.getCity(); city != nullptr && !tile.isOnMapEdge()) {
             mark(tile.getNeighborsInRangeCached(2), cityWithinTwo);
-            if (city->findTile() == &tile) {
+            if (findCityTile(*city) == &tile) {
                 mark(tile.getNeighborsInRangeCached(4), centreWithinFour);
             }
         }
@@ -95,7 +95,7 @@ CitySiteSurvey::CitySiteSurvey(Player& player, const TileManager& map, ferun::co
         tilesByID[tile.getID()] = &tile;
         if (const City* city = tile.getCity(); city != nullptr && !tile.isOnMapEdge()) {
             mark(tile.getNeighborsInRangeCached(2), cityWithinTwo);
-            if (city->findTile() == &tile) {
+            if (findCityTile(*city) == &tile) {
                 mark(tile.getNeighborsInRangeCached(4), centreWithinFour);
             }
         }
@@ -214,8 +214,8 @@ bool CitySiteSurvey::isGroundFit(const Tile& site, const Ring& ring) const
         return site.getFeatureByCategory(FeatureCategory::OssurnTomb) != nullptr;
     case GroundRule::gate: {
         const Unit* unit = site.getUnit();
-        return unit != nullptr && unit->findType() != nullptr &&
-               unit->findType()->ferun::core::XMLResource::getName() == factionOf(player).getLumveyGate();
+        return unit != nullptr && findUnitType(*unit) != nullptr &&
+               findUnitType(*unit)->ferun::core::XMLResource::getName() == factionOf(player).getLumveyGate();
     }
     case GroundRule::rough:
         break;
@@ -242,7 +242,7 @@ bool CitySiteSurvey::isNearCity(const Tile& site) const
         return has(site.getID(), static_cast<Fact>(cityWithinTwo | centreWithinFour));
     }
     for (const Tile* tile : site.getNeighborsInRangeCached(4)) {
-        if (tile->getCity() != nullptr && tile->getCity()->findTile() == tile) {
+        if (tile->getCity() != nullptr && findCityTile(*tile->getCity()) == tile) {
             return true;
         }
     }

@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Trait/Traits.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -119,8 +119,8 @@ bool Feature::isExplorable() const { return type != nullptr && type->isExplorabl
 
 bool Feature::canBeExploredBy(const Unit& unit) const
 {
-    return getType().canBeExploredBy(unit) && !explored && !isNeutralPlayer(unit.getPlayer()) && !unit.isDead() &&
-           unit.getTraits().get(trait::flyer) == nullptr;
+    return getType().canBeExploredBy(unit) && !explored && !isNeutralPlayer(unitPlayerOf(unit)) && !isUnitDead(unit) &&
+           unitTraitableOf(unit).getTraits().get(trait::flyer) == nullptr;
 }
 
 void Feature::explore(Unit& explorer)
@@ -135,7 +135,7 @@ void Feature::explore(Unit& explorer)
         texts.push_back(getRewardText(amount, *reward));
     }
     if (!rewards.empty()) {
-        announceFeatureExplored(notificationManagerOf(getWorld()), explorer.getPlayer(), getTile(), featureType,
+        announceFeatureExplored(notificationManagerOf(getWorld()), unitPlayerOf(explorer), getTile(), featureType,
                                 texts);
     }
     if (featureType.isRemoveOnExplore()) {

@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 #include <cmath>
@@ -14,10 +14,10 @@ namespace brennix::world {
 double LineOfSight::getEyeHeight(const Tile& tile, const Unit* unit)
 {
     if (unit != nullptr) {
-        if (unit->hasTrait(trait::flyer)) {
+        if (unitHasTrait(*unit, trait::flyer)) {
             return 7.0;
         }
-        if (unit->hasTrait(trait::fortification)) {
+        if (unitHasTrait(*unit, trait::fortification)) {
             return tile.getLevel() + 1.0 + 1.5;
         }
     }

@@ -8,7 +8,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
@@ -24,13 +24,13 @@ std::vector<Tile*> MovementArea::compute(const MovementAreaParameters& parameter
     FERUN_ASSERT(parameters.unit);
     Unit& unit = *parameters.unit;
     std::vector<Tile*> reachable;
-    if (unit.getMovement() > 0.0) {
-        reachable.push_back(&unit.getTile());
+    if (unitMovementOf(unit) > 0.0) {
+        reachable.push_back(&unitTileOf(unit));
     }
-    if (unit.isImmobile()) {
+    if (isUnitImmobile(unit)) {
         return reachable;
     }
-    const std::vector<Tile*>& candidates = unit.getTile().getNeighborsInRangeCached(8);
+    const std::vector<Tile*>& candidates = unitTileOf(unit).getNeighborsInRangeCached(8);
     std::atomic<std::uint32_t> index{0};
     std::mutex mutex;
     ferun::core::ThreadPool& pool = threadPoolOf(world);
@@ -49,7 +49,7 @@ void MovementArea::collectReachableTiles(const MovementAreaParameters& parameter
                                          std::vector<Tile*>& reachable, std::mutex& mutex) const
 {
     Unit& unit = *parameters.unit;
-    double movement = unit.getMovement();
+    double movement = unitMovementOf(unit);
     if (parameters.action != nullptr) {
         GenericAttribute<attribute::Movement> attribute(movement);
         const ModifierParameters modifierParameters(unit);
@@ -57,9 +57,9 @@ void MovementArea::collectReachableTiles(const MovementAreaParameters& parameter
         movement = attribute.getValue();
     }
     const double range = std::ceil(movement);
-    Tile& origin = unit.getTile();
-    FERUN_ASSERT_MSG(unit.findPlayer(), "player");
-    std::mutex& strategyMutex = strategyReadingsOf(unit.getPlayer()).getMutex();
+    Tile& origin = unitTileOf(unit);
+    FERUN_ASSERT_MSG(findUnitPlayer(unit), "player");
+    std::mutex& strategyMutex = strategyReadingsOf(unitPlayerOf(unit)).getMutex();
     for (;;) {
         const std::uint32_t next = index.fetch_add(1);
         if (next >= candidates.size()) {

@@ -13,7 +13,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Trait/Traits.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Random.h"
 
@@ -143,13 +143,13 @@ void MovementCostFold::foldTile(const Tile& tile, Attribute& cost, const Modifie
 
 void MovementCostFold::foldUnit(Unit& unit, Attribute& cost, const ModifierParameters& parameters)
 {
-    if (const UnitType* type = unit.findType()) {
+    if (const UnitType* type = findUnitType(unit)) {
         type->modify(cost, parameters);
     }
-    unit.getTraits().modify(cost, parameters);
+    unitTraitableOf(unit).getTraits().modify(cost, parameters);
     // Last the player's own: its faction's and its traits' modifiers, so a player-wide boon
     // speeds every unit of the player on every tile.
-    attributableOf(unit.getPlayer()).modify(cost, parameters);
+    attributableOf(unitPlayerOf(unit)).modify(cost, parameters);
 }
 
 bool MovementCostFold::isTileHalfShared(const Tile& tile)

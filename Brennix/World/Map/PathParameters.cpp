@@ -1,16 +1,16 @@
 #include "Brennix/World/Map/PathParameters.h"
 
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world {
 
 PathParameters::PathParameters(Tile* start, Tile* goal, Unit* unit)
-    : action(unit != nullptr ? unit->getCurrentOrder().findAction() : nullptr), goal(goal), start(start), unit(unit)
+    : action(unit != nullptr ? findUnitCurrentAction(*unit) : nullptr), goal(goal), start(start), unit(unit)
 {
 }
 
-PathParameters::PathParameters(Unit& unit) : start(unit.findTile()), unit(&unit) {}
+PathParameters::PathParameters(Unit& unit) : start(findUnitTile(unit)), unit(&unit) {}
 
 Tile& PathParameters::getGoal() const
 {

@@ -4,8 +4,7 @@
 #include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
-#include "Brennix/World/City/BuildingManager.h"
-#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
@@ -18,7 +17,7 @@
 #include "Brennix/World/Type/Map/TerrainObjects.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Trait/Traits.h"
-#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
@@ -50,13 +49,13 @@ Tile::~Tile()
         return;
     }
     for (Building* building : buildings) {
-        building->setTile(nullptr);
+        setBuildingTile(*building, nullptr);
     }
-    if (city != nullptr && city->findTile() == this) {
-        city->setTile(nullptr);
+    if (city != nullptr && findCityTile(*city) == this) {
+        setCityTile(*city, nullptr);
     }
     if (unit != nullptr) {
-        unit->setTile(nullptr);
+        setUnitTile(*unit, nullptr);
     }
     for (Feature* feature : features) {
         feature->setTile(nullptr);
@@ -347,9 +346,9 @@ void Tile::addBuilding(Building& building)
     if (std::find(buildings.begin(), buildings.end(), &building) != buildings.end()) {
         return;
     }
-    building.setTile(this);
+    setBuildingTile(building, this);
     buildings.push_back(&building);
-    usedBuildingSlots += building.getSlotsRequired();
+    usedBuildingSlots += buildingSlotsRequiredOf(building);
     updated = true;
 }
 
@@ -361,7 +360,7 @@ void Tile::removeBuilding(Building& building)
     const auto found = std::find(buildings.begin(), buildings.end(), &building);
     if (found != buildings.end()) {
         buildings.erase(found);
-        usedBuildingSlots -= std::min(usedBuildingSlots, building.getSlotsRequired());
+        usedBuildingSlots -= std::min(usedBuildingSlots, buildingSlotsRequiredOf(building));
     }
     updated = true;
 }
@@ -413,7 +412,7 @@ void Tile::setCity(City* next)
             destroyFeature(*marker);
         }
     } else {
-        Player& owner = next->getPlayer();
+        Player& owner = cityPlayerOf(*next);
         if (getOutpost() != nullptr) {
             capture(owner);
         }
@@ -513,7 +512,7 @@ void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const Mo
 void Tile::onTraitAdded(Trait& trait)
 {
     if (unit != nullptr) {
-        unit->onTraitAdded(trait);
+        unitTraitableOf(*unit).onTraitAdded(trait);
     }
     updated = true;
 }
@@ -521,7 +520,7 @@ void Tile::onTraitAdded(Trait& trait)
 void Tile::onTraitRemoved(Trait& trait)
 {
     if (unit != nullptr) {
-        unit->onTraitRemoved(trait);
+        unitTraitableOf(*unit).onTraitRemoved(trait);
     }
     updated = true;
 }
@@ -529,7 +528,7 @@ void Tile::onTraitRemoved(Trait& trait)
 void Tile::processTrait(Trait& trait)
 {
     if (unit != nullptr) {
-        unit->processTrait(trait);
+        unitTraitableOf(*unit).processTrait(trait);
     }
 }
 
@@ -545,11 +544,11 @@ double Tile::getMovementCost(Unit& mover) const { return MovementCostFold::get(*
 bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* action, bool checkVisibility,
                                   bool controlledView) const
 {
-    if (mover.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) != 0.0) {
+    if (unitAttributableOf(mover).getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) != 0.0) {
         return false;
     }
-    const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && isFlightAction(*action));
-    const Player& player = mover.getPlayer();
+    const bool flying = unitHasTrait(mover, trait::flyer) || (action != nullptr && isFlightAction(*action));
+    const Player& player = unitPlayerOf(mover);
     const Player* viewer = nullptr;
     if (checkVisibility) {
         viewer = controlledView ? &controlledPlayerOf(getWorld()) : &player;
@@ -569,13 +568,13 @@ bool Tile::isInEnemyZoneOfControl(const Player& player, bool flying, const Playe
 
 bool Tile::holdsZoneOfControl(const Unit& other, const Player& player, bool flying, const Player* viewer)
 {
-    if (!other.hasEnabledWeapon() || !areEnemies(other.getPlayer(), player)) {
+    if (!unitHasEnabledWeapon(other) || !areEnemies(unitPlayerOf(other), player)) {
         return false;
     }
-    if (flying && !other.hasTrait(trait::flyer)) {
+    if (flying && !unitHasTrait(other, trait::flyer)) {
         return false;
     }
-    return viewer == nullptr || other.isVisibleTo(*viewer);
+    return viewer == nullptr || isUnitVisibleTo(other, *viewer);
 }
 
 Decals Tile::getDecals() const
@@ -652,6 +651,14 @@ namespace {
 const ferun::core::Version versionWithAffectingAction("1.5.2");
 const ferun::core::Version versionWithoutObsoleteValue("1.7.4");
 
+// The buildings are the cities': the tile reaches them through the cities' readings.
+void encodeHeldID(ferun::core::Packet& packet, const Feature* feature) { packet.encodeEntityID(feature); }
+void encodeHeldID(ferun::core::Packet& packet, const Building* building) { encodeBuildingID(packet, building); }
+const Tile* holderTileOf(const Feature& feature) { return feature.findTile(); }
+const Tile* holderTileOf(const Building& building) { return findBuildingTile(building); }
+std::uint32_t heldIDOf(const Feature& feature) { return feature.getID(); }
+std::uint32_t heldIDOf(const Building& building) { return buildingIDOf(building); }
+
 template <typename T>
 void encodeEntityPointers(ferun::core::Packet& packet, const std::vector<T*>& entities)
 {
@@ -660,14 +667,14 @@ void encodeEntityPointers(ferun::core::Packet& packet, const std::vector<T*>& en
     }
     packet.encode(static_cast<std::uint32_t>(entities.size()));
     for (const T* entity : entities) {
-        packet.encodeEntityID(entity);
+        encodeHeldID(packet, entity);
     }
 }
 
-// Every id must name an entity: a tile never holds an empty entry.
-template <typename T, typename Manager>
-bool decodeEntityPointers(ferun::core::Packet& packet, std::vector<T*>& entities, const Manager& manager,
-                          const char* kind)
+// Every id must name an entity: a tile never holds an empty entry. find gives the entity of an id
+// (null for none).
+template <typename T, typename Find>
+bool decodeEntityPointers(ferun::core::Packet& packet, std::vector<T*>& entities, const Find& find, const char* kind)
 {
     const std::uint32_t count = packet.readCount(sizeof(std::uint32_t));
     std::vector<T*> read;
@@ -675,7 +682,7 @@ bool decodeEntityPointers(ferun::core::Packet& packet, std::vector<T*>& entities
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
         std::uint32_t id = 0;
         packet.decode(id);
-        T* entity = packet.isValid() ? manager.find(id) : nullptr;
+        T* entity = packet.isValid() ? find(id) : nullptr;
         if (packet.isValid() && entity == nullptr) {
             packet.invalidate(std::string("Corrupt stream: ") + kind + " " + ferun::core::toString(id) + " does not exist.");
         }
@@ -695,9 +702,9 @@ template <typename T>
 bool ownsAlone(ferun::core::Packet& packet, const std::vector<T*>& entities, const Tile& tile, const char* kind)
 {
     for (auto entity = entities.begin(); entity != entities.end(); ++entity) {
-        const Tile* holder = (*entity)->findTile();
+        const Tile* holder = holderTileOf(**entity);
         if ((holder != nullptr && holder != &tile) || std::find(entities.begin(), entity, *entity) != entity) {
-            packet.invalidate(std::string("Corrupt stream: ") + kind + " " + ferun::core::toString((*entity)->getID()) +
+            packet.invalidate(std::string("Corrupt stream: ") + kind + " " + ferun::core::toString(heldIDOf(**entity)) +
                               " is listed by two tiles.");
             return false;
         }
@@ -719,7 +726,7 @@ void Tile::serialize(ferun::core::Packet& packet) const
         // from.
         std::uint32_t slots = 0;
         for (const Building* building : buildings) {
-            slots += building->getSlotsRequired();
+            slots += buildingSlotsRequiredOf(*building);
         }
         packet.encode(static_cast<std::uint8_t>(slots & 0xFF));
         packet.encode(gridPosition.x);
@@ -736,13 +743,13 @@ void Tile::serialize(ferun::core::Packet& packet) const
         }
         encodeEntityPointers(packet, features);
         packet.encodeEntityID(cityFeature);
-        packet.encodeEntityID(city);
+        encodeCityID(packet, city);
         encodeEntityPointers(packet, buildings);
         if (version < versionWithoutObsoleteValue) {
             packet.encode(static_cast<std::int32_t>(-1));
         }
     } else if (pass == 4) {
-        packet.encodeEntityID(unit);
+        encodeUnitID(packet, unit);
     }
 }
 
@@ -781,13 +788,16 @@ void Tile::deserialize(ferun::core::Packet& packet)
             decodeActionID(packet, affectingAction, world);
         }
         std::vector<Feature*> readFeatures;
-        if (!decodeEntityPointers(packet, readFeatures, featureManagerOf(world), "feature")) {
+        if (!decodeEntityPointers(packet, readFeatures,
+                                  [&features = featureManagerOf(world)](std::uint32_t id) { return features.find(id); },
+                                  "feature")) {
             return;
         }
         packet.decodeEntity(cityFeature, featureManagerOf(world));
-        packet.decodeEntity(city, cityManagerOf(world));
+        decodeCityID(packet, city, world);
         std::vector<Building*> readBuildings;
-        if (!decodeEntityPointers(packet, readBuildings, buildingManagerOf(world), "building")) {
+        if (!decodeEntityPointers(packet, readBuildings, [&world](std::uint32_t id) { return findBuildingByID(world, id); },
+                                  "building")) {
             return;
         }
         if (version < versionWithoutObsoleteValue) {
@@ -813,22 +823,22 @@ void Tile::deserialize(ferun::core::Packet& packet)
         // The saved byte is only the low one: the buildings themselves tell the truth.
         usedBuildingSlots = 0;
         for (Building* building : buildings) {
-            building->setTile(this);
-            usedBuildingSlots += building->getSlotsRequired();
+            setBuildingTile(*building, this);
+            usedBuildingSlots += buildingSlotsRequiredOf(*building);
         }
     } else if (pass == 4) {
         Unit* readUnit = nullptr;
-        packet.decodeEntity(readUnit, unitManagerOf(world));
+        decodeUnitID(packet, readUnit, world);
         // While a world loads, a unit another tile holds already is named twice: the tile left
         // behind would keep it after it moves on or dies.
-        if (packet.isValid() && readUnit != nullptr && !isWorldLive(world) && readUnit->findTile() != nullptr &&
-            readUnit->findTile() != this) {
-            packet.invalidate("Corrupt stream: unit " + std::to_string(readUnit->getID()) + " is on two tiles.");
+        if (packet.isValid() && readUnit != nullptr && !isWorldLive(world) && findUnitTile(*readUnit) != nullptr &&
+            findUnitTile(*readUnit) != this) {
+            packet.invalidate("Corrupt stream: unit " + std::to_string(unitIDOf(*readUnit)) + " is on two tiles.");
             return;
         }
         unit = readUnit;
         if (unit != nullptr) {
-            unit->setTile(this);
+            setUnitTile(*unit, this);
         }
     }
 }

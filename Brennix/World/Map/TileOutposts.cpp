@@ -1,7 +1,7 @@
 #include "Brennix/World/Map/Tile.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Map/FeatureType.h"
@@ -9,7 +9,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Trait/Traits.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Random.h"
 
@@ -23,7 +23,7 @@ namespace {
 // Armed and fortified: such a unit holds the outposts around it.
 bool isBlocking(const Unit& unit)
 {
-    return unit.getTraits().find(trait::fortification) != nullptr && !unit.getWeapons().empty();
+    return unitTraitableOf(unit).getTraits().find(trait::fortification) != nullptr && unitHasWeapons(unit);
 }
 
 } // namespace
@@ -49,10 +49,10 @@ bool Tile::isOutpostCapturableBy(const Player& player) const
     }
     for (const Tile* tile : getNeighborsInRangeCached(1)) {
         const Unit* other = tile->getUnit();
-        if (other == nullptr || hasPlayerLost(other->getPlayer())) {
+        if (other == nullptr || hasPlayerLost(unitPlayerOf(*other))) {
             continue;
         }
-        if (isBlocking(*other) && &other->getPlayer() != &player) {
+        if (isBlocking(*other) && &unitPlayerOf(*other) != &player) {
             return false;
         }
     }
@@ -61,15 +61,15 @@ bool Tile::isOutpostCapturableBy(const Player& player) const
 
 bool Tile::canCaptureOutpost(const Unit& capturer) const
 {
-    if (!hasCapturableOutpost() || capturer.hasTrait(trait::flyer) || &capturer.getPlayer() == getPlayer()) {
+    if (!hasCapturableOutpost() || unitHasTrait(capturer, trait::flyer) || &unitPlayerOf(capturer) == getPlayer()) {
         return false;
     }
     if (!isBlocking(capturer)) {
-        return isOutpostCapturableBy(capturer.getPlayer());
+        return isOutpostCapturableBy(unitPlayerOf(capturer));
     }
     for (const Tile* tile : getNeighborsInRangeCached(1)) {
         const Unit* other = tile->getUnit();
-        if (other == nullptr || &other->getPlayer() == &capturer.getPlayer() || hasPlayerLost(other->getPlayer())) {
+        if (other == nullptr || &unitPlayerOf(*other) == &unitPlayerOf(capturer) || hasPlayerLost(unitPlayerOf(*other))) {
             continue;
         }
         if (isBlocking(*other)) {
@@ -100,7 +100,7 @@ void Tile::capture(Player& player)
 void Tile::captureBy(Unit& capturer)
 {
     Player* previous = getPlayer();
-    capture(capturer.getPlayer());
+    capture(unitPlayerOf(capturer));
     announceTileCaptured(notificationManagerOf(getWorld()), *this, capturer, previous);
 }
 
@@ -112,7 +112,7 @@ void Tile::processOutpostCapture()
     const Player* owner = getPlayer();
     std::vector<Unit*> candidates;
     if (unit != nullptr) {
-        if (&unit->getPlayer() == owner) {
+        if (&unitPlayerOf(*unit) == owner) {
             return;
         }
         if (canCaptureOutpost(*unit)) {
@@ -124,7 +124,7 @@ void Tile::processOutpostCapture()
         if (other == nullptr || !isBlocking(*other)) {
             continue;
         }
-        if (&other->getPlayer() == owner) {
+        if (&unitPlayerOf(*other) == owner) {
             return;
         }
         candidates.push_back(other);
@@ -137,8 +137,8 @@ void Tile::processOutpostCapture()
 
 void Tile::onUnitEntered(Unit& arrival)
 {
-    arrival.onTileEntered(*this);
-    if (arrival.getHitpoints() <= 0.0) {
+    onUnitTileEntered(arrival, *this);
+    if (unitHitpointsOf(arrival) <= 0.0) {
         return;
     }
     if (canCaptureOutpost(arrival)) {
@@ -153,19 +153,19 @@ void Tile::onUnitEntered(Unit& arrival)
     }
 }
 
-void Tile::onUnitLeft(Unit& departure) { departure.onTileLeft(*this); }
+void Tile::onUnitLeft(Unit& departure) { onUnitTileLeft(departure, *this); }
 
 bool Tile::isAcquirableBy(const City& acquirer) const
 {
     if (level < 2 || city != nullptr || onMapEdge) {
         return false;
     }
-    const Player& owner = acquirer.getPlayer();
-    if (unit != nullptr && areEnemies(unit->getPlayer(), owner)) {
+    const Player& owner = cityPlayerOf(acquirer);
+    if (unit != nullptr && areEnemies(unitPlayerOf(*unit), owner)) {
         return false;
     }
-    const std::uint32_t radius = acquirer.getRadius();
-    Tile& centre = acquirer.getTile();
+    const std::uint32_t radius = cityRadiusOf(acquirer);
+    Tile& centre = cityTileOf(acquirer);
     if (centre.getDistance(*this) > radius) {
         return false;
     }

@@ -1,12 +1,12 @@
 #include "Brennix/World/Map/Tile.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Map/LineOfSight.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 
 #include <algorithm>
@@ -26,13 +26,13 @@ void Tile::traceLineOfSight(const Tile& target, double range, bool& visible, boo
 bool Tile::isInMeleeReach(const Tile& target, const Unit& attacker, const Unit* defender) const
 {
     const std::uint32_t distance = getDistance(target);
-    if (attacker.hasTrait(trait::flyer)) {
+    if (unitHasTrait(attacker, trait::flyer)) {
         return distance == 1;
     }
     if (distance != 1) {
         return false;
     }
-    if (defender != nullptr && defender->hasTrait(trait::flyer)) {
+    if (defender != nullptr && unitHasTrait(*defender, trait::flyer)) {
         return false;
     }
     const std::int64_t difference = static_cast<std::int64_t>(target.level) - static_cast<std::int64_t>(level);
@@ -42,9 +42,9 @@ bool Tile::isInMeleeReach(const Tile& target, const Unit& attacker, const Unit* 
     if (target.level >= 2) {
         return true;
     }
-    return attacker.hasTrait(trait::ossurnsImmuneToNaturalLaw) || attacker.hasTrait(trait::jetPack) ||
-           attacker.hasTrait(trait::jetbike) || attacker.hasTrait(trait::skimmer) ||
-           attacker.hasTrait(trait::amphibious) || attacker.hasTrait(trait::ossurnsPhasedrifter);
+    return unitHasTrait(attacker, trait::ossurnsImmuneToNaturalLaw) || unitHasTrait(attacker, trait::jetPack) ||
+           unitHasTrait(attacker, trait::jetbike) || unitHasTrait(attacker, trait::skimmer) ||
+           unitHasTrait(attacker, trait::amphibious) || unitHasTrait(attacker, trait::ossurnsPhasedrifter);
 }
 
 // The busy tests of actors join with the order queue; until then only a working action blocks.
@@ -52,7 +52,7 @@ bool Tile::isBlocked(bool) const { return affectingAction != nullptr; }
 
 Tile* Tile::getBestTileToMoveTo(Unit& mover) const
 {
-    const auto movement = static_cast<std::int32_t>(mover.getMovement());
+    const auto movement = static_cast<std::int32_t>(unitMovementOf(mover));
     struct Candidate {
         float score;
         Tile* tile;
@@ -60,10 +60,10 @@ Tile* Tile::getBestTileToMoveTo(Unit& mover) const
     std::vector<Candidate> kept;
     Pathfinder& pathfinder = pathfinderOf(getWorld());
     for (Tile* candidate : getTilesInRangeWithSelf(movement, -1)) {
-        if (!mover.canEnter(*candidate, false, true, false) || candidate->isBlocked(true)) {
+        if (!unitCanEnter(mover, *candidate, false, true, false) || candidate->isBlocked(true)) {
             continue;
         }
-        PathParameters request(mover.findTile(), candidate, &mover);
+        PathParameters request(findUnitTile(mover), candidate, &mover);
         request.maxTurns = 0;
         const Path& path = pathfinder.findPath(request);
         if (path.nodes.size() < 2) {
@@ -71,7 +71,7 @@ Tile* Tile::getBestTileToMoveTo(Unit& mover) const
         }
         double score = candidate == this ? 0.0 : 0.1 * getDistance(*candidate) + 0.8 * path.nodes.back()->total;
         const City* owner = candidate->city;
-        if (owner == nullptr || !areAllies(owner->getPlayer(), mover.getPlayer())) {
+        if (owner == nullptr || !areAllies(cityPlayerOf(*owner), unitPlayerOf(mover))) {
             score += 0.1;
         }
         kept.push_back(Candidate{static_cast<float>(score), candidate});
@@ -92,7 +92,7 @@ Tile* Tile::getNearestFreeTile(const Unit& unit, std::uint32_t range) const
     Tile* nearest = nullptr;
     std::uint32_t nearestDistance = 0;
     for (Tile* candidate : getTilesInRangeWithSelf(static_cast<std::int32_t>(range), -1)) {
-        if (!unit.canEnter(*candidate, false, false, false) || candidate->isBlocked(true)) {
+        if (!unitCanEnter(unit, *candidate, false, false, false) || candidate->isBlocked(true)) {
             continue;
         }
         const std::uint32_t distance = getDistance(*candidate);
@@ -107,19 +107,19 @@ Tile* Tile::getNearestFreeTile(const Unit& unit, std::uint32_t range) const
 
 Unit* Tile::getAttackableUnit(const Player& player, bool controlledView) const
 {
-    return unit != nullptr && unit->isAttackableBy(player, controlledView) ? unit : nullptr;
+    return unit != nullptr && isUnitAttackableBy(*unit, player, controlledView) ? unit : nullptr;
 }
 
 Unit* Tile::getCapturableUnit(const Player& player, bool controlledView) const
 {
-    return unit != nullptr && unit->isCapturableBy(player, controlledView) ? unit : nullptr;
+    return unit != nullptr && isUnitCapturableBy(*unit, player, controlledView) ? unit : nullptr;
 }
 
 Unit* Tile::getAlliedUnit(const Player& player) const
 {
-    return unit != nullptr && areAllies(unit->getPlayer(), player) ? unit : nullptr;
+    return unit != nullptr && areAllies(unitPlayerOf(*unit), player) ? unit : nullptr;
 }
 
-bool Tile::hasEnemyUnit(const Player& player) const { return unit != nullptr && areEnemies(unit->getPlayer(), player); }
+bool Tile::hasEnemyUnit(const Player& player) const { return unit != nullptr && areEnemies(unitPlayerOf(*unit), player); }
 
 } // namespace brennix::world

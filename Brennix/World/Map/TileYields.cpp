@@ -3,7 +3,7 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/Attribute/AttributeSet.h"
-#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Map/Feature.h"
@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
 #include "Brennix/World/Type/Trait/Traits.h"
-#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Type/Attribute/ValueFormat.h"
 #include "Brennix/World/Entity/WorldQueries.h"
@@ -158,7 +158,7 @@ std::string Tile::getHint() const
         }
         // The city's marker speaks for the city: its lasting traits are told with it.
         if (city != nullptr && type->getCategory() == FeatureCategory::Building) {
-            for (const Trait* trait : getTraitsShownOnTiles(city->getTraits(), city->findPlayer())) {
+            for (const Trait* trait : getTraitsShownOnTiles(cityTraitsOf(*city), findCityPlayer(*city))) {
                 hint += " " + trait->getType().getDescription();
             }
         }
@@ -169,14 +169,14 @@ std::string Tile::getHint() const
         }
         // What befalls the city for a while (a siege, a festival) shows while the tile is seen.
         if (city != nullptr) {
-            for (const Trait* trait : city->getTraits().getActiveTraits(city->findPlayer())) {
+            for (const Trait* trait : cityTraitsOf(*city).getActiveTraits(findCityPlayer(*city))) {
                 if (trait->getDuration() != 0.0 && trait->getRemainingDuration() != 0.0) {
                     hint += bullet + trait->getName();
                 }
             }
         }
-        if (unit != nullptr && unit->findType() != nullptr) {
-            hint += bullet + unit->findType()->getLocalizedName();
+        if (unit != nullptr && findUnitType(*unit) != nullptr) {
+            hint += bullet + findUnitType(*unit)->getLocalizedName();
         }
     }
     return hint;

@@ -1,7 +1,7 @@
 #include "Brennix/World/Unit/OrderMessage.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Player/AddBuilding.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Notification/UnitUsedActionOnNotification.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Entity/PlayerQueries.h"

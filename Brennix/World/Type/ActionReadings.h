@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace ferun::core {
@@ -17,13 +18,14 @@ class Upgrade;
 class World;
 namespace action {
 class Action;
+class UnitAction;
 }
 
 // What the folders below the actions read of an action, and the few changes their rules make to
 // one. Each answers or acts as the action's member of the same meaning. The types, the map, the
-// cities and the conditions stand below the actions, so they declare these and the actions'
-// folder defines them; their sources include this instead of the action's class, and a change of
-// the actions rebuilds none of them.
+// units, the cities and the conditions stand below the actions, so they declare these and the
+// actions' folder defines them; their sources include this (or the actions' base) instead of the
+// action manager or a kind, and a change of the actions rebuilds none of them.
 
 // The map's rules, for an action a path or a tile names: the movement its modifiers grant,
 // whether it flies over the terrain or attacks with a weapon.
@@ -35,6 +37,8 @@ bool isWeaponAttackAction(const action::Action& action);
 // after a failed read).
 void encodeActionID(ferun::core::Packet& packet, const action::Action* action);
 void decodeActionID(ferun::core::Packet& packet, action::Action*& action, const World& world);
+// The action of the world's action manager with the id (null for none).
+action::Action* findActionByID(const World& world, std::uint32_t id);
 
 // The definition's names (the type's, and the variant's after a slash), the hint the action
 // shows as (null for none) and the upgrade it requires (null for none).
@@ -54,6 +58,9 @@ double actionRankFractionOf(const action::Action& action);
 // The production the action costs under its own modifier parameters.
 double actionProductionCostOf(const action::Action& action);
 Actor* findActionActor(const action::Action& action);
+// The action points and movement a unit's action consumes, as its members without parameters answer.
+double unitActionConsumedActionPointsOf(const action::UnitAction& action);
+double unitActionConsumedMovementOf(const action::UnitAction& action);
 
 // What a modifier or an area does to the action: a new cooldown, the mark of a changed entity,
 // a tile it changed on the action's behalf, a unit it reached.

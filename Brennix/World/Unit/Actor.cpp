@@ -1,6 +1,7 @@
 #include "Brennix/World/Unit/Actor.h"
 
-#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/ActorType.h"
 #include "Brennix/World/Type/Faction/Faction.h"
@@ -689,7 +690,7 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
         action->setActor(this);
     }
     const auto decodeOrder = [&](Order& order) {
-        packet.decodeEntity(order.action, actionManagerOf(world));
+        decodeActionID(packet, order.action, world);
         packet.decode(order.id);
         if (withTurnGroup) {
             packet.decode(order.turnGroup);

@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Combat.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/ModifierParameters.h"

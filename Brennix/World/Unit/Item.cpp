@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Item.h"
 
-#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/Unit/ItemType.h"

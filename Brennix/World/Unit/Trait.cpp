@@ -1,6 +1,7 @@
 #include "Brennix/World/Type/Trait/Trait.h"
 
-#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/ModifierParameters.h"
@@ -363,7 +364,7 @@ void Trait::deserialize(ferun::core::Packet& packet)
         }
     } else if (pass == 3) {
         action::Action* action = nullptr;
-        packet.decodeEntity(action, actionManagerOf(world));
+        decodeActionID(packet, action, world);
         if (packet.isValid()) {
             sourceAction = action;
         }

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Trait/Traits.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Areas.h"

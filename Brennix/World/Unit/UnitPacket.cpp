@@ -2,7 +2,7 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Unit/CityReadings.h"
+#include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"

@@ -2,7 +2,7 @@
 // its traits, its owner and player, its set-up and its preview copy.
 #include "Brennix/World/Unit/Unit.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"

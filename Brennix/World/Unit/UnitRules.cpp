@@ -3,8 +3,9 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
-#include "Brennix/World/Action/Unit/UnitAction.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
@@ -95,8 +96,8 @@ bool Unit::isInTransportWithoutMobileCommand() const
 
 void Unit::payActionCost(const action::UnitAction& action)
 {
-    actionPoints -= std::min(std::max(action.getConsumedActionPoints(), 0.0), actionPoints);
-    movement -= std::min(std::max(action.getConsumedMovement(), 0.0), movement);
+    actionPoints -= std::min(std::max(unitActionConsumedActionPointsOf(action), 0.0), actionPoints);
+    movement -= std::min(std::max(unitActionConsumedMovementOf(action), 0.0), movement);
     updated = true;
 }
 

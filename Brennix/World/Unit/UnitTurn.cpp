@@ -2,7 +2,7 @@
 // order hooks and questions.
 #include "Brennix/World/Unit/Unit.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Trait/Trait.h"

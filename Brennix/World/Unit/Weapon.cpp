@@ -1,7 +1,8 @@
 #include "Brennix/World/Type/Unit/Weapon.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Type/ActionReadings.h"
 #include "Brennix/World/Type/Attribute/AttributeKindsMade.h"
 #include "Brennix/World/Type/Conditions.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
@@ -987,7 +988,7 @@ void Weapon::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        action = actionManagerOf(world).find(actionID);
+        action = findActionByID(world, actionID);
         unit = unitManagerOf(world).find(unitID);
         if (unit != nullptr && slotIndex != -1 && !shareTemplateData() && isWorldAuthoritative(world)) {
             packet.invalidate("Weapon slot index " + std::to_string(slotIndex) + " names no weapon of the unit type.");

@@ -3,7 +3,7 @@
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/Support/GameMachine.h"
 #include "Brennix/Network/VersionMessage.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Player.h"

@@ -1,7 +1,7 @@
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Server.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"

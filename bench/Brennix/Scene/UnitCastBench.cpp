@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Map/Tile.h"

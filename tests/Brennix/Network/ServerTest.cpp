@@ -8,7 +8,7 @@
 #include "Brennix/Network/SendChatMessage.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/VersionMessage.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/GenericNotification.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/AI/ClaimItemAgent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"

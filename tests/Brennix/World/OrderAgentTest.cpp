@@ -1,7 +1,7 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/Unit/Capture.h"

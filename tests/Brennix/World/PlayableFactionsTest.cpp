@@ -1,6 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Type/City/BuildingType.h"

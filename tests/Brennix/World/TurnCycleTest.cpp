@@ -1,4 +1,4 @@
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Ferun/Scene/Scene.h"
 

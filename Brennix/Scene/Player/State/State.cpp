@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Player/Player.h"
 #include "Brennix/Scene/Player/State/StateMachine.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"

@@ -10,7 +10,7 @@
 #include "Brennix/Scene/Player/State/OrbitalScan.h"
 #include "Brennix/Scene/Player/State/PowerSurge.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Action/Player/DeployUnit.h"
 #include "Brennix/World/Action/Player/GenericPlayerAbility.h"

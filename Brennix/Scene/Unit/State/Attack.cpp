@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Map/Tile.h"

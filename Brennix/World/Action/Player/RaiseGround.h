@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 
 namespace brennix::world::action {
 

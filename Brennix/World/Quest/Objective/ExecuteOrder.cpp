@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/ExecuteOrder.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"

@@ -10,7 +10,7 @@
 #include "Brennix/Network/EnableBuildingMessage.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/City/City.h"

@@ -1,5 +1,5 @@
 #include "Brennix/GUI/World/DebugPanel.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"

@@ -11,7 +11,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SellItemMessage.h"
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Map/Feature.h"

@@ -3,7 +3,7 @@
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/LevelUpActionMessage.h"
 #include "Brennix/Network/Network.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Ferun/Core/Language.h"

@@ -9,7 +9,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SetResearchQueueMessage.h"
 #include "Brennix/GUI/Texts.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/Research.h"

@@ -65,7 +65,7 @@
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"

@@ -23,7 +23,7 @@
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/Network/WorldChecksum.h"
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Tile.h"

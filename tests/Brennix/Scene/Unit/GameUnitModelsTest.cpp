@@ -4,7 +4,7 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/Action/Unit/Fly.h"

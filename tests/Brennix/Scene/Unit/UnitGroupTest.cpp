@@ -1,7 +1,7 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Ferun/Scene/PresentationRandom.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/UnitModelFactory.h"
 #include "Brennix/World/Type/Unit/UnitType.h"

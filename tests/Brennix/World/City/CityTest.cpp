@@ -1,5 +1,5 @@
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"

@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Generator/WorldGenerator.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"

@@ -1,5 +1,5 @@
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/AttributeEffect.h"

@@ -8,7 +8,7 @@
 #include "Brennix/World/Notification/UnitTransformedNotification.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"

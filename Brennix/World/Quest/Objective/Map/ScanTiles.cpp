@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Map/ScanTiles.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Order.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Map/VisitTile.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Unit/Order.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/ExploreDepths.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Player.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/InvokeRapidRiseOnWarrior.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/World.h"

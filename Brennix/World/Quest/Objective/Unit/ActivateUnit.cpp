@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Unit/ActivateUnit.h"
 
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

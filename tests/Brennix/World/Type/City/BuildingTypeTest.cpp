@@ -1,4 +1,4 @@
-#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/Type/City/BuildingTypeManager.h"

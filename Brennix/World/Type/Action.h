@@ -45,6 +45,9 @@ class Actions;
 //
 // Costs and the cooldown are attributes computed from the definition's modifiers at every request,
 // never stored.
+//
+// The base stands with the types, whose action lists hold it, so the actors and items that run
+// their actions include it from below; its source and the kinds stay with the actions.
 class Action : public Entity,
                public Attributable,
                public Payable,
