@@ -74,15 +74,12 @@ WORLD = "Brennix/World"
 WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Parameter", "/Type", "/Map", "/Unit",
                                                    "/City", "/Condition", "/Action", "/Effect", "/Notification",
                                                    "/Message", "", "/Quest", "/Generator", "/AI"))
-# The back edges the world still has: (from, to) folders and how many include lines make them
-# today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
-# leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
-# (one the list above does not name) is checked for cycles only. The map's tiles and searches read
-# the units, cities and buildings through the readings the types declare; what is left is the path
-# search, which still calls the moving unit's members.
-EXPECTED_BACK_EDGES = {
-    ("Map", "Unit"): 1,
-}
+# Back edges allowed for a while: (from, to) folders and how many include lines make them. More
+# lines or a pair not listed fail; a pair whose includes are all gone fails until it leaves the
+# list, and fewer lines are reported so the count can follow. A folder without a layer (one the
+# list above does not name) is checked for cycles only. The world has none: the map's tiles and
+# searches read the units, cities and buildings through the readings the types declare.
+EXPECTED_BACK_EDGES = {}
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -312,10 +309,10 @@ def measure(sources):
 
     print("Strongly connected components of the world's folder graph:")
     graph = world_folder_graph(sources)
-    for component in strongly_connected(graph):
-        if len(component) > 1:
-            print("  " + ", ".join(component))
-    print("  (every other folder stands alone)")
+    cycles = [component for component in strongly_connected(graph) if len(component) > 1]
+    for component in cycles:
+        print("  " + ", ".join(component))
+    print("  (every other folder stands alone)" if cycles else "  (every folder stands alone)")
     found = back_edges(sources)
     print("Back edges between the world's layers: %d pairs of folders, %d include lines" %
           (len(found), sum(len(lines) for lines in found.values())))

@@ -3,6 +3,7 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/ActionReadings.h"
+#include "Brennix/World/Type/UnitReadings.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/Map/FeatureCategory.h"
@@ -11,7 +12,6 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
-#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
@@ -124,7 +124,7 @@ const Path& Pathfinder::emptyPath()
 
 const Player& Pathfinder::getRequestViewer() const
 {
-    return parameters->useControlledPlayerView ? controlledPlayerOf(world) : parameters->unit->getPlayer();
+    return parameters->useControlledPlayerView ? controlledPlayerOf(world) : unitPlayerOf(*parameters->unit);
 }
 
 float Pathfinder::getEstimate(std::uint32_t node, std::uint32_t goal) const
@@ -296,27 +296,27 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         if (!isComputerPlayer(*viewer) && !hasExploredTile(*viewer, goal)) {
             return path;
         }
-        meleeOnly = request.meleeOnly && unit->hasMeleeWeapon();
-        const Player& player = unit->getPlayer();
+        meleeOnly = request.meleeOnly && unitHasMeleeWeapon(*unit);
+        const Player& player = unitPlayerOf(*unit);
         Unit* occupant = goal.getUnit();
-        if (occupant != nullptr && occupant->isCapturableBy(player, request.useControlledPlayerView)) {
+        if (occupant != nullptr && isUnitCapturableBy(*occupant, player, request.useControlledPlayerView)) {
             path.captureTarget = occupant;
-        } else if (occupant != nullptr && occupant->isAttackableBy(player, request.useControlledPlayerView)) {
+        } else if (occupant != nullptr && isUnitAttackableBy(*occupant, player, request.useControlledPlayerView)) {
             path.attackTarget = occupant;
-            if (unit->isImmobile() && !unit->canAttack(start, occupant, goal, false, true)) {
+            if (isUnitImmobile(*unit) && !unitCanAttack(*unit, start, occupant, goal, false, true)) {
                 return emptyPath();
             }
         } else if (isWorldAuthoritative(world) && isComputerPlayer(player) &&
                    strategyReadingsOf(player).getTileValue(goal.getID(), 4) > 0.0) {
             attackTileMode = true;
-        } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
+        } else if (!unitCanEnter(*unit, goal, true, true, request.useControlledPlayerView)) {
             return path;
         }
-        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && isFlightAction(*request.action));
-        hovering = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::jetbike) ||
-                   unit->hasTrait(trait::jetPack) || unit->hasTrait(trait::skimmer) ||
-                   unit->hasTrait(trait::ossurnsPhasedrifter);
-        phasing = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::ossurnsPhasedrifter);
+        flying = unitHasTrait(*unit, trait::flyer) || (request.action != nullptr && isFlightAction(*request.action));
+        hovering = unitHasTrait(*unit, trait::ossurnsImmuneToNaturalLaw) || unitHasTrait(*unit, trait::jetbike) ||
+                   unitHasTrait(*unit, trait::jetPack) || unitHasTrait(*unit, trait::skimmer) ||
+                   unitHasTrait(*unit, trait::ossurnsPhasedrifter);
+        phasing = unitHasTrait(*unit, trait::ossurnsImmuneToNaturalLaw) || unitHasTrait(*unit, trait::ossurnsPhasedrifter);
         prepareMover(*unit, goal.getID());
     }
 
@@ -333,8 +333,8 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     float fullMovement = 1.0f;
     startVisit.movementLeft = 1.0f;
     if (unit != nullptr) {
-        double movement = unit->getMovement();
-        double movementMax = unit->getMovementMax();
+        double movement = unitMovementOf(*unit);
+        double movementMax = unitMovementMaxOf(*unit);
         if (request.action != nullptr) {
             movement = throughAction(*request.action, *unit, GenericAttribute<attribute::Movement>(movement));
             movementMax = throughAction(*request.action, *unit, GenericAttribute<attribute::MovementMax>(movementMax));
@@ -430,13 +430,13 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             const Tile& tile = *nodeTiles[index];
             const Tile& target = *request.goal;
             if ((path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
-                unit->canEnter(tile, true, false, request.useControlledPlayerView)) {
+                unitCanEnter(*unit, tile, true, false, request.useControlledPlayerView)) {
                 if (path.attackTarget != nullptr) {
-                    acted = unit->canAttack(tile, path.attackTarget, target, meleeOnly, false);
+                    acted = unitCanAttack(*unit, tile, path.attackTarget, target, meleeOnly, false);
                 } else if (path.captureTarget != nullptr) {
-                    acted = unit->canCaptureUnit(tile, path.captureTarget, target);
+                    acted = unitCanCaptureUnit(*unit, tile, path.captureTarget, target);
                 } else {
-                    acted = unit->canAttack(tile, nullptr, target, meleeOnly, false);
+                    acted = unitCanAttack(*unit, tile, nullptr, target, meleeOnly, false);
                 }
             }
         }
@@ -662,22 +662,24 @@ const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
 {
     FERUN_ASSERT_MSG(request.unit, "unit");
     const Unit& unit = *request.unit;
-    const std::list<Order>& orders = unit.getOrders();
-    if (orders.empty() || orders.front().target == nullptr) {
+    Tile* const first = findUnitQueuedOrderTarget(unit);
+    if (first == nullptr) {
         emptyPath();
         path.parameters = request;
         return path;
     }
     PathParameters copy = request;
-    copy.goal = orders.front().target;
+    copy.goal = first;
     findPath(copy);
-    const Order* next = unit.getNextOrder();
-    if (next != nullptr && next->action != nullptr && next->target != nullptr && next->target->getUnit() != nullptr) {
-        Unit* occupant = next->target->getUnit();
-        if (isWeaponAttackAction(*next->action)) {
+    action::Action* nextAction = nullptr;
+    Tile* nextTarget = nullptr;
+    if (findUnitNextOrder(unit, nextAction, nextTarget) && nextAction != nullptr && nextTarget != nullptr &&
+        nextTarget->getUnit() != nullptr) {
+        Unit* occupant = nextTarget->getUnit();
+        if (isWeaponAttackAction(*nextAction)) {
             path.attackTarget = occupant;
             path.endsWithAction = true;
-        } else if (next->action == unit.getActions().getCapture()) {
+        } else if (nextAction == unitActionsOf(unit).getCapture()) {
             path.captureTarget = occupant;
             path.endsWithAction = true;
         }
@@ -712,7 +714,7 @@ std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
                     continue;
                 }
             }
-            if (enterable && !unit->canEnter(*nodes[entry.node].tile, false, true, false)) {
+            if (enterable && !unitCanEnter(*unit, *nodes[entry.node].tile, false, true, false)) {
                 continue;
             }
             best = &entry;
@@ -723,7 +725,7 @@ std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
     // The unit can mostly enter the best node of all: then that is also the best of those it can
     // enter, found with one question to the unit instead of one per node that led until then.
     const std::uint32_t best = nearest(false);
-    if (best == noTile || unit == nullptr || unit->canEnter(*nodes[best].tile, false, true, false)) {
+    if (best == noTile || unit == nullptr || unitCanEnter(*unit, *nodes[best].tile, false, true, false)) {
         return best;
     }
     return nearest(true);
@@ -732,20 +734,20 @@ std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
 void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
 {
     mover.unit = &unit;
-    mover.player = &unit.getPlayer();
+    mover.player = &unitPlayerOf(unit);
     mover.goal = goal;
     mover.exploresAll = isComputerPlayer(*viewer);
     const std::vector<std::uint8_t>& explored = exploredTilesOf(*viewer);
     mover.explored = explored.data();
     mover.exploredCount = explored.size();
-    mover.amphibious = unit.hasTrait(trait::amphibious);
-    mover.crossesLowTiles = unit.crossesLowTiles();
-    mover.harvestsResources = unit.hasTrait(trait::harvestResourceFeatures);
-    mover.heedsZonesOfControl = unit.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) == 0.0;
-    const Unit* transport = unit.getTransport();
-    mover.ridesTransport = transport != nullptr && !transport->hasTrait(trait::assaultVehicle) &&
-                           !transport->hasTrait(trait::ossurnsInvasionBeams);
-    mover.liftsOff = transport != nullptr && transport->hasTrait(trait::flyer);
+    mover.amphibious = unitHasTrait(unit, trait::amphibious);
+    mover.crossesLowTiles = unitCrossesLowTiles(unit);
+    mover.harvestsResources = unitHasTrait(unit, trait::harvestResourceFeatures);
+    mover.heedsZonesOfControl = !unitIgnoresZonesOfControl(unit);
+    const Unit* transport = findUnitTransport(unit);
+    mover.ridesTransport = transport != nullptr && !unitHasTrait(*transport, trait::assaultVehicle) &&
+                           !unitHasTrait(*transport, trait::ossurnsInvasionBeams);
+    mover.liftsOff = transport != nullptr && unitHasTrait(*transport, trait::flyer);
     mover.penalizesWireWeed = parameters->penalizeWireWeed && !flying && !hovering;
     unitHalf.record(unit, parameters->getStart());
     forgetStaleKept();
@@ -812,14 +814,14 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     const TileManager& tiles = tileManagerOf(world);
     const std::uint8_t occupancy = tiles.getOccupancy()[node];
     const Unit* occupant = (occupancy & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
-    const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
-    if (occupied && areEnemies(occupant->getPlayer(), *mover.player) &&
-        !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
+    const bool occupied = occupant != nullptr && isUnitVisibleTo(*occupant, *viewer);
+    if (occupied && areEnemies(unitPlayerOf(*occupant), *mover.player) &&
+        !((flying && !unitHasTrait(*occupant, trait::flyer)) || phasing)) {
         return;
     }
-    const bool boards = occupied && unit.canEmbark(*occupant);
+    const bool boards = occupied && unitCanEmbark(unit, *occupant);
     const bool isGoal = node == mover.goal;
-    entry.boardsFlyer = isGoal && occupied && occupant->hasTrait(trait::flyer) && boards;
+    entry.boardsFlyer = isGoal && occupied && unitHasTrait(*occupant, trait::flyer) && boards;
     if (tiles.getLevels()[node] <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
         return;
     }
@@ -874,12 +876,12 @@ bool Pathfinder::canStartTurn(std::uint32_t node)
     // Unit::canEnter's answer for the tile, visibility respected and without boarding, from the
     // copies: no search reaches a tile on the map edge, and the viewer is the request's.
     if (mover.harvestsResources) {
-        return mover.unit->canEnter(*nodeTiles[node], true, false, parameters->useControlledPlayerView);
+        return unitCanEnter(*mover.unit, *nodeTiles[node], true, false, parameters->useControlledPlayerView);
     }
     const TileManager& tiles = tileManagerOf(world);
     const Unit* occupant =
         (tiles.getOccupancy()[node] & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
-    if (occupant != nullptr && occupant != mover.unit && occupant->isVisibleTo(*viewer)) {
+    if (occupant != nullptr && occupant != mover.unit && isUnitVisibleTo(*occupant, *viewer)) {
         return false;
     }
     if (tiles.getLevels()[node] < 2 && !mover.crossesLowTiles) {
@@ -926,11 +928,11 @@ void Pathfinder::buildPath(std::uint32_t end)
     PathNode& last = *path.nodes.front();
     Unit* unit = parameters->unit;
     if (unit != nullptr && last.movementLeft > 0.0f) {
-        const Unit* occupant = unit->getTile().getUnit();
-        const Unit* transport = unit->getTransport();
-        const bool keepsMovement = (occupant != nullptr && occupant->hasTrait(trait::headquarters)) ||
-                                   (transport != nullptr && transport->hasTrait(trait::assaultVehicle) &&
-                                    transport->hasTrait(trait::ossurnsInvasionBeams));
+        const Unit* occupant = unitTileOf(*unit).getUnit();
+        const Unit* transport = findUnitTransport(*unit);
+        const bool keepsMovement = (occupant != nullptr && unitHasTrait(*occupant, trait::headquarters)) ||
+                                   (transport != nullptr && unitHasTrait(*transport, trait::assaultVehicle) &&
+                                    unitHasTrait(*transport, trait::ossurnsInvasionBeams));
         if (!keepsMovement) {
             last.movementLeft = 0.0f;
         }
@@ -963,10 +965,10 @@ void Pathfinder::collectMostDamagingTiles(const PathParameters& request, const s
             return;
         }
         Tile* candidate = candidates[next];
-        if (candidate == target.findTile() || !unit.canEnter(*candidate, true, false, true)) {
+        if (candidate == findUnitTile(target) || !unitCanEnter(unit, *candidate, true, false, true)) {
             continue;
         }
-        const double damage = unit.getExpectedDamage(*candidate, target, goal, request.useControlledPlayerView);
+        const double damage = unitExpectedDamageOf(unit, *candidate, target, goal, request.useControlledPlayerView);
         const std::lock_guard<std::mutex> lock(mutex);
         if (damage > bestDamage) {
             bestDamage = damage;
@@ -1011,11 +1013,11 @@ const Path& Pathfinder::getMostDamagingAttackPath(const PathParameters& request)
     emptyPath();
     path.parameters = request;
     Unit* target = goal.getUnit();
-    if (target == nullptr || !target->isAttackableBy(unit.getPlayer(), request.useControlledPlayerView)) {
+    if (target == nullptr || !isUnitAttackableBy(*target, unitPlayerOf(unit), request.useControlledPlayerView)) {
         return path;
     }
     const std::vector<Tile*> candidates = goal.getTilesInRangeWithSelf(
-        static_cast<std::int32_t>(unit.getRangeMax()), static_cast<std::int32_t>(unit.getRangeMin()) - 1);
+        static_cast<std::int32_t>(unitRangeMaxOf(unit)), static_cast<std::int32_t>(unitRangeMinOf(unit)) - 1);
     ferun::core::ThreadPool& pool = threadPoolOf(world);
     std::mutex mutex;
     std::atomic<std::uint32_t> index{0};

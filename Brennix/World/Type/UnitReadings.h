@@ -18,6 +18,7 @@ class UnitType;
 class World;
 namespace action {
 class Action;
+class Actions;
 }
 
 // What the folders below the units read of a unit, and the few changes their rules make to one:
@@ -55,6 +56,28 @@ bool unitHasEnabledWeapon(const Unit& unit);
 bool isUnitVisibleTo(const Unit& unit, const Player& player);
 bool isUnitAttackableBy(const Unit& unit, const Player& player, bool controlledView);
 bool isUnitCapturableBy(const Unit& unit, const Player& player, bool controlledView);
+
+// What the path searches read of the moving unit: its reach, its weapons and its range, the
+// transport it rides and what it may board, and the first and next of its queued orders.
+double unitMovementMaxOf(const Unit& unit);
+bool unitCrossesLowTiles(const Unit& unit);
+bool unitIgnoresZonesOfControl(const Unit& unit);
+bool unitHasMeleeWeapon(const Unit& unit);
+std::uint32_t unitRangeMaxOf(const Unit& unit);
+std::uint32_t unitRangeMinOf(const Unit& unit);
+bool unitCanAttack(const Unit& unit, const Tile& from, const Unit* target, const Tile& targetTile, bool meleeOnly,
+                   bool requireVisible);
+bool unitCanCaptureUnit(const Unit& unit, const Tile& from, const Unit* target, const Tile& targetTile);
+double unitExpectedDamageOf(const Unit& unit, const Tile& from, const Unit& target, const Tile& targetTile,
+                            bool controlledView);
+Unit* findUnitTransport(const Unit& unit);
+bool unitCanEmbark(const Unit& unit, const Unit& transport);
+action::Actions& unitActionsOf(const Unit& unit);
+// The target of the first queued order (null for none or an order without one), and the action
+// and target of the next order that is no move (the first order when all are moves); false and
+// nulls without orders.
+Tile* findUnitQueuedOrderTarget(const Unit& unit);
+bool findUnitNextOrder(const Unit& unit, action::Action*& action, Tile*& target);
 
 // The unit's id (its id in a packet, the entities' empty id for none), and the unit of the
 // world's unit manager that an id read from a packet names (null for the empty id, an unknown
