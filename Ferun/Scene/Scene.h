@@ -77,7 +77,6 @@ public:
     Factory& getFactory() const { return *factory; }
     ferun::video::RenderQueueManager& getRenderQueueManager() const { return *renderQueueManager; }
     ferun::core::UpdateQueueManager& getUpdateQueueManager() const { return *updateQueueManager; }
-    const ParallelUpdateWalk& getUpdateWalk() const { return *updateWalk; }
     ferun::video::Video& getVideo() const { return video; }
     std::size_t getDeletionQueueSize() const { return deletionList.size(); }
     // The queues the tree was last walked into: (queue name, drawable) in walk order.
