@@ -3,11 +3,12 @@
 #include "Ferun/Core/CPU.h"
 
 #include <chrono>
+#include <thread>
 
 namespace ferun::core {
 
-Barrier::Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch)
-    : remaining(threshold), threshold(threshold), watch(watch)
+Barrier::Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch, bool yielding)
+    : remaining(threshold), threshold(threshold), watch(watch), yielding(yielding)
 {
 }
 
@@ -40,6 +41,9 @@ void Barrier::wait()
                     return;
                 }
                 CPU::relax();
+            }
+            if (yielding) {
+                std::this_thread::yield();
             }
         } while (std::chrono::steady_clock::now() < watchedUntil);
         lock.lock();

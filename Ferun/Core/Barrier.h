@@ -17,7 +17,11 @@ namespace ferun::core {
 class Barrier {
 public:
     // watch: how long a waiting thread watches the phase before it sleeps (none by default).
-    explicit Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch = std::chrono::nanoseconds::zero());
+    // yielding: the watching thread offers its processor to others between checks, so that on
+    // a machine with more running threads than processors it does not keep the thread it
+    // waits for from running.
+    explicit Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch = std::chrono::nanoseconds::zero(),
+                     bool yielding = false);
     Barrier(const Barrier&) = delete;
     Barrier& operator=(const Barrier&) = delete;
     // Releases every waiting thread.
@@ -38,6 +42,7 @@ private:
     std::mutex mutex;
     std::uint64_t threshold;
     std::chrono::nanoseconds watch;
+    bool yielding;
     bool released = false;
 };
 

@@ -16,6 +16,8 @@ public:
     const std::string& getName() const { return name; }
     std::uint32_t getThreadLimit() const { return threadLimit; }
     std::size_t getItemCount() const { return items.size(); }
+    // What the queue holds until its next run, in the order it was given.
+    const std::vector<Updatable*>& getItems() const { return items; }
 
     // Between runs only, on the thread that calls UpdateQueueManager::run; takes no lock.
     void add(Updatable* item) { items.push_back(item); }

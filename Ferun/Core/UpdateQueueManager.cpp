@@ -4,12 +4,23 @@
 #include "Ferun/Core/Updatable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace ferun::core {
 
+namespace {
+
+// Longer than the serial steps between a frame's phases (a queue's preparation, the scene's
+// joining of its walk), short beside a frame: a worker that still waits after it sleeps.
+constexpr std::chrono::microseconds phaseWatch{200};
+
+} // namespace
+
 UpdateQueueManager::UpdateQueueManager(std::uint32_t threadCount)
-    : barrier(std::max<std::uint32_t>(threadCount, 1)), threadCount(std::max<std::uint32_t>(threadCount, 1))
+    : frameBarrier(std::max<std::uint32_t>(threadCount, 1)),
+      phaseBarrier(std::max<std::uint32_t>(threadCount, 1), phaseWatch, true),
+      threadCount(std::max<std::uint32_t>(threadCount, 1))
 {
     shares = std::make_unique<Share[]>(this->threadCount);
     workers.reserve(this->threadCount - 1);
@@ -19,7 +30,8 @@ UpdateQueueManager::UpdateQueueManager(std::uint32_t threadCount)
         }
     } catch (...) {
         stop = true;
-        barrier.release();
+        frameBarrier.release();
+        phaseBarrier.release();
         for (std::thread& worker : workers) {
             worker.join();
         }
@@ -32,7 +44,8 @@ UpdateQueueManager::~UpdateQueueManager()
     stop = true;
     // The release also lets through a worker that tested the flag just before it was set and
     // reaches the barrier only now.
-    barrier.release();
+    frameBarrier.release();
+    phaseBarrier.release();
     for (std::thread& worker : workers) {
         worker.join();
     }
@@ -67,7 +80,7 @@ void UpdateQueueManager::run(double newFrameTime)
         if (queue->threadLimit == 1) {
             currentQueue = queue.get();
             chunkSize = queue->items.size();
-            shareItems(1);
+            shareItems(queue->items.size(), 1);
             try {
                 takeItems(0);
             } catch (...) {
@@ -83,8 +96,8 @@ void UpdateQueueManager::run(double newFrameTime)
         // evenly, and at most 64 items a run, so that no thread holds back a long tail.
         const std::uint32_t takers = std::max<std::uint32_t>(queue->threadLimit, 1);
         chunkSize = std::clamp<std::size_t>(queue->items.size() / (std::size_t{takers} * 16), 1, 64);
-        shareItems(takers);
-        barrier.wait();
+        shareItems(queue->items.size(), takers);
+        beginPhase();
         if (!stop) {
             std::exception_ptr failure;
             if (queue->threadLimit > 0) {
@@ -96,35 +109,93 @@ void UpdateQueueManager::run(double newFrameTime)
                     failure = std::current_exception();
                 }
             }
-            barrier.wait();
+            phaseBarrier.wait();
             if (failure) {
                 queue->items.clear();
                 currentQueue = nullptr;
+                closeFrame();
                 std::rethrow_exception(failure);
             }
         }
         queue->items.clear();
     }
     currentQueue = nullptr;
+    closeFrame();
+}
+
+void UpdateQueueManager::beginPhase()
+{
+    if (frameOpen) {
+        phaseBarrier.wait();
+        return;
+    }
+    frameBarrier.wait();
+    frameOpen = true;
+    // The workers read the flag only after the next phase meeting; they last read it before
+    // they came to the frame barrier.
+    closing = false;
+}
+
+void UpdateQueueManager::closeFrame()
+{
+    if (!frameOpen) {
+        return;
+    }
+    closing = true;
+    phaseBarrier.wait();
+    frameOpen = false;
+}
+
+void UpdateQueueManager::runEach(std::size_t count, void* newBody, Call newCall)
+{
+    if (count == 0) {
+        return;
+    }
+    if (threadCount == 1) {
+        for (std::size_t index = 0; index < count; ++index) {
+            newCall(newBody, index);
+        }
+        return;
+    }
+    currentQueue = nullptr;
+    body = newBody;
+    call = newCall;
+    chunkSize = 1;
+    shareItems(count, threadCount);
+    beginPhase();
+    if (!stop) {
+        takeIndices(0);
+        phaseBarrier.wait();
+    }
+    body = nullptr;
+    call = nullptr;
 }
 
 void UpdateQueueManager::work(std::uint32_t index)
 {
     while (!stop) {
-        barrier.wait();
-        if (stop) {
-            return;
+        frameBarrier.wait();
+        for (;;) {
+            if (stop) {
+                return;
+            }
+            if (currentQueue == nullptr) {
+                takeIndices(index);
+            } else if (index < currentQueue->threadLimit) {
+                takeItems(index);
+            }
+            // The end of this phase, then the start of the next or the end of the frame.
+            phaseBarrier.wait();
+            phaseBarrier.wait();
+            if (stop || closing) {
+                break;
+            }
         }
-        if (index < currentQueue->threadLimit) {
-            takeItems(index);
-        }
-        barrier.wait();
     }
 }
 
-void UpdateQueueManager::shareItems(std::uint32_t takers)
+void UpdateQueueManager::shareItems(std::size_t count, std::uint32_t takers)
 {
-    const std::size_t count = currentQueue->items.size();
     shareCount = takers;
     for (std::uint32_t share = 0; share < takers; ++share) {
         shares[share].next.store(count * share / takers, std::memory_order_relaxed);
@@ -132,17 +203,14 @@ void UpdateQueueManager::shareItems(std::uint32_t takers)
     }
 }
 
-void UpdateQueueManager::takeItems(std::uint32_t index)
+template <typename Visit>
+void UpdateQueueManager::takeRuns(std::uint32_t index, Visit&& visit)
 {
     // Runs of items from the shares' indices, the thread's own share first, then the others'
     // in turn. The list, the shares and the run length were written before the barrier that
     // let this thread in, so the indices alone need no ordering.
-    const std::vector<Updatable*>& items = currentQueue->items;
     const std::size_t run = chunkSize;
     const std::uint32_t count = shareCount;
-    // Read once: a member would be read anew after every update, which the compiler cannot
-    // see into.
-    const double time = frameTime;
     for (std::uint32_t step = 0; step < count; ++step) {
         Share& share = shares[(index + step) % count];
         const std::size_t end = share.end;
@@ -151,13 +219,34 @@ void UpdateQueueManager::takeItems(std::uint32_t index)
             if (first >= end) {
                 break;
             }
-            const std::size_t last = std::min(first + run, end);
-            for (std::size_t item = first; item < last; ++item) {
-                Updatable* updatable = items[item];
-                updatable->update(updatable->getSpeed() * time);
-            }
+            visit(first, std::min(first + run, end));
         }
     }
+}
+
+void UpdateQueueManager::takeItems(std::uint32_t index)
+{
+    const std::vector<Updatable*>& items = currentQueue->items;
+    // Read once: a member would be read anew after every update, which the compiler cannot
+    // see into.
+    const double time = frameTime;
+    takeRuns(index, [&items, time](std::size_t first, std::size_t last) {
+        for (std::size_t item = first; item < last; ++item) {
+            Updatable* updatable = items[item];
+            updatable->update(updatable->getSpeed() * time);
+        }
+    });
+}
+
+void UpdateQueueManager::takeIndices(std::uint32_t index)
+{
+    void* const context = body;
+    const Call visit = call;
+    takeRuns(index, [context, visit](std::size_t first, std::size_t last) {
+        for (std::size_t item = first; item < last; ++item) {
+            visit(context, item);
+        }
+    });
 }
 
 } // namespace ferun::core

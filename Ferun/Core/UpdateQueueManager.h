@@ -17,7 +17,10 @@ namespace ferun::core {
 // Runs named queues of Updatables once per frame on a fixed group of threads, queue after
 // queue in the order they were added, with a barrier between queues so that every item of
 // one queue has finished before the next queue begins. Thread 0 is the caller of run; the
-// others are workers that sleep at the barrier between queues and between frames.
+// others are workers. Between frames they sleep; within a frame (from the first forEach or
+// queue that needs them to the end of run) they watch for the next queue a little while
+// before sleeping, since the queues follow one another within microseconds and a sleeping
+// thread takes tens of them to wake.
 class UpdateQueueManager {
 public:
     // A thread count of 0 is raised to 1: a barrier for no thread would never complete.
@@ -35,6 +38,18 @@ public:
     // queues. One thread at a time, never from inside an update.
     void run(double frameTime);
 
+    // Calls body(index) once for every index in [0, count) on the manager's threads, the
+    // caller's among them, and returns when every call has returned. Each thread starts on a
+    // run of neighbouring indices of its own, in the same split as a queue's items, then helps
+    // with the others'. The calls must not throw. Between runs only, like run.
+    template <typename Body>
+    void forEach(std::size_t count, Body&& body)
+    {
+        auto* context = &body;
+        runEach(count, const_cast<void*>(static_cast<const void*>(context)),
+                [](void* callable, std::size_t index) noexcept { (*static_cast<decltype(context)>(callable))(index); });
+    }
+
     std::uint32_t getThreadCount() const { return threadCount; }
 
 private:
@@ -47,15 +62,35 @@ private:
         std::size_t end = 0;
     };
 
-    void work(std::uint32_t index);
-    // Splits the current queue's items into one share per taking thread.
-    void shareItems(std::uint32_t takers);
-    void takeItems(std::uint32_t index);
+    using Call = void (*)(void*, std::size_t) noexcept;
 
-    // Written by thread 0 before it arrives at the barrier and read by the workers after they
-    // leave it; the barrier's mutex orders those accesses.
+    void runEach(std::size_t count, void* body, Call call);
+    // Thread 0's side of a phase the workers share, and the meeting that sends them back to
+    // sleep until the next frame.
+    void beginPhase();
+    void closeFrame();
+    void work(std::uint32_t index);
+    // Splits count items (or indices) into one share per taking thread.
+    void shareItems(std::size_t count, std::uint32_t takers);
+    void takeItems(std::uint32_t index);
+    void takeIndices(std::uint32_t index);
+    // Hands visit(first, last) the runs this thread takes, its own share first.
+    template <typename Visit>
+    void takeRuns(std::uint32_t index, Visit&& visit);
+
+    // Written by thread 0 before it arrives at a barrier and read by the workers after they
+    // leave it; the barrier orders those accesses.
     UpdateQueue* currentQueue = nullptr;
-    Barrier barrier;
+    // forEach's body when no queue is current; written and read as currentQueue is.
+    void* body = nullptr;
+    Call call = nullptr;
+    // The workers wait for a frame at the first, and for the phases within one at the second.
+    Barrier frameBarrier;
+    Barrier phaseBarrier;
+    // Thread 0's: whether the workers are within a frame.
+    bool frameOpen = false;
+    // Set by thread 0 for the meeting that ends a frame; cleared once the next has begun.
+    bool closing = false;
     double frameTime = 0.0;
     // Written by thread 0 with currentQueue, as are the shares' bounds.
     std::size_t chunkSize = 1;

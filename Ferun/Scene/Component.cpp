@@ -6,6 +6,7 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Container.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/UpdateWalk.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Video.h"
@@ -145,8 +146,14 @@ void Component::render()
 
 void Component::enqueueUpdate()
 {
+    UpdateWalk walk;
+    walkUpdate(walk);
+}
+
+void Component::walkUpdate(UpdateWalk& walk)
+{
     for (ferun::core::UpdateQueue* queue : updateQueues) {
-        queue->add(this);
+        walk.add(*queue, *this);
     }
 }
 

@@ -28,6 +28,7 @@ namespace ferun::scene {
 class Container;
 class Factory;
 class Scene;
+class UpdateWalk;
 
 // A node of the scene graph: position, rotation and scale relative to its parent, the world
 // transformation that follows from them, and the render and update queues it is drawn and
@@ -65,9 +66,14 @@ public:
     // The tree walk of the scene's render: marks the drawables used and hands them to their
     // queues; a container goes on into its visible children.
     virtual void render();
-    // The tree walk of the scene's update: puts the component into its update queues; a
-    // container goes on into its active children.
+    // Puts the component and its active subtrees into their update queues, on the calling
+    // thread.
     virtual void enqueueUpdate();
+    // The tree walk of the scene's update: hands the component to the walk for its update
+    // queues; a container goes on into its active children. The scene's walk runs on several
+    // threads at once in different subtrees: an override reads what it decides on, and
+    // changes nothing.
+    virtual void walkUpdate(UpdateWalk& walk);
 
     using ferun::video::Renderable::render;
 

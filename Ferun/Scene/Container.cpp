@@ -1,5 +1,7 @@
 #include "Ferun/Scene/Container.h"
 
+#include "Ferun/Scene/UpdateWalk.h"
+
 #include <algorithm>
 
 namespace ferun::scene {
@@ -66,15 +68,20 @@ inline void Container::prefetchWalked(const Component& child)
     __builtin_prefetch(&child.active);
 }
 
-void Container::enqueueUpdate()
+void Container::walkUpdate(UpdateWalk& walk)
 {
-    Component::enqueueUpdate();
+    Component::walkUpdate(walk);
+    if (!walk.split(children)) {
+        walkChildren(walk, children.data(), children.size());
+    }
+}
+
+void Container::walkChildren(UpdateWalk& walk, Component* const* list, std::size_t count)
+{
     // The walk goes from component to component through memory far apart, and each visit waits
     // for its component to arrive: asking for the next few children ahead lets their fetches
     // overlap with this one's walk.
     constexpr std::size_t ahead = 8;
-    const std::size_t count = children.size();
-    Component* const* const list = children.data();
     for (std::size_t index = 0; index < std::min(ahead, count); ++index) {
         prefetchWalked(*list[index]);
     }
@@ -84,7 +91,7 @@ void Container::enqueueUpdate()
         }
         Component* child = list[index];
         if (child->active) {
-            child->enqueueUpdate();
+            child->walkUpdate(walk);
         }
     }
 }

@@ -20,10 +20,13 @@ public:
 
     void updateTransformation() override;
     void render() override;
-    void enqueueUpdate() override;
+    void walkUpdate(UpdateWalk& walk) override;
     using Component::render;
 
     const std::vector<Component*>& getChildren() const { return children; }
+
+    // The update walk of the active ones among count children from first, in order.
+    static void walkChildren(UpdateWalk& walk, Component* const* first, std::size_t count);
 
 private:
     friend class Component;

@@ -6,6 +6,7 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/Factory.h"
+#include "Ferun/Scene/ParallelUpdateWalk.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Video.h"
@@ -31,10 +32,12 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio)
         // "Serial" runs its items one after the other; the parallel queues use every thread.
         updateQueueManager->add(std::make_unique<ferun::core::UpdateQueue>(name, name == "Serial" ? 1 : threads));
     }
+    updateWalk = std::make_unique<ParallelUpdateWalk>(*updateQueueManager);
 }
 
 Scene::~Scene()
 {
+    updateWalk.reset();
     updateQueueManager.reset();
     renderQueueManager.reset();
     factory.reset();
@@ -44,6 +47,8 @@ Scene::~Scene()
     }
     blueprintManager.reset();
 }
+
+void Scene::enqueueUpdate() { updateWalk->run(*this); }
 
 void Scene::update(double frameTime)
 {

@@ -21,6 +21,8 @@ class RenderQueueManager;
 
 namespace ferun::scene {
 
+class ParallelUpdateWalk;
+
 // The root of one scene graph and the View of the nodes below it: it owns the scene's
 // blueprints, its factory, its render queues, its update queues ("Serial", then "Parallel0"
 // to "Parallel4") and a deletion list of nodes waiting until they say they may go. The owner (the game's scene)
@@ -35,6 +37,9 @@ public:
     // it would say it may go.
     ~Scene() override;
 
+    // Walks the tree into the update queues on the queues' threads: each queue receives what
+    // a walk on one thread gives, in the same order.
+    void enqueueUpdate() override;
     // Enqueues the tree, runs the queues with the frame time, then deletes the nodes of the
     // deletion list that say they may go (front to back; the others keep their order).
     void update(double frameTime) override;
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<ferun::video::RenderQueueManager> renderQueueManager;
     ShadowMap* shadowMap = nullptr;
     std::unique_ptr<ferun::core::UpdateQueueManager> updateQueueManager;
+    std::unique_ptr<ParallelUpdateWalk> updateWalk;
     ferun::video::Video& video;
     std::vector<std::pair<std::string, ferun::video::Renderable*>> drawList;
     // A scene too heavy for the frame rate is slow every frame: one line in a while says so.

@@ -205,9 +205,9 @@ void Vegetation::update(double frameTime)
     updateTransformation();
 }
 
-void Vegetation::enqueueUpdate()
+void Vegetation::walkUpdate(ferun::scene::UpdateWalk& walk)
 {
-    ferun::scene::Component::enqueueUpdate();
+    ferun::scene::Component::walkUpdate(walk);
     if (!effect || !effect->isActive() || !isVisible() || !effect->isVisible()) {
         return;
     }
@@ -216,7 +216,7 @@ void Vegetation::enqueueUpdate()
             return;
         }
     }
-    effect->enqueueUpdate();
+    effect->walkUpdate(walk);
 }
 
 void Vegetation::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)

@@ -49,7 +49,7 @@ public:
     void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
     // Itself (while it sinks), and its effect only while the tile is drawn: a large map's
     // thousands of forests would otherwise emit their leaves into nothing every frame.
-    void enqueueUpdate() override;
+    void walkUpdate(ferun::scene::UpdateWalk& walk) override;
 
     // The candidates of one set around the base point: per block place a disc of radius 64
     // with a drawn number of plants, dropped on water, on ground more than 32 off the base

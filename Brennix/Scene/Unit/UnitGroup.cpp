@@ -382,7 +382,7 @@ bool UnitGroup::isFirstActingMember(const Unit& member)
     return firstActingMember == &member;
 }
 
-void UnitGroup::enqueueUpdate()
+void UnitGroup::walkUpdate(ferun::scene::UpdateWalk& walk)
 {
     const world::action::Action* action = unit.getCurrentOrder().findAction();
     const bool timed = action != nullptr && action->getDurationInSeconds() > 0.0;
@@ -390,7 +390,7 @@ void UnitGroup::enqueueUpdate()
     if (tile != nullptr && !timed && !scene.isTileInView(*tile)) {
         return;
     }
-    Container::enqueueUpdate();
+    Container::walkUpdate(walk);
 }
 
 void UnitGroup::update(double frameTime)

@@ -49,7 +49,7 @@ public:
     bool isFirstActingMember(const Unit& member);
 
     // Left out of the frame while its tile is out of view, unless a timed action is shown.
-    void enqueueUpdate() override;
+    void walkUpdate(ferun::scene::UpdateWalk& walk) override;
     // Follows the centre to its tile, refreshes its visibility and ends the world's wait.
     void update(double frameTime) override;
 
