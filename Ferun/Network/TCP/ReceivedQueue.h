@@ -16,8 +16,10 @@ namespace ferun::network::tcp {
 // The entries' memory stays from one burst to the next. A deque would take a block every few
 // packets on an I/O thread and free it on the main thread, which costs both more than handling a
 // small packet; here the taken entries at the front are reused once the queue is empty, or moved
-// over when they fill half of it and it would otherwise grow. The memory of an unusually long
-// queue is given back once the queue is empty.
+// over when they fill half of it and it would otherwise grow. Memory beyond keptCapacity entries
+// is given back when the queue empties after a burst that used less than a quarter of it: a
+// flood's memory goes once traffic is back to normal, while bursts of the same large size keep
+// theirs instead of growing it anew each time.
 class ReceivedQueue {
 public:
     // A received packet and its place in the arrival order of its communicator.
@@ -26,8 +28,8 @@ public:
         Packet packet;
     };
 
-    // Entries beyond this many are not kept once the queue is empty.
-    static constexpr std::size_t keptCapacity = 16384;
+    // Room for this many entries is always kept.
+    static constexpr std::size_t keptCapacity = 4096;
 
     bool empty() const { return head == entries.size(); }
     std::size_t size() const { return entries.size() - head; }
@@ -45,6 +47,9 @@ public:
             head = 0;
         }
         entries.push_back(std::move(entry));
+        if (entries.size() - head > longest) {
+            longest = entries.size() - head;
+        }
     }
 
     void pop_front()
@@ -58,11 +63,12 @@ public:
     void clear()
     {
         head = 0;
-        if (entries.capacity() > keptCapacity) {
+        if (entries.capacity() > keptCapacity && 4 * longest < entries.capacity()) {
             std::vector<Entry>().swap(entries);
         } else {
             entries.clear();
         }
+        longest = 0;
     }
 
     // Entries the memory has room for (taken ones at the front included).
@@ -74,6 +80,8 @@ private:
 
     std::vector<Entry> entries;
     std::size_t head = 0;
+    // The most entries waiting at once since the queue was last empty.
+    std::size_t longest = 0;
 };
 
 } // namespace ferun::network::tcp

@@ -65,18 +65,25 @@ TEST(ReceivedQueueTest, KeepsArrivalOrderWhileItsMemoryIsReusedMovedOverAndGrown
     EXPECT_TRUE(queue.empty());
 }
 
-// A peer that floods the queue while the main thread is held up does not leave the queue holding
-// that memory for good: once taken, it goes back.
-TEST(ReceivedQueueTest, TheMemoryOfAnUnusuallyLongQueueIsGivenBackOnceTaken)
+// Bursts of the same large size keep the queue's memory instead of growing it anew each time;
+// a flood's memory goes back once a short burst has followed it.
+TEST(ReceivedQueueTest, KeepsTheMemoryOfRepeatedLargeBurstsAndGivesAFloodsBackAfterAShortBurst)
 {
     ReceivedQueue queue;
-    for (std::uint64_t sequence = 0; sequence <= ReceivedQueue::keptCapacity; ++sequence) {
-        queue.push_back(queueEntry(sequence));
-    }
-    ASSERT_GT(queue.getCapacity(), ReceivedQueue::keptCapacity);
-    while (!queue.empty()) {
-        queue.pop_front();
-    }
+    const auto burst = [&](std::uint64_t count) {
+        for (std::uint64_t sequence = 0; sequence < count; ++sequence) {
+            queue.push_back(queueEntry(sequence));
+        }
+        while (!queue.empty()) {
+            queue.pop_front();
+        }
+    };
+    burst(5 * ReceivedQueue::keptCapacity);
+    const std::size_t capacity = queue.getCapacity();
+    ASSERT_GT(capacity, 4 * ReceivedQueue::keptCapacity);
+    burst(5 * ReceivedQueue::keptCapacity);
+    EXPECT_EQ(queue.getCapacity(), capacity);
+    burst(10);
     EXPECT_EQ(queue.getCapacity(), 0u);
     queue.push_back(queueEntry(1));
     EXPECT_EQ(queue.front().sequence, 1u);
