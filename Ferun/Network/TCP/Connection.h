@@ -4,11 +4,11 @@
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/RelayID.h"
 #include "Ferun/Network/TCP/FrameReader.h"
+#include "Ferun/Network/TCP/ReceivedQueue.h"
 #include "Ferun/Network/TCP/WriteBuffer.h"
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -111,11 +111,6 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // A received packet and its place in the arrival order of its communicator.
-    struct Received {
-        std::uint64_t sequence;
-        Packet packet;
-    };
 
     bool autoReconnect = false;
     double ping = 0.0;
@@ -147,7 +142,7 @@ private:
     // Raised whenever the socket is closed, so completions of the old socket know they are stale.
     std::uint64_t session = 0;
     // Received packets in arrival order, until the main thread takes them.
-    std::deque<Received> received;
+    ReceivedQueue received;
     // Bytes received while the packets are held back for a batch.
     std::uint64_t heldBackBytes = 0;
     bool relayRequested = false;
