@@ -26,6 +26,7 @@
 #include "Ferun/Core/XMLResource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -56,7 +57,12 @@ double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
 constexpr std::uint32_t surroundingsReach = 4;
 // How far from a tile the exploration value looks for land unexplored.
 constexpr std::uint32_t explorationReach = 2;
+static_assert(surroundingsReach == TileRecordPass::patternReach, "the pattern is the surroundings'");
 static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps the ids of the surroundings' tiles");
+
+// Whether the record's strengths hold anything to add: -0.0 and 0.0 add nothing to a sum that is
+// not -0.0.
+bool holdsStrength(const TileRecordPass::Strengths& strength) { return strength.enemy != 0.0 || strength.own != 0.0; }
 
 } // namespace
 
@@ -99,6 +105,7 @@ std::size_t TileRecordPass::begin()
     }
     // A step to a neighbour moves at most one row and one column.
     reachSpan = surroundingsReach * (static_cast<std::uint32_t>(tiles.getWidth()) + 1);
+    readPatterns();
 
     // A tile is within a unit's reach when the unit's tile is within the tile's: the ranges
     // count steps over tiles off the map's edge both ways, and a tile on the edge, which no
@@ -153,6 +160,14 @@ std::size_t TileRecordPass::begin()
         strengthNear[id].store(false, std::memory_order_relaxed);
     }
     strengths.assign(slots, Strengths{});
+    const std::size_t words = std::size_t{gridHeight} * rowWords;
+    if (strengthBitsSize < words) {
+        strengthBits = std::make_unique<std::atomic<std::uint64_t>[]>(words);
+        strengthBitsSize = words;
+    }
+    for (std::size_t word = 0; word < strengthBitsSize; ++word) {
+        strengthBits[word].store(0, std::memory_order_relaxed);
+    }
 
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
@@ -231,6 +246,12 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
         record.markProximity = proximity;
         if (tile->getID() < strengths.size()) {
             strengths[tile->getID()] = Strengths{record.enemyStrength, record.ownStrength};
+            if (holdsStrength(strengths[tile->getID()]) && tile->getID() < std::uint64_t{gridWidth} * gridHeight) {
+                const std::uint32_t row = tile->getID() / gridWidth;
+                const std::uint32_t column = tile->getID() % gridWidth;
+                strengthBits[std::size_t{row} * rowWords + column / 64].fetch_or(std::uint64_t{1} << (column % 64),
+                                                                                  std::memory_order_relaxed);
+            }
         }
         // The surroundings of the tiles around read this record's strengths. A worker setting
         // them reads these marks only once the records of every tile within reach are set.
@@ -310,17 +331,22 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                     ownNearby += strength.own;
                 }
             };
-            if (ids.size() == around.size()) {
-                for (const std::uint32_t near : ids) {
-                    add(near);
+            // A sum that starts at -0.0 (or below) is walked in full: adding 0.0 to -0.0 is not
+            // adding nothing. The pattern's tiles lie within the span.
+            const bool skipsZeros = !std::signbit(enemyNearby) && !std::signbit(ownNearby);
+            if (!skipsZeros || ids.size() != around.size() || !addStrengthsNear(*tile, ids, enemyNearby, ownNearby)) {
+                if (ids.size() == around.size()) {
+                    for (const std::uint32_t near : ids) {
+                        add(near);
+                    }
+                } else {
+                    for (const Tile* near : around) {
+                        add(near->getID());
+                    }
                 }
-            } else {
-                for (const Tile* near : around) {
-                    add(near->getID());
-                }
+                // Other workers may still be setting the records beyond this span.
+                FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
             }
-            // Other workers may still be setting the records beyond this span.
-            FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
         }
         record.enemyStrengthNearby = enemyNearby;
         record.ownStrengthNearby = ownNearby;
@@ -380,6 +406,118 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.citySiteScore = 0.0;
         }
     }
+}
+
+void TileRecordPass::readPatterns()
+{
+    const TileManager& tiles = strategy.getPlayer().getWorld().getTileManager();
+    gridWidth = static_cast<std::uint32_t>(tiles.getWidth());
+    gridHeight = static_cast<std::uint32_t>(tiles.getHeight());
+    rowWords = (gridWidth + 63) / 64;
+    constexpr auto reach = static_cast<std::int32_t>(patternReach);
+    for (std::uint32_t parity = 0; parity < patterns.size(); ++parity) {
+        Pattern& pattern = patterns[parity];
+        pattern.valid = false;
+        const std::uint32_t row = patternReach + parity;
+        const std::uint32_t column = gridWidth / 2;
+        if (column <= patternReach || column + patternReach + 1 >= gridWidth || row + patternReach >= gridHeight) {
+            continue;
+        }
+        const std::uint32_t id = row * gridWidth + column;
+        const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(id, patternReach);
+        if (id >= tiles.getAllocatedSize() || ids.size() != Pattern::tiles) {
+            continue;
+        }
+        for (std::array<std::uint8_t, Pattern::columns>& places : pattern.places) {
+            places.fill(Pattern::none);
+        }
+        pattern.first.fill(std::numeric_limits<std::int32_t>::max());
+        pattern.last.fill(std::numeric_limits<std::int32_t>::min());
+        bool valid = true;
+        for (std::size_t place = 0; place < ids.size() && valid; ++place) {
+            const auto rows = static_cast<std::int32_t>(ids[place] / gridWidth) - static_cast<std::int32_t>(row);
+            const auto columns = static_cast<std::int32_t>(ids[place] % gridWidth) - static_cast<std::int32_t>(column);
+            if (rows < -reach || rows > reach || columns < -Pattern::rows || columns > Pattern::rows) {
+                valid = false;
+                break;
+            }
+            std::uint8_t& placed = pattern.places[static_cast<std::size_t>(rows + reach)][static_cast<std::size_t>(columns + Pattern::rows)];
+            pattern.offsets[place] = std::int64_t{ids[place]} - std::int64_t{id};
+            valid = placed == Pattern::none && static_cast<std::uint64_t>(std::abs(pattern.offsets[place])) <= reachSpan;
+            placed = static_cast<std::uint8_t>(place);
+            std::int32_t& first = pattern.first[static_cast<std::size_t>(rows + reach)];
+            std::int32_t& last = pattern.last[static_cast<std::size_t>(rows + reach)];
+            first = std::min(first, columns);
+            last = std::max(last, columns);
+        }
+        // Each row's tiles side by side, to be read a row at a time.
+        pattern.leftmost = 0;
+        pattern.rightmost = 0;
+        for (std::size_t rows = 0; rows < pattern.first.size() && valid; ++rows) {
+            for (std::int32_t columns = pattern.first[rows]; columns <= pattern.last[rows]; ++columns) {
+                valid = valid && pattern.places[rows][static_cast<std::size_t>(columns + Pattern::rows)] != Pattern::none;
+            }
+            if (pattern.first[rows] <= pattern.last[rows]) {
+                pattern.leftmost = std::min(pattern.leftmost, pattern.first[rows]);
+                pattern.rightmost = std::max(pattern.rightmost, pattern.last[rows]);
+            }
+        }
+        pattern.valid = valid;
+    }
+}
+
+bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const
+{
+    const std::uint32_t id = tile.getID();
+    if (gridWidth == 0 || ids.size() != Pattern::tiles) {
+        return false;
+    }
+    const std::uint32_t row = id / gridWidth;
+    const auto column = static_cast<std::int64_t>(id % gridWidth);
+    const Pattern& pattern = patterns[row & 1U];
+    if (!pattern.valid || row < patternReach || row + patternReach >= gridHeight || column + pattern.leftmost < 0 ||
+        column + pattern.rightmost >= std::int64_t{gridWidth}) {
+        return false;
+    }
+    bool same = true;
+    for (std::size_t place = 0; place < Pattern::tiles; ++place) {
+        same = same && std::int64_t{ids[place]} == std::int64_t{id} + pattern.offsets[place];
+    }
+    if (!same) {
+        return false;
+    }
+    // The places of the tiles with a strength, a row at a time, then in the list's order.
+    std::array<std::uint8_t, Pattern::tiles> found{};
+    std::size_t count = 0;
+    for (std::size_t rows = 0; rows < pattern.first.size(); ++rows) {
+        const std::int32_t first = pattern.first[rows];
+        const std::int32_t last = pattern.last[rows];
+        if (first > last) {
+            continue;
+        }
+        const std::uint64_t gridRow = row + rows - patternReach;
+        const auto from = static_cast<std::uint64_t>(column + first);
+        const auto length = static_cast<std::uint32_t>(last - first + 1);
+        const std::size_t word = gridRow * rowWords + from / 64;
+        const auto shift = static_cast<std::uint32_t>(from % 64);
+        std::uint64_t bits = strengthBits[word].load(std::memory_order_relaxed) >> shift;
+        if (shift + length > 64) {
+            bits |= strengthBits[word + 1].load(std::memory_order_relaxed) << (64 - shift);
+        }
+        bits &= (std::uint64_t{1} << length) - 1;
+        while (bits != 0) {
+            const auto bit = static_cast<std::int32_t>(std::countr_zero(bits));
+            found[count++] = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
+            bits &= bits - 1;
+        }
+    }
+    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t index = 0; index < count; ++index) {
+        const Strengths& strength = strengths[ids[found[index]]];
+        enemy += strength.enemy;
+        own += strength.own;
+    }
+    return true;
 }
 
 std::pair<std::size_t, std::size_t> TileRecordPass::getRecordsRead(std::size_t from, std::size_t to) const
