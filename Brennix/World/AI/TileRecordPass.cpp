@@ -418,9 +418,10 @@ void TileRecordPass::readPatterns()
     for (std::uint32_t parity = 0; parity < patterns.size(); ++parity) {
         Pattern& pattern = patterns[parity];
         pattern.valid = false;
-        const std::uint32_t row = patternReach + parity;
+        // Read off a tile whose surroundings keep clear of the map's edge, which no range holds.
+        const std::uint32_t row = patternReach + 2 + parity;
         const std::uint32_t column = gridWidth / 2;
-        if (column <= patternReach || column + patternReach + 1 >= gridWidth || row + patternReach >= gridHeight) {
+        if (column <= patternReach + 1 || column + patternReach + 2 >= gridWidth || row + patternReach + 2 >= gridHeight) {
             continue;
         }
         const std::uint32_t id = row * gridWidth + column;
@@ -450,12 +451,14 @@ void TileRecordPass::readPatterns()
             first = std::min(first, columns);
             last = std::max(last, columns);
         }
-        // Each row's tiles side by side, to be read a row at a time.
+        // Each row's tiles side by side, to be read a row at a time; the tile itself, which its
+        // list leaves out, is the one gap.
         pattern.leftmost = 0;
         pattern.rightmost = 0;
         for (std::size_t rows = 0; rows < pattern.first.size() && valid; ++rows) {
             for (std::int32_t columns = pattern.first[rows]; columns <= pattern.last[rows]; ++columns) {
-                valid = valid && pattern.places[rows][static_cast<std::size_t>(columns + Pattern::rows)] != Pattern::none;
+                const bool own = rows == static_cast<std::size_t>(reach) && columns == 0;
+                valid = valid && (own || pattern.places[rows][static_cast<std::size_t>(columns + Pattern::rows)] != Pattern::none);
             }
             if (pattern.first[rows] <= pattern.last[rows]) {
                 pattern.leftmost = std::min(pattern.leftmost, pattern.first[rows]);
@@ -507,7 +510,11 @@ bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uin
         bits &= (std::uint64_t{1} << length) - 1;
         while (bits != 0) {
             const auto bit = static_cast<std::int32_t>(std::countr_zero(bits));
-            found[count++] = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
+            // The tile's own strengths start the sums.
+            const std::uint8_t place = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
+            if (place != Pattern::none) {
+                found[count++] = place;
+            }
             bits &= bits - 1;
         }
     }
