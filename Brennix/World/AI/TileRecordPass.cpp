@@ -115,11 +115,15 @@ std::size_t TileRecordPass::begin()
     // transport's cargo stand on its tile).
     threatened.assign(slots, 0);
     threatSources.resize(slots);
+    enemyBits.assign(std::size_t{gridHeight} * rowWords, 0);
     world.getUnitManager().forEach([&](const Unit& unit) {
         const Tile* tile = unit.findTile();
         const Unit* standing = tile != nullptr ? tile->getUnit() : nullptr;
         if (standing == nullptr || !standing->getPlayer().isEnemy(player)) {
             return;
+        }
+        if (const std::uint32_t id = tile->getID(); id < std::uint64_t{gridWidth} * gridHeight) {
+            enemyBits[std::size_t{id / gridWidth} * rowWords + id % gridWidth / 64] |= std::uint64_t{1} << (id % gridWidth % 64);
         }
         for (const Tile* near : tile->getNeighborsInRangeCached(PlayerStrategy::threatReach)) {
             const std::uint32_t id = near->getID();
@@ -296,6 +300,20 @@ double TileRecordPass::getThreat(const Tile& tile) const
     if (id < threatened.size() && threatened[id] == 1 && !tile.isOnMapEdge() && !threatSources[id]->isOnMapEdge()) {
         return threats->getThreatFrom(*threatSources[id], tile, strategy.getPlayer());
     }
+    // Within reach of several: the tiles with an enemy on them, in the order of the tile's list.
+    const TileManager& tiles = strategy.getPlayer().getWorld().getTileManager();
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(PlayerStrategy::threatReach);
+    std::array<std::uint8_t, Pattern::tiles> found{};
+    std::size_t count = 0;
+    const auto word = [this](std::size_t index) { return enemyBits[index]; };
+    if (tiles.getNeighborIDs(id, PlayerStrategy::threatReach).size() == around.size() &&
+        findPlaces(tile, tiles.getNeighborIDs(id, surroundingsReach), word, around.size(), found, count)) {
+        std::array<const Tile*, Pattern::tiles> sources{};
+        for (std::size_t index = 0; index < count; ++index) {
+            sources[index] = around[found[index]];
+        }
+        return threats->getThreatFromEach(std::span<const Tile* const>(sources.data(), count), tile, strategy.getPlayer());
+    }
     return threats->getThreat(tile, strategy.getPlayer());
 }
 
@@ -469,7 +487,9 @@ void TileRecordPass::readPatterns()
     }
 }
 
-bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const
+template <typename Word>
+bool TileRecordPass::findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
+                                std::array<std::uint8_t, Pattern::tiles>& found, std::size_t& count) const
 {
     const std::uint32_t id = tile.getID();
     if (gridWidth == 0 || ids.size() != Pattern::tiles) {
@@ -489,9 +509,8 @@ bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uin
     if (!same) {
         return false;
     }
-    // The places of the tiles with a strength, a row at a time, then in the list's order.
-    std::array<std::uint8_t, Pattern::tiles> found{};
-    std::size_t count = 0;
+    // A row at a time, then in the list's order.
+    count = 0;
     for (std::size_t rows = 0; rows < pattern.first.size(); ++rows) {
         const std::int32_t first = pattern.first[rows];
         const std::int32_t last = pattern.last[rows];
@@ -501,24 +520,36 @@ bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uin
         const std::uint64_t gridRow = row + rows - patternReach;
         const auto from = static_cast<std::uint64_t>(column + first);
         const auto length = static_cast<std::uint32_t>(last - first + 1);
-        const std::size_t word = gridRow * rowWords + from / 64;
+        const std::size_t index = gridRow * rowWords + from / 64;
         const auto shift = static_cast<std::uint32_t>(from % 64);
-        std::uint64_t bits = strengthBits[word].load(std::memory_order_relaxed) >> shift;
+        std::uint64_t bits = word(index) >> shift;
         if (shift + length > 64) {
-            bits |= strengthBits[word + 1].load(std::memory_order_relaxed) << (64 - shift);
+            bits |= word(index + 1) << (64 - shift);
         }
         bits &= (std::uint64_t{1} << length) - 1;
         while (bits != 0) {
             const auto bit = static_cast<std::int32_t>(std::countr_zero(bits));
-            // The tile's own strengths start the sums.
+            // The tile itself is not in its list.
             const std::uint8_t place = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
-            if (place != Pattern::none) {
+            if (place != Pattern::none && place < within) {
                 found[count++] = place;
             }
             bits &= bits - 1;
         }
     }
     std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    return true;
+}
+
+bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const
+{
+    std::array<std::uint8_t, Pattern::tiles> found{};
+    std::size_t count = 0;
+    const auto word = [this](std::size_t index) { return strengthBits[index].load(std::memory_order_relaxed); };
+    if (!findPlaces(tile, ids, word, Pattern::tiles, found, count)) {
+        return false;
+    }
+    // The tile's own strengths start the sums.
     for (std::size_t index = 0; index < count; ++index) {
         const Strengths& strength = strengths[ids[found[index]]];
         enemy += strength.enemy;

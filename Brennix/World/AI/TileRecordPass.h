@@ -56,6 +56,7 @@ public:
         std::vector<Strengths> strengths;
         std::unique_ptr<std::atomic<std::uint64_t>[]> strengthBits;
         std::size_t strengthBitsSize;
+        std::vector<std::uint64_t> enemyBits;
     };
 
     // The threats come from the sources, which the passes of every player of an AI pass share;
@@ -69,7 +70,8 @@ public:
           unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
           strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths)),
-          strengthBits(std::move(room.strengthBits)), strengthBitsSize(room.strengthBitsSize)
+          strengthBits(std::move(room.strengthBits)), strengthBitsSize(room.strengthBitsSize),
+          enemyBits(std::move(room.enemyBits))
     {
     }
 
@@ -79,7 +81,7 @@ public:
         return Room{std::move(explored),      std::move(marks),        std::move(threatened),
                     std::move(threatSources), std::move(unexploredNear), std::move(strengthNear),
                     std::exchange(strengthNearSize, 0), std::move(strengths), std::move(strengthBits),
-                    std::exchange(strengthBitsSize, 0)};
+                    std::exchange(strengthBitsSize, 0), std::move(enemyBits)};
     }
 
     // Asserts "action" for a gate faction without either founding action. Returns how many
@@ -139,6 +141,11 @@ private:
     // The strength sums of a tile that lies in the pattern, adding only the tiles whose records
     // hold a strength, in the list's order; false, leaving the sums, for a tile that does not.
     bool addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const;
+    // The places, among the first of the tile's list (its ids), of the tiles whose bit the word
+    // reader gives, in the list's order; false for a tile that does not lie in the pattern.
+    template <typename Word>
+    bool findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
+                    std::array<std::uint8_t, Pattern::tiles>& found, std::size_t& count) const;
 
     // The threat to a tile whose surroundings are set (PlayerStrategy::getThreat).
     double getThreat(const Tile& tile) const;
@@ -170,6 +177,9 @@ private:
     // strength skipped is a zero, which leaves a sum that does not start at -0.0 as it was.
     std::unique_ptr<std::atomic<std::uint64_t>[]> strengthBits;
     std::size_t strengthBitsSize = 0;
+    // The same for the tiles with an enemy unit standing on them, set by begin: the threat to a
+    // tile within reach of several asks only those.
+    std::vector<std::uint64_t> enemyBits;
     std::uint32_t gridWidth = 0;
     std::uint32_t gridHeight = 0;
     std::uint32_t rowWords = 0;

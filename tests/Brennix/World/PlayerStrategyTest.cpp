@@ -541,7 +541,8 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
 // Away from the map's edges the sums add only the tiles with a strength, found a row at a time:
 // on a map large enough for that, with units crowded together and spread out on rows of both
 // parities, healths that make the order of the additions show in the last bits, and a remembered
-// enemy out of sight, every sum must be the walk over every tile around, bit for bit.
+// enemy out of sight, every sum must be the walk over every tile around, bit for bit, and every
+// threat the one the units around give.
 TEST_F(PlayerStrategyTest, TheSumsAwayFromTheEdgesAreTheWalksOverEveryTileAround)
 {
     std::unique_ptr<TestWorld> large = TestMap::makeWorld(data);
@@ -560,6 +561,7 @@ TEST_F(PlayerStrategyTest, TheSumsAwayFromTheEdgesAreTheWalksOverEveryTileAround
     }
     for (const auto& [column, row] : rivals) {
         Unit& unit = wide.addUnit(column, row, rival, "Alpha/Trooper");
+        unit.createWeapons();
         unit.setHitpoints(unit.getHitpointsMax() * health);
         health += 0.0737;
     }
@@ -574,6 +576,7 @@ TEST_F(PlayerStrategyTest, TheSumsAwayFromTheEdgesAreTheWalksOverEveryTileAround
     records.update();
 
     std::size_t crowded = 0;
+    std::size_t threatenedBySeveral = 0;
     large->get().getTileManager().forEach([&](const Tile& tile) {
         if (!own.hasExplored(tile)) {
             return;
@@ -593,8 +596,17 @@ TEST_F(PlayerStrategyTest, TheSumsAwayFromTheEdgesAreTheWalksOverEveryTileAround
         EXPECT_EQ(record.enemyStrengthNearby, enemyNearby);
         EXPECT_EQ(record.ownStrengthNearby, ownNearby);
         crowded += strengths >= 4 ? 1 : 0;
+        // The threat, also where several enemies are within its reach.
+        const double threat = records.getThreat(tile);
+        EXPECT_EQ(record.safety, enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0);
+        std::size_t enemies = 0;
+        for (const Tile* near : tile.getNeighborsInRangeCached(ai::PlayerStrategy::threatReach)) {
+            enemies += near->getUnit() != nullptr && near->getUnit()->getPlayer().isEnemy(own) ? 1 : 0;
+        }
+        threatenedBySeveral += enemies >= 2 && threat > 0.0 && enemyNearby > 0.0 ? 1 : 0;
     });
     EXPECT_GT(crowded, 20u);
+    EXPECT_GT(threatenedBySeveral, 10u);
     EXPECT_GT(records.getTileData(wide.tile(12, 12)).enemyStrength, 0.0) << "the enemy out of sight is remembered";
 }
 
