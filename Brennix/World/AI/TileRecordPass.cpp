@@ -64,6 +64,25 @@ static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps 
 // not -0.0.
 bool holdsStrength(const TileRecordPass::Strengths& strength) { return strength.enemy != 0.0 || strength.own != 0.0; }
 
+// Calls the function with the id of each tile within reach of the tile, in the order of its range
+// cache: read side by side from the map where it keeps them, else off the tiles. The marks of
+// the passes read thousands of these a pass, and the tiles around are mostly out of the cache.
+template <typename Function>
+void forEachIDInRange(const TileManager& tiles, const Tile& tile, std::uint32_t reach, const Function& function)
+{
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(reach);
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile.getID(), reach);
+    if (ids.size() == around.size() && tiles.find(tile.getID()) == &tile) {
+        for (const std::uint32_t id : ids) {
+            function(id);
+        }
+        return;
+    }
+    for (const Tile* near : around) {
+        function(near->getID());
+    }
+}
+
 } // namespace
 
 std::size_t TileRecordPass::begin()
@@ -125,10 +144,9 @@ std::size_t TileRecordPass::begin()
         if (const std::uint32_t id = tile->getID(); id < std::uint64_t{gridWidth} * gridHeight) {
             enemyBits[std::size_t{id / gridWidth} * rowWords + id % gridWidth / 64] |= std::uint64_t{1} << (id % gridWidth % 64);
         }
-        for (const Tile* near : tile->getNeighborsInRangeCached(PlayerStrategy::threatReach)) {
-            const std::uint32_t id = near->getID();
+        forEachIDInRange(tiles, *tile, PlayerStrategy::threatReach, [&](std::uint32_t id) {
             if (id >= slots) {
-                continue;
+                return;
             }
             if (threatened[id] == 0) {
                 threatened[id] = 1;
@@ -136,7 +154,7 @@ std::size_t TileRecordPass::begin()
             } else if (threatSources[id] != tile) {
                 threatened[id] = 2;
             }
-        }
+        });
     });
     unexploredNear.clear();
     if (slots - std::min(slots, explored.size()) < explored.size()) {
@@ -149,11 +167,11 @@ std::size_t TileRecordPass::begin()
             if (unexplored == nullptr || unexplored->getLevel() < 2) {
                 continue;
             }
-            for (const Tile* near : unexplored->getNeighborsInRangeCached(explorationReach)) {
-                if (near->getID() < slots) {
-                    unexploredNear[near->getID()] = 1;
+            forEachIDInRange(tiles, *unexplored, explorationReach, [&](std::uint32_t near) {
+                if (near < slots) {
+                    unexploredNear[near] = 1;
                 }
-            }
+            });
         }
     }
     if (strengthNearSize < slots) {
@@ -260,15 +278,13 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
         // The surroundings of the tiles around read this record's strengths. A worker setting
         // them reads these marks only once the records of every tile within reach are set.
         if (record.enemyStrength != 0.0 || record.ownStrength != 0.0) {
-            const auto mark = [this](const Tile& near) {
-                if (near.getID() < strengthNearSize) {
-                    strengthNear[near.getID()].store(true, std::memory_order_relaxed);
+            const auto mark = [this](std::uint32_t near) {
+                if (near < strengthNearSize) {
+                    strengthNear[near].store(true, std::memory_order_relaxed);
                 }
             };
-            mark(*tile);
-            for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
-                mark(*near);
-            }
+            mark(tile->getID());
+            forEachIDInRange(player.getWorld().getTileManager(), *tile, surroundingsReach, mark);
         }
     }
 }
@@ -303,14 +319,14 @@ double TileRecordPass::getThreat(const Tile& tile) const
     // Within reach of several: the tiles with an enemy on them, in the order of the tile's list.
     const TileManager& tiles = strategy.getPlayer().getWorld().getTileManager();
     const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(PlayerStrategy::threatReach);
-    std::array<std::uint8_t, Pattern::tiles> found{};
-    std::size_t count = 0;
+    std::uint64_t found = 0;
     const auto word = [this](std::size_t index) { return enemyBits[index]; };
     if (tiles.getNeighborIDs(id, PlayerStrategy::threatReach).size() == around.size() &&
-        findPlaces(tile, tiles.getNeighborIDs(id, surroundingsReach), word, around.size(), found, count)) {
+        findPlaces(tile, tiles.getNeighborIDs(id, surroundingsReach), word, around.size(), found)) {
         std::array<const Tile*, Pattern::tiles> sources{};
-        for (std::size_t index = 0; index < count; ++index) {
-            sources[index] = around[found[index]];
+        std::size_t count = 0;
+        for (; found != 0; found &= found - 1) {
+            sources[count++] = around[static_cast<std::size_t>(std::countr_zero(found))];
         }
         return threats->getThreatFromEach(std::span<const Tile* const>(sources.data(), count), tile, strategy.getPlayer());
     }
@@ -461,8 +477,9 @@ void TileRecordPass::readPatterns()
                 break;
             }
             std::uint8_t& placed = pattern.places[static_cast<std::size_t>(rows + reach)][static_cast<std::size_t>(columns + Pattern::rows)];
-            pattern.offsets[place] = std::int64_t{ids[place]} - std::int64_t{id};
-            valid = placed == Pattern::none && static_cast<std::uint64_t>(std::abs(pattern.offsets[place])) <= reachSpan;
+            const std::int64_t offset = std::int64_t{ids[place]} - std::int64_t{id};
+            pattern.offsets[place] = static_cast<std::uint32_t>(offset);
+            valid = placed == Pattern::none && static_cast<std::uint64_t>(std::abs(offset)) <= reachSpan;
             placed = static_cast<std::uint8_t>(place);
             std::int32_t& first = pattern.first[static_cast<std::size_t>(rows + reach)];
             std::int32_t& last = pattern.last[static_cast<std::size_t>(rows + reach)];
@@ -489,7 +506,7 @@ void TileRecordPass::readPatterns()
 
 template <typename Word>
 bool TileRecordPass::findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
-                                std::array<std::uint8_t, Pattern::tiles>& found, std::size_t& count) const
+                                std::uint64_t& found) const
 {
     const std::uint32_t id = tile.getID();
     if (gridWidth == 0 || ids.size() != Pattern::tiles) {
@@ -502,15 +519,16 @@ bool TileRecordPass::findPlaces(const Tile& tile, std::span<const std::uint32_t>
         column + pattern.rightmost >= std::int64_t{gridWidth}) {
         return false;
     }
-    bool same = true;
+    // Every offset lands on the grid here: the ids are the pattern's when no bit differs.
+    std::uint32_t differ = 0;
     for (std::size_t place = 0; place < Pattern::tiles; ++place) {
-        same = same && std::int64_t{ids[place]} == std::int64_t{id} + pattern.offsets[place];
+        differ |= ids[place] ^ (id + pattern.offsets[place]);
     }
-    if (!same) {
+    if (differ != 0) {
         return false;
     }
-    // A row at a time, then in the list's order.
-    count = 0;
+    // A row at a time, each tile found marked by its place in the list.
+    found = 0;
     for (std::size_t rows = 0; rows < pattern.first.size(); ++rows) {
         const std::int32_t first = pattern.first[rows];
         const std::int32_t last = pattern.last[rows];
@@ -532,29 +550,31 @@ bool TileRecordPass::findPlaces(const Tile& tile, std::span<const std::uint32_t>
             // The tile itself is not in its list.
             const std::uint8_t place = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
             if (place != Pattern::none && place < within) {
-                found[count++] = place;
+                found |= std::uint64_t{1} << place;
             }
             bits &= bits - 1;
         }
     }
-    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
     return true;
 }
 
 bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const
 {
-    std::array<std::uint8_t, Pattern::tiles> found{};
-    std::size_t count = 0;
+    std::uint64_t found = 0;
     const auto word = [this](std::size_t index) { return strengthBits[index].load(std::memory_order_relaxed); };
-    if (!findPlaces(tile, ids, word, Pattern::tiles, found, count)) {
+    if (!findPlaces(tile, ids, word, Pattern::tiles, found)) {
         return false;
     }
-    // The tile's own strengths start the sums.
-    for (std::size_t index = 0; index < count; ++index) {
-        const Strengths& strength = strengths[ids[found[index]]];
-        enemy += strength.enemy;
-        own += strength.own;
+    // The tile's own strengths start the sums; then the list's order.
+    double enemySum = enemy;
+    double ownSum = own;
+    for (; found != 0; found &= found - 1) {
+        const Strengths& strength = strengths[ids[static_cast<std::size_t>(std::countr_zero(found))]];
+        enemySum += strength.enemy;
+        ownSum += strength.own;
     }
+    enemy = enemySum;
+    own = ownSum;
     return true;
 }
 

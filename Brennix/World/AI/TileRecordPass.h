@@ -125,9 +125,10 @@ private:
         static constexpr std::int32_t rows = 2 * static_cast<std::int32_t>(patternReach) + 1;
         static constexpr std::int32_t columns = 2 * rows + 1;
         static constexpr std::uint8_t none = 0xFF;
+        static_assert(tiles <= 64, "a place is a bit of a word");
         bool valid = false;
-        // By place in the list: the id's offset.
-        std::array<std::int64_t, tiles> offsets{};
+        // By place in the list: the id's offset, modulo 2^32.
+        std::array<std::uint32_t, tiles> offsets{};
         // By row from the top of the reach: the columns taken, from the tile's own, and the
         // place in the list of each (none when outside).
         std::array<std::int32_t, rows> first{};
@@ -142,10 +143,10 @@ private:
     // hold a strength, in the list's order; false, leaving the sums, for a tile that does not.
     bool addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const;
     // The places, among the first of the tile's list (its ids), of the tiles whose bit the word
-    // reader gives, in the list's order; false for a tile that does not lie in the pattern.
+    // reader gives, a bit each; false for a tile that does not lie in the pattern.
     template <typename Word>
     bool findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
-                    std::array<std::uint8_t, Pattern::tiles>& found, std::size_t& count) const;
+                    std::uint64_t& found) const;
 
     // The threat to a tile whose surroundings are set (PlayerStrategy::getThreat).
     double getThreat(const Tile& tile) const;
