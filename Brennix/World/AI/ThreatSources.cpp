@@ -156,6 +156,19 @@ double ThreatSources::getThreatFrom(const Tile& from, const Tile& tile, const Pl
     return threat;
 }
 
+double ThreatSources::getThreatFromEach(std::span<const Tile* const> froms, const Tile& tile, const Player& player)
+{
+    double threat = 0.0;
+    const Unit* target = tile.getUnit();
+    for (const Tile* near : froms) {
+        const Unit* unit = near->getUnit();
+        if (unit != nullptr && unit->getPlayer().isEnemy(player) && canAttack(*near, *unit, tile, target)) {
+            threat += getValue(*near, *unit);
+        }
+    }
+    return threat;
+}
+
 double ThreatSources::getThreat(const Tile& tile, const Player& player)
 {
     double threat = 0.0;

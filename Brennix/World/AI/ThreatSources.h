@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace brennix::world {
 
@@ -37,6 +38,9 @@ public:
     // The current values of the player's enemy units within reach of the tile that can attack it,
     // added up in the order of the tile's neighbours (PlayerStrategy::getThreat).
     double getThreat(const Tile& tile, const Player& player);
+    // The same over the listed tiles alone, in their order: every tile within reach of the tile
+    // with an enemy unit on it, in the order of the tile's neighbours.
+    double getThreatFromEach(std::span<const Tile* const> froms, const Tile& tile, const Player& player);
     // The same where the tile with the unit is the only one with an enemy unit within reach.
     double getThreatFrom(const Tile& from, const Tile& tile, const Player& player);
 

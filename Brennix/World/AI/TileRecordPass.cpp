@@ -26,6 +26,7 @@
 #include "Ferun/Core/XMLResource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -56,7 +57,31 @@ double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
 constexpr std::uint32_t surroundingsReach = 4;
 // How far from a tile the exploration value looks for land unexplored.
 constexpr std::uint32_t explorationReach = 2;
+static_assert(surroundingsReach == TileRecordPass::patternReach, "the pattern is the surroundings'");
 static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps the ids of the surroundings' tiles");
+
+// Whether the record's strengths hold anything to add: -0.0 and 0.0 add nothing to a sum that is
+// not -0.0.
+bool holdsStrength(const TileRecordPass::Strengths& strength) { return strength.enemy != 0.0 || strength.own != 0.0; }
+
+// Calls the function with the id of each tile within reach of the tile, in the order of its range
+// cache: read side by side from the map where it keeps them, else off the tiles. The marks of
+// the passes read thousands of these a pass, and the tiles around are mostly out of the cache.
+template <typename Function>
+void forEachIDInRange(const TileManager& tiles, const Tile& tile, std::uint32_t reach, const Function& function)
+{
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(reach);
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile.getID(), reach);
+    if (ids.size() == around.size() && tiles.find(tile.getID()) == &tile) {
+        for (const std::uint32_t id : ids) {
+            function(id);
+        }
+        return;
+    }
+    for (const Tile* near : around) {
+        function(near->getID());
+    }
+}
 
 } // namespace
 
@@ -99,6 +124,7 @@ std::size_t TileRecordPass::begin()
     }
     // A step to a neighbour moves at most one row and one column.
     reachSpan = surroundingsReach * (static_cast<std::uint32_t>(tiles.getWidth()) + 1);
+    readPatterns();
 
     // A tile is within a unit's reach when the unit's tile is within the tile's: the ranges
     // count steps over tiles off the map's edge both ways, and a tile on the edge, which no
@@ -108,16 +134,19 @@ std::size_t TileRecordPass::begin()
     // transport's cargo stand on its tile).
     threatened.assign(slots, 0);
     threatSources.resize(slots);
+    enemyBits.assign(std::size_t{gridHeight} * rowWords, 0);
     world.getUnitManager().forEach([&](const Unit& unit) {
         const Tile* tile = unit.findTile();
         const Unit* standing = tile != nullptr ? tile->getUnit() : nullptr;
         if (standing == nullptr || !standing->getPlayer().isEnemy(player)) {
             return;
         }
-        for (const Tile* near : tile->getNeighborsInRangeCached(PlayerStrategy::threatReach)) {
-            const std::uint32_t id = near->getID();
+        if (const std::uint32_t id = tile->getID(); id < std::uint64_t{gridWidth} * gridHeight) {
+            enemyBits[std::size_t{id / gridWidth} * rowWords + id % gridWidth / 64] |= std::uint64_t{1} << (id % gridWidth % 64);
+        }
+        forEachIDInRange(tiles, *tile, PlayerStrategy::threatReach, [&](std::uint32_t id) {
             if (id >= slots) {
-                continue;
+                return;
             }
             if (threatened[id] == 0) {
                 threatened[id] = 1;
@@ -125,7 +154,7 @@ std::size_t TileRecordPass::begin()
             } else if (threatSources[id] != tile) {
                 threatened[id] = 2;
             }
-        }
+        });
     });
     unexploredNear.clear();
     if (slots - std::min(slots, explored.size()) < explored.size()) {
@@ -138,11 +167,11 @@ std::size_t TileRecordPass::begin()
             if (unexplored == nullptr || unexplored->getLevel() < 2) {
                 continue;
             }
-            for (const Tile* near : unexplored->getNeighborsInRangeCached(explorationReach)) {
-                if (near->getID() < slots) {
-                    unexploredNear[near->getID()] = 1;
+            forEachIDInRange(tiles, *unexplored, explorationReach, [&](std::uint32_t near) {
+                if (near < slots) {
+                    unexploredNear[near] = 1;
                 }
-            }
+            });
         }
     }
     if (strengthNearSize < slots) {
@@ -153,6 +182,14 @@ std::size_t TileRecordPass::begin()
         strengthNear[id].store(false, std::memory_order_relaxed);
     }
     strengths.assign(slots, Strengths{});
+    const std::size_t words = std::size_t{gridHeight} * rowWords;
+    if (strengthBitsSize < words) {
+        strengthBits = std::make_unique<std::atomic<std::uint64_t>[]>(words);
+        strengthBitsSize = words;
+    }
+    for (std::size_t word = 0; word < strengthBitsSize; ++word) {
+        strengthBits[word].store(0, std::memory_order_relaxed);
+    }
 
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
@@ -231,19 +268,23 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
         record.markProximity = proximity;
         if (tile->getID() < strengths.size()) {
             strengths[tile->getID()] = Strengths{record.enemyStrength, record.ownStrength};
+            if (holdsStrength(strengths[tile->getID()]) && tile->getID() < std::uint64_t{gridWidth} * gridHeight) {
+                const std::uint32_t row = tile->getID() / gridWidth;
+                const std::uint32_t column = tile->getID() % gridWidth;
+                strengthBits[std::size_t{row} * rowWords + column / 64].fetch_or(std::uint64_t{1} << (column % 64),
+                                                                                  std::memory_order_relaxed);
+            }
         }
         // The surroundings of the tiles around read this record's strengths. A worker setting
         // them reads these marks only once the records of every tile within reach are set.
         if (record.enemyStrength != 0.0 || record.ownStrength != 0.0) {
-            const auto mark = [this](const Tile& near) {
-                if (near.getID() < strengthNearSize) {
-                    strengthNear[near.getID()].store(true, std::memory_order_relaxed);
+            const auto mark = [this](std::uint32_t near) {
+                if (near < strengthNearSize) {
+                    strengthNear[near].store(true, std::memory_order_relaxed);
                 }
             };
-            mark(*tile);
-            for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
-                mark(*near);
-            }
+            mark(tile->getID());
+            forEachIDInRange(player.getWorld().getTileManager(), *tile, surroundingsReach, mark);
         }
     }
 }
@@ -274,6 +315,20 @@ double TileRecordPass::getThreat(const Tile& tile) const
     const std::uint32_t id = tile.getID();
     if (id < threatened.size() && threatened[id] == 1 && !tile.isOnMapEdge() && !threatSources[id]->isOnMapEdge()) {
         return threats->getThreatFrom(*threatSources[id], tile, strategy.getPlayer());
+    }
+    // Within reach of several: the tiles with an enemy on them, in the order of the tile's list.
+    const TileManager& tiles = strategy.getPlayer().getWorld().getTileManager();
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(PlayerStrategy::threatReach);
+    std::uint64_t found = 0;
+    const auto word = [this](std::size_t index) { return enemyBits[index]; };
+    if (tiles.getNeighborIDs(id, PlayerStrategy::threatReach).size() == around.size() &&
+        findPlaces(tile, tiles.getNeighborIDs(id, surroundingsReach), word, around.size(), found)) {
+        std::array<const Tile*, Pattern::tiles> sources{};
+        std::size_t count = 0;
+        for (; found != 0; found &= found - 1) {
+            sources[count++] = around[static_cast<std::size_t>(std::countr_zero(found))];
+        }
+        return threats->getThreatFromEach(std::span<const Tile* const>(sources.data(), count), tile, strategy.getPlayer());
     }
     return threats->getThreat(tile, strategy.getPlayer());
 }
@@ -310,17 +365,22 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                     ownNearby += strength.own;
                 }
             };
-            if (ids.size() == around.size()) {
-                for (const std::uint32_t near : ids) {
-                    add(near);
+            // A sum that starts at -0.0 (or below) is walked in full: adding 0.0 to -0.0 is not
+            // adding nothing. The pattern's tiles lie within the span.
+            const bool skipsZeros = !std::signbit(enemyNearby) && !std::signbit(ownNearby);
+            if (!skipsZeros || ids.size() != around.size() || !addStrengthsNear(*tile, ids, enemyNearby, ownNearby)) {
+                if (ids.size() == around.size()) {
+                    for (const std::uint32_t near : ids) {
+                        add(near);
+                    }
+                } else {
+                    for (const Tile* near : around) {
+                        add(near->getID());
+                    }
                 }
-            } else {
-                for (const Tile* near : around) {
-                    add(near->getID());
-                }
+                // Other workers may still be setting the records beyond this span.
+                FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
             }
-            // Other workers may still be setting the records beyond this span.
-            FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
         }
         record.enemyStrengthNearby = enemyNearby;
         record.ownStrengthNearby = ownNearby;
@@ -380,6 +440,142 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.citySiteScore = 0.0;
         }
     }
+}
+
+void TileRecordPass::readPatterns()
+{
+    const TileManager& tiles = strategy.getPlayer().getWorld().getTileManager();
+    gridWidth = static_cast<std::uint32_t>(tiles.getWidth());
+    gridHeight = static_cast<std::uint32_t>(tiles.getHeight());
+    rowWords = (gridWidth + 63) / 64;
+    constexpr auto reach = static_cast<std::int32_t>(patternReach);
+    for (std::uint32_t parity = 0; parity < patterns.size(); ++parity) {
+        Pattern& pattern = patterns[parity];
+        pattern.valid = false;
+        // Read off a tile whose surroundings keep clear of the map's edge, which no range holds.
+        const std::uint32_t row = patternReach + 2 + parity;
+        const std::uint32_t column = gridWidth / 2;
+        if (column <= patternReach + 1 || column + patternReach + 2 >= gridWidth || row + patternReach + 2 >= gridHeight) {
+            continue;
+        }
+        const std::uint32_t id = row * gridWidth + column;
+        const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(id, patternReach);
+        if (id >= tiles.getAllocatedSize() || ids.size() != Pattern::tiles) {
+            continue;
+        }
+        for (std::array<std::uint8_t, Pattern::columns>& places : pattern.places) {
+            places.fill(Pattern::none);
+        }
+        pattern.first.fill(std::numeric_limits<std::int32_t>::max());
+        pattern.last.fill(std::numeric_limits<std::int32_t>::min());
+        bool valid = true;
+        for (std::size_t place = 0; place < ids.size() && valid; ++place) {
+            const auto rows = static_cast<std::int32_t>(ids[place] / gridWidth) - static_cast<std::int32_t>(row);
+            const auto columns = static_cast<std::int32_t>(ids[place] % gridWidth) - static_cast<std::int32_t>(column);
+            if (rows < -reach || rows > reach || columns < -Pattern::rows || columns > Pattern::rows) {
+                valid = false;
+                break;
+            }
+            std::uint8_t& placed = pattern.places[static_cast<std::size_t>(rows + reach)][static_cast<std::size_t>(columns + Pattern::rows)];
+            const std::int64_t offset = std::int64_t{ids[place]} - std::int64_t{id};
+            pattern.offsets[place] = static_cast<std::uint32_t>(offset);
+            valid = placed == Pattern::none && static_cast<std::uint64_t>(std::abs(offset)) <= reachSpan;
+            placed = static_cast<std::uint8_t>(place);
+            std::int32_t& first = pattern.first[static_cast<std::size_t>(rows + reach)];
+            std::int32_t& last = pattern.last[static_cast<std::size_t>(rows + reach)];
+            first = std::min(first, columns);
+            last = std::max(last, columns);
+        }
+        // Each row's tiles side by side, to be read a row at a time; the tile itself, which its
+        // list leaves out, is the one gap.
+        pattern.leftmost = 0;
+        pattern.rightmost = 0;
+        for (std::size_t rows = 0; rows < pattern.first.size() && valid; ++rows) {
+            for (std::int32_t columns = pattern.first[rows]; columns <= pattern.last[rows]; ++columns) {
+                const bool own = rows == static_cast<std::size_t>(reach) && columns == 0;
+                valid = valid && (own || pattern.places[rows][static_cast<std::size_t>(columns + Pattern::rows)] != Pattern::none);
+            }
+            if (pattern.first[rows] <= pattern.last[rows]) {
+                pattern.leftmost = std::min(pattern.leftmost, pattern.first[rows]);
+                pattern.rightmost = std::max(pattern.rightmost, pattern.last[rows]);
+            }
+        }
+        pattern.valid = valid;
+    }
+}
+
+template <typename Word>
+bool TileRecordPass::findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
+                                std::uint64_t& found) const
+{
+    const std::uint32_t id = tile.getID();
+    if (gridWidth == 0 || ids.size() != Pattern::tiles) {
+        return false;
+    }
+    const std::uint32_t row = id / gridWidth;
+    const auto column = static_cast<std::int64_t>(id % gridWidth);
+    const Pattern& pattern = patterns[row & 1U];
+    if (!pattern.valid || row < patternReach || row + patternReach >= gridHeight || column + pattern.leftmost < 0 ||
+        column + pattern.rightmost >= std::int64_t{gridWidth}) {
+        return false;
+    }
+    // Every offset lands on the grid here: the ids are the pattern's when no bit differs.
+    std::uint32_t differ = 0;
+    for (std::size_t place = 0; place < Pattern::tiles; ++place) {
+        differ |= ids[place] ^ (id + pattern.offsets[place]);
+    }
+    if (differ != 0) {
+        return false;
+    }
+    // A row at a time, each tile found marked by its place in the list.
+    found = 0;
+    for (std::size_t rows = 0; rows < pattern.first.size(); ++rows) {
+        const std::int32_t first = pattern.first[rows];
+        const std::int32_t last = pattern.last[rows];
+        if (first > last) {
+            continue;
+        }
+        const std::uint64_t gridRow = row + rows - patternReach;
+        const auto from = static_cast<std::uint64_t>(column + first);
+        const auto length = static_cast<std::uint32_t>(last - first + 1);
+        const std::size_t index = gridRow * rowWords + from / 64;
+        const auto shift = static_cast<std::uint32_t>(from % 64);
+        std::uint64_t bits = word(index) >> shift;
+        if (shift + length > 64) {
+            bits |= word(index + 1) << (64 - shift);
+        }
+        bits &= (std::uint64_t{1} << length) - 1;
+        while (bits != 0) {
+            const auto bit = static_cast<std::int32_t>(std::countr_zero(bits));
+            // The tile itself is not in its list.
+            const std::uint8_t place = pattern.places[rows][static_cast<std::size_t>(first + bit + Pattern::rows)];
+            if (place != Pattern::none && place < within) {
+                found |= std::uint64_t{1} << place;
+            }
+            bits &= bits - 1;
+        }
+    }
+    return true;
+}
+
+bool TileRecordPass::addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const
+{
+    std::uint64_t found = 0;
+    const auto word = [this](std::size_t index) { return strengthBits[index].load(std::memory_order_relaxed); };
+    if (!findPlaces(tile, ids, word, Pattern::tiles, found)) {
+        return false;
+    }
+    // The tile's own strengths start the sums; then the list's order.
+    double enemySum = enemy;
+    double ownSum = own;
+    for (; found != 0; found &= found - 1) {
+        const Strengths& strength = strengths[ids[static_cast<std::size_t>(std::countr_zero(found))]];
+        enemySum += strength.enemy;
+        ownSum += strength.own;
+    }
+    enemy = enemySum;
+    own = ownSum;
+    return true;
 }
 
 std::pair<std::size_t, std::size_t> TileRecordPass::getRecordsRead(std::size_t from, std::size_t to) const

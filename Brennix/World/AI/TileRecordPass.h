@@ -2,10 +2,12 @@
 
 #include "Brennix/World/Map/CitySiteSurvey.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,9 @@ public:
         double own = -0.0;
     };
 
+    // How far from a tile the surroundings read the records.
+    static constexpr std::uint32_t patternReach = 4;
+
     // The room of a pass's lists, for the next pass to reuse.
     struct Room {
         std::vector<Tile*> explored;
@@ -49,6 +54,9 @@ public:
         std::unique_ptr<std::atomic<bool>[]> strengthNear;
         std::size_t strengthNearSize;
         std::vector<Strengths> strengths;
+        std::unique_ptr<std::atomic<std::uint64_t>[]> strengthBits;
+        std::size_t strengthBitsSize;
+        std::vector<std::uint64_t> enemyBits;
     };
 
     // The threats come from the sources, which the passes of every player of an AI pass share;
@@ -61,15 +69,19 @@ public:
           threatened(std::move(room.threatened)), threatSources(std::move(room.threatSources)),
           unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
-          strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths))
+          strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths)),
+          strengthBits(std::move(room.strengthBits)), strengthBitsSize(room.strengthBitsSize),
+          enemyBits(std::move(room.enemyBits))
     {
     }
 
     // The room of the lists, which the pass no longer holds.
     Room takeRoom()
     {
-        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(threatSources), std::move(unexploredNear),
-                    std::move(strengthNear), std::exchange(strengthNearSize, 0), std::move(strengths)};
+        return Room{std::move(explored),      std::move(marks),        std::move(threatened),
+                    std::move(threatSources), std::move(unexploredNear), std::move(strengthNear),
+                    std::exchange(strengthNearSize, 0), std::move(strengths), std::move(strengthBits),
+                    std::exchange(strengthBitsSize, 0), std::move(enemyBits)};
     }
 
     // Asserts "action" for a gate faction without either founding action. Returns how many
@@ -104,6 +116,38 @@ public:
 
 
 private:
+    // The tiles within the surroundings' reach of a tile away from the map's edges, as the map
+    // lists them (Tile::getNeighborsInRangeCached), by their offsets in the grid: the same for
+    // every such tile of a row's parity. Read off one tile of each parity in every pass; a tile
+    // whose list is not the pattern's is walked in full.
+    struct Pattern {
+        static constexpr std::uint32_t tiles = 3 * patternReach * (patternReach + 1);
+        static constexpr std::int32_t rows = 2 * static_cast<std::int32_t>(patternReach) + 1;
+        static constexpr std::int32_t columns = 2 * rows + 1;
+        static constexpr std::uint8_t none = 0xFF;
+        static_assert(tiles <= 64, "a place is a bit of a word");
+        bool valid = false;
+        // By place in the list: the id's offset, modulo 2^32.
+        std::array<std::uint32_t, tiles> offsets{};
+        // By row from the top of the reach: the columns taken, from the tile's own, and the
+        // place in the list of each (none when outside).
+        std::array<std::int32_t, rows> first{};
+        std::array<std::int32_t, rows> last{};
+        std::array<std::array<std::uint8_t, columns>, rows> places{};
+        std::int32_t leftmost = 0;
+        std::int32_t rightmost = 0;
+    };
+
+    void readPatterns();
+    // The strength sums of a tile that lies in the pattern, adding only the tiles whose records
+    // hold a strength, in the list's order; false, leaving the sums, for a tile that does not.
+    bool addStrengthsNear(const Tile& tile, std::span<const std::uint32_t> ids, double& enemy, double& own) const;
+    // The places, among the first of the tile's list (its ids), of the tiles whose bit the word
+    // reader gives, a bit each; false for a tile that does not lie in the pattern.
+    template <typename Word>
+    bool findPlaces(const Tile& tile, std::span<const std::uint32_t> ids, const Word& word, std::size_t within,
+                    std::uint64_t& found) const;
+
     // The threat to a tile whose surroundings are set (PlayerStrategy::getThreat).
     double getThreat(const Tile& tile) const;
 
@@ -128,6 +172,19 @@ private:
     // whether the player explored each tile: -0.0 is the one number whose addition leaves every
     // sum as it was, so adding an unexplored tile's is the same as passing it over.
     mutable std::vector<Strengths> strengths;
+    // A bit per grid cell, row by row, a row in whole words: the explored tile's record holds a
+    // strength (set with strengths, by the workers setting the records). Where strengths are few,
+    // the sums around a tile add only these, found a row at a time, and skip the rest: every
+    // strength skipped is a zero, which leaves a sum that does not start at -0.0 as it was.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> strengthBits;
+    std::size_t strengthBitsSize = 0;
+    // The same for the tiles with an enemy unit standing on them, set by begin: the threat to a
+    // tile within reach of several asks only those.
+    std::vector<std::uint64_t> enemyBits;
+    std::uint32_t gridWidth = 0;
+    std::uint32_t gridHeight = 0;
+    std::uint32_t rowWords = 0;
+    std::array<Pattern, 2> patterns{};
     // How far apart in id two tiles within the surroundings' reach of each other can be.
     std::uint32_t reachSpan = 0;
     bool gatesAllowed = false;

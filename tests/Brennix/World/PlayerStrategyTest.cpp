@@ -538,6 +538,78 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
     EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
 }
 
+// Away from the map's edges the sums add only the tiles with a strength, found a row at a time:
+// on a map large enough for that, with units crowded together and spread out on rows of both
+// parities, healths that make the order of the additions show in the last bits, and a remembered
+// enemy out of sight, every sum must be the walk over every tile around, bit for bit, and every
+// threat the one the units around give.
+TEST_F(PlayerStrategyTest, TheSumsAwayFromTheEdgesAreTheWalksOverEveryTileAround)
+{
+    std::unique_ptr<TestWorld> large = TestMap::makeWorld(data);
+    TestMap wide(large->get(), 26, 18);
+    Player& own = wide.addPlayer("Alpha", true);
+    own.setDifficulty(1);
+    Player& rival = wide.addPlayer("Alpha", true);
+    rival.setTeam(2);
+    wide.finish();
+    own.getStrategy().resizeTileData();
+    const std::vector<std::pair<int, int>> owned{{8, 8}, {9, 8}, {8, 9}, {14, 7}, {20, 12}};
+    const std::vector<std::pair<int, int>> rivals{{10, 8}, {9, 9}, {10, 10}, {13, 8}, {15, 9}, {7, 11}, {12, 12}, {18, 6}, {3, 3}};
+    double health = 0.31;
+    for (const auto& [column, row] : owned) {
+        wide.addUnit(column, row, own, "Alpha/Trooper");
+    }
+    for (const auto& [column, row] : rivals) {
+        Unit& unit = wide.addUnit(column, row, rival, "Alpha/Trooper");
+        unit.createWeapons();
+        unit.setHitpoints(unit.getHitpointsMax() * health);
+        health += 0.0737;
+    }
+    ai::PlayerStrategy& records = own.getStrategy();
+    records.update();
+    own.setVisible(wide.tile(12, 12), false);
+    large->get().getUnitManager().forEach([&](Unit& unit) {
+        if (unit.findTile() == &wide.tile(12, 12)) {
+            unit.setHitpoints(0.0, nullptr, false, true);
+        }
+    });
+    records.update();
+
+    std::size_t crowded = 0;
+    std::size_t threatenedBySeveral = 0;
+    large->get().getTileManager().forEach([&](const Tile& tile) {
+        if (!own.hasExplored(tile)) {
+            return;
+        }
+        SCOPED_TRACE(tile.getCoordinatesText());
+        const ai::TileData& record = records.getTileData(tile);
+        double enemyNearby = record.enemyStrength;
+        double ownNearby = record.ownStrength;
+        std::size_t strengths = 0;
+        for (const Tile* near : tile.getNeighborsInRangeCached(4)) {
+            if (own.hasExplored(*near)) {
+                enemyNearby += records.getTileData(*near).enemyStrength;
+                ownNearby += records.getTileData(*near).ownStrength;
+                strengths += records.getTileData(*near).enemyStrength != 0.0 || records.getTileData(*near).ownStrength != 0.0;
+            }
+        }
+        EXPECT_EQ(record.enemyStrengthNearby, enemyNearby);
+        EXPECT_EQ(record.ownStrengthNearby, ownNearby);
+        crowded += strengths >= 4 ? 1 : 0;
+        // The threat, also where several enemies are within its reach.
+        const double threat = records.getThreat(tile);
+        EXPECT_EQ(record.safety, enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0);
+        std::size_t enemies = 0;
+        for (const Tile* near : tile.getNeighborsInRangeCached(ai::PlayerStrategy::threatReach)) {
+            enemies += near->getUnit() != nullptr && near->getUnit()->getPlayer().isEnemy(own) ? 1 : 0;
+        }
+        threatenedBySeveral += enemies >= 2 && threat > 0.0 && enemyNearby > 0.0 ? 1 : 0;
+    });
+    EXPECT_GT(crowded, 20u);
+    EXPECT_GT(threatenedBySeveral, 10u);
+    EXPECT_GT(records.getTileData(wide.tile(12, 12)).enemyStrength, 0.0) << "the enemy out of sight is remembered";
+}
+
 // The threat to a tile is what the enemy units around it could do from where they stand. The
 // sources that every player of a pass shares must answer as the units themselves do, for empty
 // tiles and occupied ones, past forest, up a hill and on the map's edge, whichever of two workers
