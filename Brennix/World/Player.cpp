@@ -807,9 +807,23 @@ void Player::updateVisibility()
         startDiscoveryQuest(type);
         passedOver.clear();
     }
-    // The same for the feature types known already, on the tiles where anything may be new.
+    // The same for the feature types known already, on the tiles where anything may be new: the
+    // tiles explored since the last look and those whose features, their types or their
+    // neighbours' changed since (their modifier stamp moved). A map whose stamps are not kept for
+    // every tile slot, or a look without a last one, goes over every explored tile.
+    const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
+    const bool stamped = !tiles.getLevels().empty() && tiles.getLevels().size() == count && stamps.size() == count;
+    std::vector<std::uint8_t> looked = explored;
+    if (stamped && !discoveryExplored.empty() && discoveryStamp <= tiles.getLastModifierStamp()) {
+        const std::size_t known = std::min({discoveryExplored.size(), looked.size(), count});
+        for (std::size_t id = 0; id < known; ++id) {
+            if (discoveryExplored[id] != 0 && stamps[id] <= discoveryStamp) {
+                looked[id] = 0;
+            }
+        }
+    }
     std::vector<const FeatureType*> knownFeatures;
-    for (const std::uint32_t id : findDiscoveryTiles(world, explored, discoveredFeatureTypes, discoveredRegionTiles)) {
+    for (const std::uint32_t id : findDiscoveryTiles(world, looked, discoveredFeatureTypes, discoveredRegionTiles)) {
         Tile* tile = tiles.find(id);
         if (tile == nullptr) {
             continue;
@@ -831,6 +845,12 @@ void Player::updateVisibility()
             announce<RegionDiscoveredNotification>(*this, *tile);
             knownFeatures.clear();
         }
+    }
+    if (stamped) {
+        discoveryExplored = explored;
+        discoveryStamp = tiles.getLastModifierStamp();
+    } else {
+        discoveryExplored.clear();
     }
     setUpdated();
     visibilityOutOfDate = false;
@@ -1049,6 +1069,7 @@ void Player::deserialize(ferun::core::Packet& packet)
         fogOfWar = nextFogOfWar;
         skravaBalance = std::isfinite(nextSkravaBalance) ? std::clamp(nextSkravaBalance, -10.0, 10.0) : 0.0;
         discoveredFeatureTypes = resolveNames(featureTypes, world.getFeatureTypeManager());
+        discoveryExplored.clear();
         discoveredUnitTypes = resolveNames(unitTypes, world.getUnitTypeManager());
         turnGroup = nextTurnGroup;
         disconnected = nextDisconnected;

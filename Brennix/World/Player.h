@@ -337,6 +337,12 @@ private:
     bool disconnected = false;
     double skravaBalance = 0.0;
     std::set<std::uint32_t> discoveredRegionTiles;
+    // What the last look for discoveries went over: the explored flags then and the map's last
+    // modifier stamp then. Every explored tile where something could have been announced was
+    // announced, and the known sets only grow, so a tile explored then whose stamp has not moved
+    // since announces nothing new. Empty: the next look goes over every explored tile.
+    std::vector<std::uint8_t> discoveryExplored;
+    std::uint64_t discoveryStamp = 0;
     std::vector<std::uint8_t> revealed;
     bool fogOfWar = true;
     std::set<std::uint32_t> discoveredPlayers;

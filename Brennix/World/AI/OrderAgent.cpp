@@ -198,7 +198,14 @@ void OrderAgent::layOut()
         const std::size_t size = std::min(count, (block + 1) * blockSize) - block * blockSize;
         chunksLeft[block].store((size + chunkSize - 1) / chunkSize, std::memory_order_relaxed);
     }
-    nextChunk.store(0, std::memory_order_relaxed);
+    chunkCount = (count + chunkSize - 1) / chunkSize;
+    laneCount = std::max<std::size_t>(1, std::min(chunkCount, getAI().getWorkerCount()));
+    lanes = std::make_unique<Lane[]>(laneCount);
+    for (std::size_t lane = 0; lane < laneCount; ++lane) {
+        const std::uint64_t front = lane * chunkCount / laneCount;
+        const std::uint64_t back = (lane + 1) * chunkCount / laneCount;
+        lanes[lane].chunks.store(front | back << 32U, std::memory_order_relaxed);
+    }
     blocksDone.store(0, std::memory_order_relaxed);
     laidOutCount = count;
     laidOut.store(true, std::memory_order_release);
@@ -272,7 +279,30 @@ void OrderAgent::sortBestFirst(std::vector<Candidate>::iterator first, std::vect
     }
 }
 
-void OrderAgent::finish(unsigned)
+std::size_t OrderAgent::takeChunk(unsigned thread)
+{
+    for (std::size_t step = 0; step < laneCount; ++step) {
+        Lane& lane = lanes[(thread + step) % laneCount];
+        std::uint64_t span = lane.chunks.load(std::memory_order_relaxed);
+        for (;;) {
+            const std::uint64_t front = span & 0xFFFFFFFFU;
+            const std::uint64_t back = span >> 32U;
+            if (front >= back) {
+                break;
+            }
+            // Its own lane from the front, another's from the back: the owner and a helper each
+            // go on beside the chunk they scored last.
+            const std::uint64_t taken = step == 0 ? front : back - 1;
+            const std::uint64_t rest = step == 0 ? (front + 1) | back << 32U : front | (back - 1) << 32U;
+            if (lane.chunks.compare_exchange_weak(span, rest, std::memory_order_relaxed)) {
+                return static_cast<std::size_t>(taken);
+            }
+        }
+    }
+    return chunkCount;
+}
+
+void OrderAgent::finish(unsigned thread)
 {
     // The workers still offering are on their last blocks; one long offer can take milliseconds,
     // so the others sleep until the lay-out rather than spin.
@@ -285,7 +315,7 @@ void OrderAgent::finish(unsigned)
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
     const UnitScoreMemo::Scope memo(&forecasts);
     for (;;) {
-        const std::size_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+        const std::size_t chunk = chunks == 0 ? 0 : takeChunk(thread);
         if (chunk >= chunks) {
             return;
         }
@@ -433,6 +463,9 @@ void OrderAgent::reset()
     deciders.clear();
     actorBlocks = 0;
     chunksLeft.reset();
+    lanes.reset();
+    laneCount = 0;
+    chunkCount = 0;
     laidOutCount = 0;
     laidOut.store(true, std::memory_order_relaxed);
 }

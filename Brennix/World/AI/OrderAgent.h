@@ -52,7 +52,10 @@ public:
     // out in gathering order, so every candidate has the place one worker would give it.
     void process(unsigned thread) override;
     // Every worker, as soon as its own offering is done: waits for the last block's worker to lay
-    // the candidates out, then takes them a few at a time and scores them; whoever scores the last
+    // the candidates out, then takes them a few at a time and scores them, each worker from a lane
+    // of neighbouring candidates of its own, then from the back of the others' lanes: a unit's
+    // candidates lie side by side, and the worker's memo of that unit serves them all, where
+    // workers taking turns at them would each work it out again. Whoever scores the last
     // of a block sorts that block best first, and whoever sorts the last block merges the
     // blocks, so the list is best first and, among equal scores, in gathering order, whichever
     // worker took what.
@@ -96,6 +99,9 @@ private:
     void layOut();
     // Merges the sorted blocks of the candidates into one list, best first.
     void mergeBlocks();
+    // The next chunk for the worker: its own lane's front, else another lane's back; the count
+    // of chunks when none is left.
+    std::size_t takeChunk(unsigned thread);
 
     std::vector<Candidate> candidates;
     // The forecasts of the units' attacks the workers scoring them share.
@@ -126,7 +132,14 @@ private:
     std::size_t minimumBlockSize = 512;
     std::size_t blockSize = minimumBlockSize;
     std::size_t chunkSize = minimumBlockSize;
-    std::atomic<std::size_t> nextChunk{0};
+    // The chunks cut into a lane of neighbouring chunks per worker, each lane's chunks not yet
+    // taken as its front and back (front | back << 32); each lane has a cache line of its own.
+    struct alignas(64) Lane {
+        std::atomic<std::uint64_t> chunks{0};
+    };
+    std::unique_ptr<Lane[]> lanes;
+    std::size_t laneCount = 0;
+    std::size_t chunkCount = 0;
     std::unique_ptr<std::atomic<std::size_t>[]> chunksLeft;
     std::atomic<std::size_t> blocksDone{0};
     // The merge's scores above 0, where each block's of them start among them, and where each

@@ -22,9 +22,6 @@ void StrategyAgent::gather()
     work.reset();
     PlayerAgent::gather();
     const std::vector<Player*>& players = getPlayers();
-    for (Player* player : players) {
-        player->getStrategy().updateCityStrategies();
-    }
     keepRooms();
     passes.reserve(players.size());
     lists.resize(players.size());
@@ -59,6 +56,10 @@ void StrategyAgent::setUp(std::size_t player)
     PlayerWork& share = work[player];
     try {
         PlayerStrategy& strategy = getPlayers()[player]->getStrategy();
+        // The cities' strategies first: they switch the player's buildings, which its weights
+        // and records read. They read and switch only the player's own, so the players' set-ups
+        // run side by side; a player's cities are updated in order, on the worker setting it up.
+        strategy.updateCityStrategies();
         // Records for a map made since the last pass; kept records keep their values. A map is
         // made or loaded only with the driver's initialize, which fits every player's records to
         // it, so records that fit the map are not walked again, as in the one-player update: the

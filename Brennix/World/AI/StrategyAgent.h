@@ -21,11 +21,11 @@ class Tile;
 namespace brennix::world::ai {
 
 // Refreshes each computer player's strategy first in every pass, so that the agents after it
-// score with this pass's weights and tile records. The cities' strategies, which switch
-// buildings on and off, are updated for every player while gathering, one player after another.
-// The rest of a player's update reads only its own buildings' switches and writes only its own
-// strategy, so the workers share it while processing: they first set the players up (the
-// weights, the room for the records and the list of explored tiles), one player each at a time,
+// score with this pass's weights and tile records. A player's update reads only its own
+// buildings' switches and writes only its own strategy and switches, so the workers share it
+// while processing: they first set the players up (the cities' strategies, which switch the
+// player's buildings on and off, then the weights, the room for the records and the list of
+// explored tiles), one player each at a time,
 // then take ranges of tiles: a player's tile records, the bulk of the work (a player that has
 // explored the whole map has one per tile), and their surroundings, each range of which starts
 // once the records it reads are set: those of its own range and of the ranges beside it. A

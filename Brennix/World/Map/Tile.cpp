@@ -256,6 +256,15 @@ std::string Tile::getPositionKey() const
     return "X" + ferun::core::toString(gridPosition.x) + "Y" + ferun::core::toString(gridPosition.y);
 }
 
+void Tile::setLabel(const std::string& next)
+{
+    if (next == label) {
+        return;
+    }
+    label = next;
+    tileManagerOf(getWorld()).onModifiersChanged(*this);
+}
+
 // -- Content --
 
 void Tile::addFeature(Feature& feature)

@@ -101,7 +101,8 @@ public:
     // Reported to the tile manager's copy of the levels.
     void setLevel(std::uint32_t next);
     const std::string& getLabel() const { return label; }
-    void setLabel(const std::string& next) { label = next; }
+    // A new label gives the tile a new modifier stamp, as what a player may discover there changed.
+    void setLabel(const std::string& next);
     std::int32_t getRiverInDirection() const { return riverInDirection; }
     std::int32_t getRiverOutDirection() const { return riverOutDirection; }
     void setRiverDirections(std::int32_t in, std::int32_t out)

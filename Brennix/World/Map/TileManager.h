@@ -67,7 +67,9 @@ public:
     // A stamp per tile slot of what the tile's own modifier pass reads: its features, their
     // types and traits, its traits and its neighbours' features. Every change of those gives
     // the tile and its neighbours a stamp never handed out before, so a path search that kept
-    // what a tile's pass gave under its stamp knows it still holds while the stamp stays.
+    // what a tile's pass gave under its stamp knows it still holds while the stamp stays. A new
+    // label stamps its tile too: a player's look for discoveries goes again only over the tiles
+    // explored since its last look and those stamped since.
     const std::vector<std::uint64_t>& getModifierStamps() const { return modifierStamps; }
     // The stamp handed out last: while it stays, no tile's stamp changed.
     std::uint64_t getLastModifierStamp() const { return lastModifierStamp; }

@@ -549,5 +549,14 @@ TEST(PlayerSightTest, AWideExploredMapAnnouncesEachDiscoveryOnceInTileOrder)
     map.addFeature(40, 40, "Deposit");
     ada.updateVisibility();
     EXPECT_EQ(log.entries, (std::vector<std::string>{"Region " + std::to_string(id(30, 30))}));
+    // A look goes again only over the tiles changed since the last: a new type on a tile
+    // explored long ago is new, and nothing is the time after.
+    log.entries.clear();
+    map.addFeature(20, 20, "GrowersCity");
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Feature GrowersCity " + std::to_string(id(20, 20))}));
+    log.entries.clear();
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, std::vector<std::string>());
     world.getNotificationManager().getListeners().remove(log);
 }
