@@ -770,6 +770,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
     if (pass == 1) {
         std::uint8_t slots = 0;
         ferun::core::Vector grid(0.0f, 0.0f, 0.0f, 1.0f);
+        const std::string oldLabel = label;
         packet.decode(slots);
         packet.decode(grid.x);
         packet.decode(grid.y);
@@ -791,6 +792,11 @@ void Tile::deserialize(ferun::core::Packet& packet)
             setPosition(grid);
         }
         tileManagerOf(world).onLevelChanged(*this);
+        // A label read into a live world (a host's update) is news to the players' look for
+        // discoveries, as a label set here is.
+        if (label != oldLabel) {
+            tileManagerOf(world).onModifiersChanged(*this);
+        }
     } else if (pass == 2) {
         const ferun::core::Version& version = serializerVersionOf(world);
         if (version >= versionWithAffectingAction) {

@@ -558,5 +558,18 @@ TEST(PlayerSightTest, AWideExploredMapAnnouncesEachDiscoveryOnceInTileOrder)
     log.entries.clear();
     ada.updateVisibility();
     EXPECT_EQ(log.entries, std::vector<std::string>());
+    // A label that arrives in the tile's own record, as a host's update brings it, is new too.
+    Tile& sent = map.tile(35, 35);
+    sent.setLabel("Sent");
+    ferun::core::Packet packet;
+    world.setSerializerState(1, world.getSerializerVersion());
+    sent.serialize(packet);
+    sent.setLabel("");
+    ada.updateVisibility();
+    sent.deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_EQ(sent.getLabel(), "Sent");
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Region " + std::to_string(id(35, 35))}));
     world.getNotificationManager().getListeners().remove(log);
 }
