@@ -204,7 +204,7 @@ void OrderAgent::layOut()
     for (std::size_t lane = 0; lane < laneCount; ++lane) {
         const std::uint64_t front = lane * chunkCount / laneCount;
         const std::uint64_t back = (lane + 1) * chunkCount / laneCount;
-        lanes[lane].chunks.store(front | back << 32U, std::memory_order_relaxed);
+        lanes[lane].chunks.set(front, back);
     }
     blocksDone.store(0, std::memory_order_relaxed);
     laidOutCount = count;
@@ -282,21 +282,9 @@ void OrderAgent::sortBestFirst(std::vector<Candidate>::iterator first, std::vect
 std::size_t OrderAgent::takeChunk(unsigned thread)
 {
     for (std::size_t step = 0; step < laneCount; ++step) {
-        Lane& lane = lanes[(thread + step) % laneCount];
-        std::uint64_t span = lane.chunks.load(std::memory_order_relaxed);
-        for (;;) {
-            const std::uint64_t front = span & 0xFFFFFFFFU;
-            const std::uint64_t back = span >> 32U;
-            if (front >= back) {
-                break;
-            }
-            // Its own lane from the front, another's from the back: the owner and a helper each
-            // go on beside the chunk they scored last.
-            const std::uint64_t taken = step == 0 ? front : back - 1;
-            const std::uint64_t rest = step == 0 ? (front + 1) | back << 32U : front | (back - 1) << 32U;
-            if (lane.chunks.compare_exchange_weak(span, rest, std::memory_order_relaxed)) {
-                return static_cast<std::size_t>(taken);
-            }
+        std::size_t taken = 0;
+        if (lanes[(thread + step) % laneCount].chunks.take(step == 0, taken)) {
+            return taken;
         }
     }
     return chunkCount;

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/UnitScoreMemo.h"
+#include "Brennix/World/AI/WorkSpan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -132,10 +133,10 @@ private:
     std::size_t minimumBlockSize = 512;
     std::size_t blockSize = minimumBlockSize;
     std::size_t chunkSize = minimumBlockSize;
-    // The chunks cut into a lane of neighbouring chunks per worker, each lane's chunks not yet
-    // taken as its front and back (front | back << 32); each lane has a cache line of its own.
+    // The chunks cut into a lane of neighbouring chunks per worker; each lane has a cache line
+    // of its own.
     struct alignas(64) Lane {
-        std::atomic<std::uint64_t> chunks{0};
+        WorkSpan chunks;
     };
     std::unique_ptr<Lane[]> lanes;
     std::size_t laneCount = 0;

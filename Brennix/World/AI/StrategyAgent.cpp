@@ -86,7 +86,7 @@ void StrategyAgent::setUp(std::size_t player)
         for (std::size_t lane = 0; lane < laneCount; ++lane) {
             const std::uint64_t front = lane * ranges / laneCount;
             const std::uint64_t back = (lane + 1) * ranges / laneCount;
-            share.lanes[lane].records.store(front | back << 32U, std::memory_order_relaxed);
+            share.lanes[lane].records.set(front, back);
             share.lanes[lane].surroundingsFrom.store(front, std::memory_order_relaxed);
             share.lanes[lane].end = back;
         }
@@ -107,21 +107,10 @@ std::size_t StrategyAgent::takeRecords(std::size_t player, unsigned thread)
     const std::size_t ranges = share.ranges.load(std::memory_order_relaxed);
     for (std::size_t step = 0; step < share.laneCount && share.nextRecords.load(std::memory_order_relaxed) < ranges;
          ++step) {
-        PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
-        std::uint64_t span = lane.records.load(std::memory_order_relaxed);
-        for (;;) {
-            const std::uint64_t front = span & 0xFFFFFFFFU;
-            const std::uint64_t back = span >> 32U;
-            if (front >= back) {
-                break;
-            }
-            // Its own lane from the front, another's from the back.
-            const std::uint64_t taken = step == 0 ? front : back - 1;
-            const std::uint64_t rest = step == 0 ? (front + 1) | back << 32U : front | (back - 1) << 32U;
-            if (lane.records.compare_exchange_weak(span, rest, std::memory_order_relaxed)) {
-                share.nextRecords.fetch_add(1, std::memory_order_relaxed);
-                return static_cast<std::size_t>(taken);
-            }
+        std::size_t taken = 0;
+        if (share.lanes[(thread + step) % share.laneCount].records.take(step == 0, taken)) {
+            share.nextRecords.fetch_add(1, std::memory_order_relaxed);
+            return taken;
         }
     }
     return ranges;

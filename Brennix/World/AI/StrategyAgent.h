@@ -3,6 +3,7 @@
 #include "Brennix/World/AI/PlayerAgent.h"
 #include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
+#include "Brennix/World/AI/WorkSpan.h"
 
 #include <atomic>
 #include <cstddef>
@@ -78,8 +79,8 @@ private:
         // range as well. The surroundings of a lane's ranges are taken in the same order of
         // lanes, each range once the records it reads are set, whichever others still wait.
         struct alignas(64) Lane {
-            // The records not yet taken: [front, back), the front in the low half.
-            std::atomic<std::uint64_t> records{0};
+            // The records not yet taken.
+            WorkSpan records;
             // No range of the lane before this one has surroundings left to take.
             std::atomic<std::size_t> surroundingsFrom{0};
             std::size_t end = 0;
