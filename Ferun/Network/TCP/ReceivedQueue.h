@@ -28,7 +28,7 @@ public:
         Packet packet;
     };
 
-    // Room for this many entries is always kept.
+    // Memory for up to this many entries is never given back.
     static constexpr std::size_t keptCapacity = 4096;
 
     bool empty() const { return head == entries.size(); }
