@@ -287,7 +287,9 @@ void ConnectionController::onMessage(const ferun::network::ConnectedMessage& mes
                                   boundedUserName(menuScreen->getCore().getConfiguration().get("General/UserName")));
         join.setClient(&client);
         listeners.send(join);
-    } else if (!connected) {
+    } else if (joining && !gameServerRequested) {
+        // Only a join that waits for the relay starts the host's connection on the master
+        // server's link; a direct join, or one already under way, has asked for it already.
         connectGameServer(connectionIDOnRelay);
     }
 }
@@ -308,8 +310,10 @@ void ConnectionController::onMessage(const ferun::network::DisconnectedMessage& 
             reporter.reportServerUnreachable();
         }
         closeConnection(true);
-    } else if (!connected) {
-        // Without the master server there is no relay: the host is tried directly.
+    } else if (joining && !gameServerRequested) {
+        // Without the master server there is no relay: the host is tried directly. The end of a
+        // master server link this join never waited for (an earlier one's, reported late) would
+        // open a second connection to the host beside this join's.
         connectGameServer(-1);
     }
 }

@@ -55,9 +55,12 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/ConnectedMessage.h"
 #include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Network/TCP/Client.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Video/Display.h"
@@ -586,10 +589,16 @@ TEST_F(Joining, AJoinWithARelayIDConnectsTheMasterServerFirst)
     configuration().set("Network/MasterServerAddress", "127.0.0.1");
     configuration().set("Network/MasterServerPort", std::to_string(master.getPort()));
     controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    // A master server link's reports, late from an earlier join, start no second connection
+    // beside this direct one.
+    constexpr std::int32_t masterSlot = ferun::network::tcp::Client::masterServerSlot;
+    controller().onMessage(ferun::network::DisconnectedMessage(masterSlot));
+    controller().onMessage(ferun::network::ConnectedMessage(masterSlot));
     std::unique_ptr<ScriptedPeer> cancelled = acceptJoin(host);
     ASSERT_NE(cancelled, nullptr);
     ASSERT_TRUE(frameUntil([] { return controller().isConnected(); }));
     EXPECT_EQ(master.getLinks().size(), 0u);
+    EXPECT_EQ(host.accept(std::chrono::milliseconds(100)), nullptr);
     controller().disconnect();
 
     controller().connectToServer("127.0.0.1", host.getPort(), 7);
