@@ -279,6 +279,10 @@ void Pathfinder::beginSearch()
 
 const Path& Pathfinder::findPath(const PathParameters& request)
 {
+    // Only this search may go on from the last one; the next goes on from this one, or from none.
+    const bool wasHeld = std::exchange(held, false);
+    const Ending last = std::exchange(ending, Ending::none);
+    continued = false;
     parameters = &request;
     viewer = nullptr;
     emptyPath();
@@ -320,18 +324,11 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         prepareMover(*unit, goal.getID());
     }
 
-    beginSearch();
-
     const std::uint32_t startIndex = start.getID();
     const std::uint32_t goalIndex = goal.getID();
-    Visit& startVisit = visits[startIndex];
-    startVisit.cost = 0.0f;
     startEstimate = static_cast<float>(start.getDistance(goal));
-    startVisit.steps = 0;
-    startVisit.parent = noTile;
-    startVisit.turns = 0;
     float fullMovement = 1.0f;
-    startVisit.movementLeft = 1.0f;
+    float startMovement = 1.0f;
     if (unit != nullptr) {
         double movement = unitMovementOf(*unit);
         double movementMax = unitMovementMaxOf(*unit);
@@ -339,25 +336,42 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             movement = throughAction(*request.action, *unit, GenericAttribute<attribute::Movement>(movement));
             movementMax = throughAction(*request.action, *unit, GenericAttribute<attribute::MovementMax>(movementMax));
         }
-        startVisit.movementLeft = static_cast<float>(movement);
+        startMovement = static_cast<float>(movement);
         fullMovement = static_cast<float>(std::trunc(movementMax));
     }
-    const float startMovement = startVisit.movementLeft;
-
-    settledEnd = false;
-    deepestTurns = 0;
-    longestSteps = 0;
-    wholeSteps =
-        stopAtSettledGoal && linksAdjacent && (unit == nullptr || hasWholeSteps(startVisit.movementLeft, fullMovement));
-    settles = wholeSteps && path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode;
-    fractionalStep = false;
+    continued = wasHeld && unit != nullptr && continuesLast(last, request, startMovement, fullMovement);
+    Visit& startVisit = visits[startIndex];
+    if (!continued) {
+        beginSearch();
+        startVisit.cost = 0.0f;
+        startVisit.steps = 0;
+        startVisit.parent = noTile;
+        startVisit.turns = 0;
+        startVisit.movementLeft = startMovement;
+        settledEnd = false;
+        deepestTurns = 0;
+        longestSteps = 0;
+        wholeSteps = stopAtSettledGoal && linksAdjacent && (unit == nullptr || hasWholeSteps(startMovement, fullMovement));
+        settles = wholeSteps && path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode;
+        fractionalStep = false;
+    }
     std::uint32_t end = noTile;
     if (unit == nullptr) {
         pushOpen<false>(startIndex, startEstimate);
         end = explore<false>(goalIndex, fullMovement);
     } else {
-        pushOpen<true>(startIndex, startEstimate);
-        end = explore<true>(goalIndex, fullMovement);
+        // The search the last one was, state and all: its answer where it ended on its own,
+        // else the steps from the node it stopped at.
+        if (continued && last == Ending::reached) {
+            end = endedAt;
+            path.endsWithAction = endedWithAction;
+            settledEnd = endedSettled;
+        } else if (!(continued && last == Ending::exhausted)) {
+            if (!continued) {
+                pushOpen<true>(startIndex, startEstimate);
+            }
+            end = explore<true>(goalIndex, fullMovement, continued);
+        }
         if (fractionalStep) {
             // The search met a step that is no whole number of at least 1: it runs again from the
             // start without the shortcuts, as every search does while that tile stays so.
@@ -376,6 +390,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             pushOpen<true>(startIndex, startEstimate);
             end = explore<true>(goalIndex, fullMovement);
         }
+        keepEnding(request, end, startMovement, fullMovement);
         if (wholeSteps && wholeKept != tileCount) {
             keepFurtherTiles();
         }
@@ -389,8 +404,32 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     return path;
 }
 
+bool Pathfinder::continuesLast(Ending lastEnding, const PathParameters& request, float startMovement,
+                               float fullMovement) const
+{
+    const PathParameters& last = endedRequest;
+    return lastEnding != Ending::none && request.unit == last.unit && request.start == last.start && request.goal == last.goal &&
+           request.action == last.action && request.penalizeWireWeed == last.penalizeWireWeed &&
+           request.useControlledPlayerView == last.useControlledPlayerView && request.maxSteps == last.maxSteps &&
+           request.maxLevelDifference == last.maxLevelDifference && request.meleeOnly == last.meleeOnly &&
+           request.maxTurns >= last.maxTurns && startMovement == endedStartMovement && fullMovement == endedFullMovement &&
+           tileManagerOf(world).getLastModifierStamp() == endedModifierStamp;
+}
+
+void Pathfinder::keepEnding(const PathParameters& request, std::uint32_t end, float startMovement, float fullMovement)
+{
+    ending = end != noTile ? Ending::reached : stoppedAtLimit ? Ending::limit : Ending::exhausted;
+    endedRequest = request;
+    endedAt = end;
+    endedWithAction = path.endsWithAction;
+    endedSettled = settledEnd;
+    endedStartMovement = startMovement;
+    endedFullMovement = fullMovement;
+    endedModifierStamp = tileManagerOf(world).getLastModifierStamp();
+}
+
 template <bool withUnit>
-std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
+std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement, bool resume)
 {
     const PathParameters& request = *parameters;
     Unit* unit = request.unit;
@@ -400,7 +439,15 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
     const std::int32_t goalR = visits[goal].axialR;
     [[maybe_unused]] const std::uint32_t startIndex = request.getStart().getID();
     OpenEntry entry{};
-    while (popOpen<withUnit>(entry)) {
+    stoppedAtLimit = false;
+    // The node the last search stopped at left the list and goes on as it would have.
+    bool pending = resume;
+    if (resume) {
+        entry = stoppedEntry;
+        visits[entry.node].mark = reached | onOpenList;
+    }
+    while (pending || popOpen<withUnit>(entry)) {
+        pending = false;
         const std::uint32_t index = entry.node;
         Visit& visit = visits[index];
         // A node improved while open was pushed again; its older entries are stale.
@@ -414,6 +461,8 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
         }
         visit.mark = reached | onNoList;
         if (visit.turns > request.maxTurns || visit.steps > request.maxSteps) {
+            stoppedEntry = entry;
+            stoppedAtLimit = true;
             break;
         }
         bool acted = false;

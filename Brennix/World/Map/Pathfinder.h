@@ -56,6 +56,14 @@ public:
                                    std::mutex& mutex);
 
     const Path& getPath() const { return path; }
+    // The caller vouches that nothing the last search read changes before this pathfinder's
+    // next search. If that one asks what the last one asked for a unit, allowing as many turns or
+    // more, it goes on from where the last one ended instead of searching again: it takes the
+    // steps the same search from the start would take after those, so it ends on the same path.
+    // Only the next search may do so.
+    void holdLastSearch() { held = ending != Ending::none; }
+    // The last search went on from the one before it.
+    bool continuedLastSearch() const { return continued; }
     // Whether a search whose steps all cost a whole number of at least 1 takes the shortcuts
     // that allows: it skips steps back onto tiles already taken off the open list, and it ends
     // as soon as the goal's route can no longer change, before the nodes of the goal's total
@@ -176,7 +184,24 @@ private:
         std::uint32_t goal = noTile;
     };
 
+    // How the last search with a unit ended, for the next one to go on from.
+    enum class Ending : std::uint8_t {
+        // Nothing to go on from.
+        none,
+        // On the goal, or on a tile to act from.
+        reached,
+        // Every node it could reach left the open list.
+        exhausted,
+        // A node past a limit left the open list: the search stopped before weighing it.
+        limit,
+    };
+
     const Path& emptyPath();
+    // The held last search asked what the request asks, for as many turns or fewer, of a unit
+    // that still starts with the same movement, and no tile's modifiers changed since.
+    bool continuesLast(Ending lastEnding, const PathParameters& request, float startMovement, float fullMovement) const;
+    // The search's ending, kept for the next one.
+    void keepEnding(const PathParameters& request, std::uint32_t end, float startMovement, float fullMovement);
     // Every step of the search with a unit costs a whole number of at least 1, so with the
     // hex-distance estimate totals never fall along a route: the movement is whole, a new turn
     // brings at least 1, and the cost of every tile the search weighs is whole and at least 1,
@@ -221,8 +246,9 @@ private:
     // finds for the search's mover.
     bool isInEnemyZoneOfControl(std::uint32_t node) const;
     // The search from the start, which is on the open list; the node it ends on, or noTile.
+    // With resume, the node the last search stopped at is weighed first.
     template <bool withUnit>
-    std::uint32_t explore(std::uint32_t goal, float fullMovement);
+    std::uint32_t explore(std::uint32_t goal, float fullMovement, bool resume = false);
     void buildPath(std::uint32_t end);
     // The open list: a heap for searches with a unit, buckets for those without.
     template <bool withUnit>
@@ -292,6 +318,21 @@ private:
     std::size_t bucketFirst = 0;
     std::size_t bucketed = 0;
     std::vector<OpenEntry> closed;
+
+    // The last search with a unit: how it ended, what it asked and where it may go on from.
+    Ending ending = Ending::none;
+    PathParameters endedRequest{nullptr, nullptr, nullptr};
+    OpenEntry stoppedEntry{};
+    std::uint32_t endedAt = noTile;
+    bool endedWithAction = false;
+    bool endedSettled = false;
+    float endedStartMovement = 0.0f;
+    float endedFullMovement = 0.0f;
+    std::uint64_t endedModifierStamp = 0;
+    // The explore just run stopped at a limit.
+    bool stoppedAtLimit = false;
+    bool held = false;
+    bool continued = false;
 };
 
 } // namespace brennix::world

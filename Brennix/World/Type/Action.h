@@ -274,6 +274,9 @@ public:
     // False when exhausted, or when the target tile or a tile of the begin or end targets' areas
     // around it is occupied by an action or busy.
     virtual bool canBegin(const Tile* target) const;
+    // The actor begins the order right after canBegin said yes, with nothing changed between: the
+    // begin may build on the check's work. Nothing by default.
+    virtual void keepCheckForBegin() const {}
     virtual bool canEnd() const { return true; }
     virtual bool canIncreaseRank() const;
     // The actor cancels its current order of this action.

@@ -378,6 +378,7 @@ void Actor::updateOrder(double elapsedTime)
         if ((beginsQueuedOrdersInAnyTurn() || front.turn == currentTurn(world)) &&
             front.turnGroup == currentTurnGroupOf(world) && front.getAction().canBegin(front.target)) {
             const Order next = front;
+            next.getAction().keepCheckForBegin();
             setOrder(next);
             return;
         }

@@ -12,6 +12,8 @@ public:
     explicit Fly(World& world);
 
     void begin() override;
+    // Its begin works the start's areas before it plans: the check's search is not kept.
+    void keepCheckForBegin() const override {}
     bool isFlight() const override { return true; }
     // Not the unit's own tile; a path of more than one node that ends this turn.
     bool isValid(const Tile* targetTile) const override;

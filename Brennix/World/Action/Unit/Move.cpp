@@ -61,6 +61,8 @@ bool Move::canBegin(const Tile* targetTile) const
     return furthest != nullptr && furthest != &unit.getTile() && UnitAction::canBegin(furthest);
 }
 
+void Move::keepCheckForBegin() const { pathfinderOf(getWorld()).holdLastSearch(); }
+
 void Move::begin()
 {
     Unit& unit = getUnit();

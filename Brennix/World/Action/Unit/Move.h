@@ -19,6 +19,8 @@ public:
     void begin() override;
     // Some step is possible this turn; asserts "targetTile".
     bool canBegin(const Tile* targetTile) const override;
+    // The begin's search goes on from the check's: it asks the same for more turns.
+    void keepCheckForBegin() const override;
     void registerWith(Actions& actions) override;
     void end() override;
     // Targets come from paths, not from a range.

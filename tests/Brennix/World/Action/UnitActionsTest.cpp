@@ -31,6 +31,8 @@
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Map/PathParameters.h"
+#include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/WeaponListener.h"
@@ -333,6 +335,51 @@ TEST_F(UnitActionsTest, AFarMoveStopsAtThisTurnsFurthestTileAndStaysQueued)
     EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
     ASSERT_EQ(trooper.getOrders().size(), 1u) << "the move waits for the next turn";
     EXPECT_FALSE(move.canBegin(&goal)) << "no movement left";
+}
+
+TEST_F(UnitActionsTest, AQueuedMovePlansOnFromItsCheckAndWalksTheFreshPlan)
+{
+    // The queue's check of a move searches a few turns ahead; the begin's plan goes on from that
+    // search and must walk where a plan from the start would: to the goal, into a zone of
+    // control, and this turn's part of the way to a goal further off.
+    add("Alpha/Trooper", 4, 4, *enemy);
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
+    auto& move = find<Move>(trooper, "Move");
+    const struct {
+        int column;
+        int row;
+    } goals[] = {{3, 1}, {5, 4}, {6, 2}};
+    for (const auto& goal : goals) {
+        trooper.cancelAllOrders();
+        trooper.getTile().setUnit(nullptr);
+        trooper.setTile(&tile(1, 2));
+        tile(1, 2).setUnit(&trooper);
+        trooper.setMovement(trooper.getMovementMax());
+        Tile& target = tile(goal.column, goal.row);
+        PathParameters plan(&trooper.getTile(), &target, &trooper);
+        plan.action = &move;
+        plan.stopAtZoneOfControl = true;
+        plan.maxSteps = PathParameters::noLimit;
+        Pathfinder& pathfinder = getWorld().getPathfinder();
+        const Path& fresh = pathfinder.findPath(plan);
+        const PathNode* stop = fresh.stopNode;
+        Tile* expected = nullptr;
+        for (const PathNode* node : fresh.nodes) {
+            if (node->turns != 0) {
+                break;
+            }
+            expected = node->tile;
+            if (node == stop) {
+                break;
+            }
+        }
+        trooper.enqueueOrder(Order(move, &target));
+        trooper.update(0.1);
+        EXPECT_TRUE(pathfinder.continuedLastSearch()) << goal.column << "," << goal.row;
+        EXPECT_EQ(&trooper.getTile(), expected) << goal.column << "," << goal.row;
+        EXPECT_NE(&trooper.getTile(), &tile(1, 2)) << goal.column << "," << goal.row;
+        trooper.update(61.0);
+    }
 }
 
 TEST_F(UnitActionsTest, AMoveStopsInAnEnemyZoneOfControl)

@@ -968,3 +968,136 @@ TEST_F(SettledGoalTest, AFewMuddyTilesGiveTheRoutesOfTheFullSearchFromAFreshPath
     EXPECT_GT(settled, 50u);
     EXPECT_GT(unsettled, 50u);
 }
+
+TEST_F(SettledGoalTest, ASearchGoingOnFromAShorterOneGivesTheFreshSearchsPath)
+{
+    // A unit's move checks a few turns ahead and then plans the whole way: the plan goes on from
+    // the check's search. Over many pairs, turn limits, movement left and units' rules (a walker,
+    // one slowed, amphibious and armed, a flyer, a walker among muddy tiles), the search held and
+    // asked again for more turns and to stop in zones of control ends on the fresh search's path.
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    paintVariedMap(5, 11, 8, 13);
+    map.setLevel(3, 5, 1);
+    map.addUnit(3, 5, player, "Transport", {"Skimmer"});
+    map.setLevel(9, 4, 2);
+    Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
+    arm(guard, "Rifle");
+    map.setLevel(4, 8, 2);
+    map.addUnit(4, 8, enemy, "Trooper");
+    map.setLevel(2, 2, 2);
+    Unit& trooper = addWalker(2, 2, player);
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    Pathfinder& pathfinder = getWorld().getPathfinder();
+
+    std::vector<Tile*> inner;
+    getWorld().getTileManager().forEach([&inner](Tile& tile) {
+        if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
+            inner.push_back(&tile);
+        }
+    });
+    const std::uint32_t shortLimits[] = {0, 1, 2, 5, 8};
+    const std::uint32_t longLimits[] = {PathParameters::noLimit, PathParameters::noLimit, 3};
+    const double movements[] = {4.0, 4.0, 2.0, 1.0, 2.5};
+    std::size_t searches = 0;
+    std::size_t continued = 0;
+    std::size_t wentFurther = 0;
+    const auto compareAll = [&](const char* round, Unit& unit, std::size_t stride) {
+        for (std::size_t from = 0; from < inner.size(); from += stride) {
+            Tile& start = *inner[from];
+            if (start.getUnit() != nullptr && start.getUnit() != &unit) {
+                continue;
+            }
+            unit.getTile().setUnit(nullptr);
+            unit.setTile(&start);
+            start.setUnit(&unit);
+            for (std::size_t to = from % 3; to < inner.size(); to += 3) {
+                unit.setMovement(movements[searches % std::size(movements)]);
+                PathParameters check(&start, inner[to], &unit);
+                check.maxTurns = shortLimits[searches % std::size(shortLimits)];
+                check.maxSteps = PathParameters::noLimit;
+                check.penalizeWireWeed = searches % 2 == 0;
+                PathParameters plan = check;
+                plan.maxTurns = std::max(check.maxTurns, longLimits[searches % std::size(longLimits)]);
+                plan.stopAtZoneOfControl = true;
+                ++searches;
+                const std::vector<std::uint64_t> checked = describePath(pathfinder.findPath(check));
+                pathfinder.holdLastSearch();
+                const std::vector<std::uint64_t> goneOn = describePath(pathfinder.findPath(plan));
+                continued += pathfinder.continuedLastSearch() ? 1 : 0;
+                wentFurther += goneOn.size() > checked.size() ? 1 : 0;
+                const std::vector<std::uint64_t> fresh = describePath(pathfinder.findPath(plan));
+                EXPECT_FALSE(pathfinder.continuedLastSearch()) << "not held";
+                ASSERT_EQ(goneOn, fresh) << round << " from " << start.getID() << " to " << inner[to]->getID()
+                                         << ", turns " << check.maxTurns << " then " << plan.maxTurns
+                                         << ", movement " << unit.getMovement();
+            }
+        }
+    };
+    compareAll("walker", trooper, 5);
+    EXPECT_EQ(continued, searches) << "every plan asks what its check asked";
+    EXPECT_GT(wentFurther, 50u) << "many checks stopped at their limit and the plans went on";
+    map.addTrait(trooper, "Mire");
+    map.addTrait(trooper, "Amphibious");
+    arm(trooper, "Rifle");
+    compareAll("slowed, amphibious and armed", trooper, 5);
+    map.addTrait(trooper, "Flyer");
+    compareAll("flyer", trooper, 5);
+    Unit& walker = addWalker(13, 9, player);
+    for (int row = 1; row < 11; ++row) {
+        for (int column = 1 + row % 3; column < 15; column += 3) {
+            map.addFeature(column, row, "Mud");
+        }
+    }
+    compareAll("walker among mud", walker, 7);
+    EXPECT_GT(searches, 1000u);
+}
+
+TEST_F(SettledGoalTest, OnlyTheNextSearchAskingTheSameGoesOnFromAHeldOne)
+{
+    Player& player = map.addPlayer("Testers");
+    map.setLevel(2, 2, 2);
+    Unit& trooper = addWalker(2, 2, player);
+    Unit& other = addWalker(6, 6, player);
+    map.finish();
+    Pathfinder& pathfinder = getWorld().getPathfinder();
+    Tile& start = trooper.getTile();
+    Tile& goal = map.tile(13, 9);
+    PathParameters check(&start, &goal, &trooper);
+    check.maxTurns = 0;
+    check.maxSteps = PathParameters::noLimit;
+    const struct {
+        const char* what;
+        std::function<void(PathParameters&)> change;
+        bool continues;
+    } cases[] = {
+        {"the same for more turns", [](PathParameters& plan) { plan.maxTurns = PathParameters::noLimit; }, true},
+        {"the same for as many turns", [](PathParameters&) {}, true},
+        {"fewer turns", [](PathParameters& plan) { plan.maxTurns = 0; plan.maxSteps = 3; }, false},
+        {"another goal", [&](PathParameters& plan) { plan.goal = &map.tile(12, 9); }, false},
+        {"another unit", [&](PathParameters& plan) { plan.unit = &other; }, false},
+        {"without wire weed's penalty", [](PathParameters& plan) { plan.penalizeWireWeed = false; }, false},
+        {"movement spent", [&](PathParameters&) { trooper.setMovement(1.0); }, false},
+        {"a feature added", [&](PathParameters&) { map.addFeature(8, 6, "Forest"); }, false},
+    };
+    for (const auto& entry : cases) {
+        trooper.setMovement(trooper.getMovementMax());
+        pathfinder.findPath(check);
+        pathfinder.holdLastSearch();
+        PathParameters plan = check;
+        entry.change(plan);
+        const std::vector<std::uint64_t> path = describePath(pathfinder.findPath(plan));
+        EXPECT_EQ(pathfinder.continuedLastSearch(), entry.continues) << entry.what;
+        EXPECT_EQ(path, describePath(pathfinder.findPath(plan))) << entry.what;
+    }
+    // A search between the hold and the plan takes the hold with it, even one that asks nothing.
+    pathfinder.findPath(check);
+    pathfinder.holdLastSearch();
+    PathParameters walker(&start, &goal, nullptr);
+    pathfinder.findPath(walker);
+    PathParameters plan = check;
+    plan.maxTurns = PathParameters::noLimit;
+    pathfinder.findPath(plan);
+    EXPECT_FALSE(pathfinder.continuedLastSearch());
+}
