@@ -103,6 +103,16 @@ public:
     double getMovementMax(const Unit& unit);
     double getHitpointsMax(const Unit& unit);
 
+    // Whether a unit the player may attack (getAttackableUnit(player, false)) stands on a tile of
+    // the range list (range up to TileManager::neighborIDReach) of the tile; true where the map's
+    // ids do not tell. A move's score looks for targets around every tile it is scored for, and
+    // late in a game most of those tiles have nobody to attack around them: where the first such
+    // unit stands in the tile's list is found once for the whole scope, for every unit of the
+    // player, and a score that finds none there passes over the look.
+    bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player);
+    // The same for a unit the player may capture (getCapturableUnit(player, false)).
+    bool hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player);
+
 private:
     // The attackable unit on a tile (none: null), its forecasts, its most hitpoints once asked
     // for, and the scores of the last few damages rated against it (the tiles around give one of
@@ -180,6 +190,22 @@ private:
     std::vector<Attackable> attackables;
     // The tile's getAttackableUnit(player, false), read the first time a unit of the player asks.
     const Unit* getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
+    // By tile id, for one player, where in the tile's list within TileManager::neighborIDReach the
+    // first unit the player may attack and the first it may capture stand (see Places); forgotten
+    // only when the scope ends.
+    struct Places {
+        std::uint8_t attackable = 0;
+        std::uint8_t capturable = 0;
+    };
+    struct PlayerPlaces {
+        const Player* player = nullptr;
+        std::vector<Places> tiles;
+    };
+    std::vector<Places>& getPlaces(const Player& player, std::size_t slots);
+    // Whether the place of the first, once found, lies within the range's part of the list.
+    static bool isInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, std::uint8_t place);
+    std::vector<PlayerPlaces> places;
+    std::size_t lastPlaces = 0;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.
