@@ -8,6 +8,7 @@
 #include "Brennix/World/World.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace brennix::world::ai {
@@ -16,37 +17,6 @@ namespace {
 
 thread_local UnitScoreMemo workerMemo;
 thread_local UnitScoreMemo* openMemo = nullptr;
-
-// A place in a tile's list within TileManager::neighborIDReach, counted from 1; 0 while not looked
-// for yet.
-constexpr std::uint8_t unknownPlace = 0;
-// No unit of the kind stands on the list's tiles.
-constexpr std::uint8_t noPlace = 255;
-// The map's ids do not tell the tile's neighbours apart from what the scores read: every range
-// may hold one.
-constexpr std::uint8_t everyPlace = 254;
-
-// The place of the first tile of the list within the reach that holds a unit which accepts(tile,
-// id) takes; the tiles are those a score's look around the tile visits, in its order, and a tile
-// holds a unit by the same reading of the map's occupants.
-template <typename Accepts>
-std::uint8_t findFirstPlace(const TileManager& tiles, const Tile& tile, const Accepts& accepts)
-{
-    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(TileManager::neighborIDReach);
-    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile.getID(), TileManager::neighborIDReach);
-    if (ids.size() != around.size() || ids.size() >= everyPlace) {
-        return everyPlace;
-    }
-    const std::vector<const Unit*>& occupants = tiles.getOccupants();
-    for (std::size_t index = 0; index < ids.size(); ++index) {
-        const std::uint32_t id = ids[index];
-        const bool occupied = id < occupants.size() ? occupants[id] != nullptr : around[index]->getUnit() != nullptr;
-        if (occupied && accepts(*around[index], id)) {
-            return static_cast<std::uint8_t>(index + 1);
-        }
-    }
-    return noPlace;
-}
 
 } // namespace
 
@@ -97,8 +67,10 @@ void UnitScoreMemo::clear()
     targetMaxima.clear();
     capturables.clear();
     attackables.clear();
-    places.clear();
-    lastPlaces = 0;
+    nearest.clear();
+    nearestPlayer = nullptr;
+    nearestTiles = nullptr;
+    nearestCount = 0;
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -225,66 +197,64 @@ const Unit* UnitScoreMemo::getAttackableUnit(const Tile& tile, std::uint32_t til
     return kept.unit;
 }
 
-std::vector<UnitScoreMemo::Places>& UnitScoreMemo::getPlaces(const Player& player, std::size_t slots)
+bool UnitScoreMemo::findNearest(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player,
+                                bool capturable)
 {
-    if (lastPlaces >= places.size() || places[lastPlaces].player != &player) {
-        lastPlaces = 0;
-        while (lastPlaces < places.size() && places[lastPlaces].player != &player) {
-            ++lastPlaces;
+    static_assert(reach == TileManager::neighborIDReach);
+    if (range > reach) {
+        return true;
+    }
+    if (&player != nearestPlayer) {
+        auto kept = std::find_if(nearest.begin(), nearest.end(), [&player](const PlayerNearest& each) { return each.player == &player; });
+        if (kept == nearest.end()) {
+            nearest.push_back(PlayerNearest{&player, std::vector<Nearest>(tiles.getAllocatedSize())});
+            kept = nearest.end() - 1;
         }
-        if (lastPlaces == places.size()) {
-            places.push_back(PlayerPlaces{&player, {}});
+        nearestPlayer = &player;
+        nearestTiles = kept->tiles.data();
+        nearestCount = kept->tiles.size();
+    }
+    // A tile past those the scope was sized for is looked around by the score itself.
+    if (tile.getID() >= nearestCount) {
+        return true;
+    }
+    std::uint8_t& kept = capturable ? nearestTiles[tile.getID()].capturable : nearestTiles[tile.getID()].attackable;
+    if (const int known = tell(kept, range); known != unknown) {
+        return known == 1;
+    }
+    // Where the map's ids of each range match the tile's own lists, and those of each range
+    // begin the list of the reach, a look as far as a range visits the beginning of the reach's.
+    std::array<std::size_t, reach + 1> ends{};
+    for (std::uint32_t each = 0; each <= reach; ++each) {
+        ends[each] = tiles.getNeighborIDs(tile.getID(), each).size();
+        if (ends[each] != tile.getNeighborsInRangeCached(each).size() || (each > 0 && ends[each] < ends[each - 1])) {
+            kept = cannotTell;
+            return true;
         }
     }
-    std::vector<Places>& tiles = places[lastPlaces].tiles;
-    if (tiles.size() < slots) {
-        tiles.resize(slots);
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile.getID(), reach);
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(reach);
+    const std::vector<const Unit*>& occupants = tiles.getOccupants();
+    // On from the range up to which none is known to stand.
+    const std::uint32_t looked = (kept & noneWithin) != 0 ? (kept & 0x0FU) : 0;
+    for (std::size_t index = ends[looked]; index < ends[range]; ++index) {
+        const std::uint32_t id = ids[index];
+        // Whether the tile holds a unit is read as the score's look reads it.
+        if (!(id < occupants.size() ? occupants[id] != nullptr : around[index]->getUnit() != nullptr)) {
+            continue;
+        }
+        const Tile& near = *around[index];
+        if ((capturable ? getCapturableUnit(near, id, player) : getAttackableUnit(near, id, player)) != nullptr) {
+            std::uint32_t ring = 1;
+            while (index >= ends[ring]) {
+                ++ring;
+            }
+            kept = static_cast<std::uint8_t>(ring);
+            return true;
+        }
     }
-    return tiles;
-}
-
-bool UnitScoreMemo::isInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, std::uint8_t place)
-{
-    if (place == everyPlace) {
-        return true;
-    }
-    // The lists of the shorter ranges begin the list of the reach; a range whose ids are read off
-    // the tiles instead is looked at.
-    const std::size_t listed = tiles.getNeighborIDs(tile.getID(), range).size();
-    if (listed != tile.getNeighborsInRangeCached(range).size()) {
-        return true;
-    }
-    return place != noPlace && place <= listed;
-}
-
-bool UnitScoreMemo::hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
-{
-    if (range > TileManager::neighborIDReach) {
-        return true;
-    }
-    std::vector<Places>& kept = getPlaces(player, std::max<std::size_t>(tile.getID() + 1, tiles.getAllocatedSize()));
-    std::uint8_t& place = kept[tile.getID()].attackable;
-    if (place == unknownPlace) {
-        place = findFirstPlace(tiles, tile, [&](const Tile& near, std::uint32_t id) {
-            return getAttackableUnit(near, id, player) != nullptr;
-        });
-    }
-    return isInRange(tiles, tile, range, place);
-}
-
-bool UnitScoreMemo::hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
-{
-    if (range > TileManager::neighborIDReach) {
-        return true;
-    }
-    std::vector<Places>& kept = getPlaces(player, std::max<std::size_t>(tile.getID() + 1, tiles.getAllocatedSize()));
-    std::uint8_t& place = kept[tile.getID()].capturable;
-    if (place == unknownPlace) {
-        place = findFirstPlace(tiles, tile, [&](const Tile& near, std::uint32_t id) {
-            return getCapturableUnit(near, id, player) != nullptr;
-        });
-    }
-    return isInRange(tiles, tile, range, place);
+    kept = static_cast<std::uint8_t>(noneWithin | range);
+    return false;
 }
 
 double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <array>
@@ -104,14 +105,26 @@ public:
     double getHitpointsMax(const Unit& unit);
 
     // Whether a unit the player may attack (getAttackableUnit(player, false)) stands on a tile of
-    // the range list (range up to TileManager::neighborIDReach) of the tile; true where the map's
+    // the range list of the tile; true beyond TileManager::neighborIDReach and where the map's
     // ids do not tell. A move's score looks for targets around every tile it is scored for, and
-    // late in a game most of those tiles have nobody to attack around them: where the first such
-    // unit stands in the tile's list is found once for the whole scope, for every unit of the
-    // player, and a score that finds none there passes over the look.
-    bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player);
+    // late in a game most of those tiles have nobody to attack around them: how far the nearest
+    // such unit stands is found once a tile for the whole scope, for every unit of the player,
+    // and a score that finds none within its reach passes over the look.
+    bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
+    {
+        const int known = &player == nearestPlayer && tile.getID() < nearestCount
+                              ? tell(nearestTiles[tile.getID()].attackable, range)
+                              : unknown;
+        return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, false);
+    }
     // The same for a unit the player may capture (getCapturableUnit(player, false)).
-    bool hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player);
+    bool hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
+    {
+        const int known = &player == nearestPlayer && tile.getID() < nearestCount
+                              ? tell(nearestTiles[tile.getID()].capturable, range)
+                              : unknown;
+        return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, true);
+    }
 
 private:
     // The attackable unit on a tile (none: null), its forecasts, its most hitpoints once asked
@@ -190,22 +203,41 @@ private:
     std::vector<Attackable> attackables;
     // The tile's getAttackableUnit(player, false), read the first time a unit of the player asks.
     const Unit* getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
-    // By tile id, for one player, where in the tile's list within TileManager::neighborIDReach the
-    // first unit the player may attack and the first it may capture stand (see Places); forgotten
-    // only when the scope ends.
-    struct Places {
+    // By tile id, for one player, what is known of the nearest unit the player may attack, and
+    // of the nearest it may capture: the least range whose list of the tile holds one (1 to
+    // reach), noneWithin with the range up to which none does, cannotTell where the map's ids do
+    // not match the tile's lists, 0 while nothing was looked at. A look goes only as far as the
+    // range asked. Forgotten only when the scope ends.
+    static constexpr std::uint32_t reach = 4;
+    static constexpr std::uint8_t noneWithin = 0x10;
+    static constexpr std::uint8_t cannotTell = 0xFF;
+    struct Nearest {
         std::uint8_t attackable = 0;
         std::uint8_t capturable = 0;
     };
-    struct PlayerPlaces {
+    // Whether the range holds one by what is known: 1, 0, or unknown.
+    static constexpr int unknown = -1;
+    static int tell(std::uint8_t kept, std::uint32_t range)
+    {
+        if (kept == cannotTell || range > reach) {
+            return 1;
+        }
+        if (kept >= 1 && kept <= reach) {
+            return kept <= range ? 1 : 0;
+        }
+        return (kept & noneWithin) != 0 && range <= (kept & 0x0FU) ? 0 : unknown;
+    }
+    // Looks further than what is known, keeps it and answers.
+    bool findNearest(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player, bool capturable);
+    struct PlayerNearest {
         const Player* player = nullptr;
-        std::vector<Places> tiles;
+        std::vector<Nearest> tiles;
     };
-    std::vector<Places>& getPlaces(const Player& player, std::size_t slots);
-    // Whether the place of the first, once found, lies within the range's part of the list.
-    static bool isInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, std::uint8_t place);
-    std::vector<PlayerPlaces> places;
-    std::size_t lastPlaces = 0;
+    std::vector<PlayerNearest> nearest;
+    // The last player's, sized once for the scope.
+    const Player* nearestPlayer = nullptr;
+    Nearest* nearestTiles = nullptr;
+    std::size_t nearestCount = 0;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.
