@@ -24,6 +24,7 @@ void UnitScoreMemo::Shared::clear()
 {
     const std::lock_guard<std::mutex> lock(mutex);
     forecasts.clear();
+    nearest.clear();
 }
 
 UnitScoreMemo::Scope::Scope(Shared* shared)
@@ -69,7 +70,7 @@ void UnitScoreMemo::clear()
     attackables.clear();
     nearest.clear();
     nearestPlayer = nullptr;
-    nearestTiles = nullptr;
+    nearestBytes = nullptr;
     nearestCount = 0;
 }
 
@@ -205,20 +206,33 @@ bool UnitScoreMemo::findNearest(const TileManager& tiles, const Tile& tile, std:
         return true;
     }
     if (&player != nearestPlayer) {
-        auto kept = std::find_if(nearest.begin(), nearest.end(), [&player](const PlayerNearest& each) { return each.player == &player; });
-        if (kept == nearest.end()) {
-            nearest.push_back(PlayerNearest{&player, std::vector<Nearest>(tiles.getAllocatedSize())});
-            kept = nearest.end() - 1;
+        // The shared tables change only under their lock, and a table once added stays.
+        std::unique_lock<std::mutex> lock;
+        std::vector<NearestTable>* tables = &nearest;
+        if (shared != nullptr) {
+            lock = std::unique_lock<std::mutex>(shared->mutex);
+            tables = &shared->nearest;
+        }
+        auto kept = std::find_if(tables->begin(), tables->end(), [&player](const NearestTable& each) { return each.player == &player; });
+        if (kept == tables->end()) {
+            const std::size_t count = tiles.getAllocatedSize();
+            auto bytes = std::make_unique<std::atomic<std::uint8_t>[]>(2 * count);
+            for (std::size_t index = 0; index < 2 * count; ++index) {
+                bytes[index].store(0, std::memory_order_relaxed);
+            }
+            tables->push_back(NearestTable{&player, count, std::move(bytes)});
+            kept = tables->end() - 1;
         }
         nearestPlayer = &player;
-        nearestTiles = kept->tiles.data();
-        nearestCount = kept->tiles.size();
+        nearestBytes = kept->bytes.get();
+        nearestCount = kept->count;
     }
-    // A tile past those the scope was sized for is looked around by the score itself.
+    // A tile past those the tables were sized for is looked around by the score itself.
     if (tile.getID() >= nearestCount) {
         return true;
     }
-    std::uint8_t& kept = capturable ? nearestTiles[tile.getID()].capturable : nearestTiles[tile.getID()].attackable;
+    std::atomic<std::uint8_t>& slot = nearestBytes[2 * std::size_t{tile.getID()} + (capturable ? 1 : 0)];
+    std::uint8_t kept = slot.load(std::memory_order_relaxed);
     if (const int known = tell(kept, range); known != unknown) {
         return known == 1;
     }
@@ -228,7 +242,7 @@ bool UnitScoreMemo::findNearest(const TileManager& tiles, const Tile& tile, std:
     for (std::uint32_t each = 0; each <= reach; ++each) {
         ends[each] = tiles.getNeighborIDs(tile.getID(), each).size();
         if (ends[each] != tile.getNeighborsInRangeCached(each).size() || (each > 0 && ends[each] < ends[each - 1])) {
-            kept = cannotTell;
+            slot.store(cannotTell, std::memory_order_relaxed);
             return true;
         }
     }
@@ -249,11 +263,11 @@ bool UnitScoreMemo::findNearest(const TileManager& tiles, const Tile& tile, std:
             while (index >= ends[ring]) {
                 ++ring;
             }
-            kept = static_cast<std::uint8_t>(ring);
+            slot.store(static_cast<std::uint8_t>(ring), std::memory_order_relaxed);
             return true;
         }
     }
-    kept = static_cast<std::uint8_t>(noneWithin | range);
+    slot.store(static_cast<std::uint8_t>(noneWithin | range), std::memory_order_relaxed);
     return false;
 }
 

@@ -4,9 +4,11 @@
 #include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -39,6 +41,14 @@ class UnitScoreMemo {
         const Weapon* weapon;
         Weapon::Forecast forecast;
     };
+    // For one player, what is known around each tile (see findNearest): two bytes a tile, the
+    // one for attacks and the one for captures. Whatever a worker writes there is true of the
+    // world standing still, so the workers of a pass share them without order.
+    struct NearestTable {
+        const Player* player = nullptr;
+        std::size_t count = 0;
+        std::unique_ptr<std::atomic<std::uint8_t>[]> bytes;
+    };
 
 public:
     // What the workers' memos of one pass share: each unit's forecasts for each target, worked
@@ -52,6 +62,8 @@ public:
         friend class UnitScoreMemo;
         std::mutex mutex;
         std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
+        // The looks around the tiles, by player; a table is only added while the pass lasts.
+        std::vector<NearestTable> nearest;
     };
 
     // Opens the calling worker's memo for the scoring of one pass, sharing the forecasts when
@@ -113,7 +125,7 @@ public:
     bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
     {
         const int known = &player == nearestPlayer && tile.getID() < nearestCount
-                              ? tell(nearestTiles[tile.getID()].attackable, range)
+                              ? tell(nearestBytes[2 * std::size_t{tile.getID()}].load(std::memory_order_relaxed), range)
                               : unknown;
         return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, false);
     }
@@ -121,7 +133,7 @@ public:
     bool hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
     {
         const int known = &player == nearestPlayer && tile.getID() < nearestCount
-                              ? tell(nearestTiles[tile.getID()].capturable, range)
+                              ? tell(nearestBytes[2 * std::size_t{tile.getID()} + 1].load(std::memory_order_relaxed), range)
                               : unknown;
         return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, true);
     }
@@ -207,14 +219,11 @@ private:
     // of the nearest it may capture: the least range whose list of the tile holds one (1 to
     // reach), noneWithin with the range up to which none does, cannotTell where the map's ids do
     // not match the tile's lists, 0 while nothing was looked at. A look goes only as far as the
-    // range asked. Forgotten only when the scope ends.
+    // range asked. Kept in the pass's shared memo when there is one (every worker scores units
+    // of every player, and each would look again), else by this memo until the scope ends.
     static constexpr std::uint32_t reach = 4;
     static constexpr std::uint8_t noneWithin = 0x10;
     static constexpr std::uint8_t cannotTell = 0xFF;
-    struct Nearest {
-        std::uint8_t attackable = 0;
-        std::uint8_t capturable = 0;
-    };
     // Whether the range holds one by what is known: 1, 0, or unknown.
     static constexpr int unknown = -1;
     static int tell(std::uint8_t kept, std::uint32_t range)
@@ -229,14 +238,10 @@ private:
     }
     // Looks further than what is known, keeps it and answers.
     bool findNearest(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player, bool capturable);
-    struct PlayerNearest {
-        const Player* player = nullptr;
-        std::vector<Nearest> tiles;
-    };
-    std::vector<PlayerNearest> nearest;
-    // The last player's, sized once for the scope.
+    std::vector<NearestTable> nearest;
+    // The last player's table.
     const Player* nearestPlayer = nullptr;
-    Nearest* nearestTiles = nullptr;
+    std::atomic<std::uint8_t>* nearestBytes = nullptr;
     std::size_t nearestCount = 0;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
