@@ -51,8 +51,9 @@ class UnitScoreMemo {
     };
 
 public:
-    // What the workers' memos of one pass share: each unit's forecasts for each target, worked
-    // out by whichever worker asks first (the same whoever does). Only looked up, never walked.
+    // What the workers' memos of one pass share: each unit's forecasts for each target, and what
+    // is known of the units around each tile for each player, worked out by whichever worker asks
+    // first (the same whoever does). Only looked up: nothing of it is listed in its order.
     class Shared {
     public:
         // Not while a scope uses it.
@@ -120,8 +121,9 @@ public:
     // the range list of the tile; true beyond TileManager::neighborIDReach and where the map's
     // ids do not tell. A move's score looks for targets around every tile it is scored for, and
     // late in a game most of those tiles have nobody to attack around them: how far the nearest
-    // such unit stands is found once a tile for the whole scope, for every unit of the player,
-    // and a score that finds none within its reach passes over the look.
+    // such unit stands is found once a tile for the pass (the scope's, when it shares nothing),
+    // for every unit of the player, and a score that finds none within its reach passes over
+    // the look.
     bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
     {
         const int known = &player == nearestPlayer && tile.getID() < nearestCount
