@@ -466,7 +466,11 @@ double Move::getScore(const Tile* targetTile) const
     if (const Attack* attackAction = facts.attack) {
         const std::uint32_t rangeMax = memo != nullptr ? memo->getRangeMax(*unit) : unit->getRangeMax();
         const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
-        if (rangeMin <= rangeMax) {
+        // Nobody to attack around the tile, told by the memo's look once for the tile, makes
+        // the look of every unit passing over it a waste: it would add nothing.
+        const bool mayFind = memo == nullptr || facts.tiles == nullptr || (rangeMin == 0 && targetTile->getUnit() != nullptr) ||
+                             memo->hasAttackableInRange(*facts.tiles, *targetTile, rangeMax, *player);
+        if (rangeMin <= rangeMax && mayFind) {
             // The best of them, whatever their order.
             // An empty tile offers nothing to attack, and the memo knows the others by their ids.
             const auto aim = [&](const Tile& tile, std::uint32_t id) {
@@ -492,7 +496,9 @@ double Move::getScore(const Tile* targetTile) const
             return false;
         };
         if (facts.tiles != nullptr) {
-            findOccupiedInRange(*facts.tiles, *targetTile, 1, captures);
+            if (memo == nullptr || memo->hasCapturableInRange(*facts.tiles, *targetTile, 1, *player)) {
+                findOccupiedInRange(*facts.tiles, *targetTile, 1, captures);
+            }
         } else {
             for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
                 if (captures(*tile, tile->getID())) {

@@ -8,6 +8,8 @@
 #include "Brennix/World/World.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace brennix::world::ai {
 
@@ -22,6 +24,7 @@ void UnitScoreMemo::Shared::clear()
 {
     const std::lock_guard<std::mutex> lock(mutex);
     forecasts.clear();
+    nearest.clear();
 }
 
 UnitScoreMemo::Scope::Scope(Shared* shared)
@@ -65,6 +68,10 @@ void UnitScoreMemo::clear()
     targetMaxima.clear();
     capturables.clear();
     attackables.clear();
+    nearest.clear();
+    nearestPlayer = nullptr;
+    nearestBytes = nullptr;
+    nearestCount = 0;
 }
 
 void UnitScoreMemo::select(const Unit& unit)
@@ -189,6 +196,79 @@ const Unit* UnitScoreMemo::getAttackableUnit(const Tile& tile, std::uint32_t til
         kept = Attackable{&player, tile.getAttackableUnit(player, false)};
     }
     return kept.unit;
+}
+
+bool UnitScoreMemo::findNearest(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player,
+                                bool capturable)
+{
+    static_assert(reach == TileManager::neighborIDReach);
+    if (range > reach) {
+        return true;
+    }
+    if (&player != nearestPlayer) {
+        // The shared tables change only under their lock, and a table once added stays.
+        std::unique_lock<std::mutex> lock;
+        std::vector<NearestTable>* tables = &nearest;
+        if (shared != nullptr) {
+            lock = std::unique_lock<std::mutex>(shared->mutex);
+            tables = &shared->nearest;
+        }
+        auto kept = std::find_if(tables->begin(), tables->end(), [&player](const NearestTable& each) { return each.player == &player; });
+        if (kept == tables->end()) {
+            const std::size_t count = tiles.getAllocatedSize();
+            auto bytes = std::make_unique<std::atomic<std::uint8_t>[]>(2 * count);
+            for (std::size_t index = 0; index < 2 * count; ++index) {
+                bytes[index].store(0, std::memory_order_relaxed);
+            }
+            tables->push_back(NearestTable{&player, count, std::move(bytes)});
+            kept = tables->end() - 1;
+        }
+        nearestPlayer = &player;
+        nearestBytes = kept->bytes.get();
+        nearestCount = kept->count;
+    }
+    // A tile past those the tables were sized for is looked around by the score itself.
+    if (tile.getID() >= nearestCount) {
+        return true;
+    }
+    std::atomic<std::uint8_t>& slot = nearestBytes[2 * std::size_t{tile.getID()} + (capturable ? 1 : 0)];
+    std::uint8_t kept = slot.load(std::memory_order_relaxed);
+    if (const int known = tell(kept, range); known != unknown) {
+        return known == 1;
+    }
+    // Where the map's ids of each range match the tile's own lists, and those of each range
+    // begin the list of the reach, a look as far as a range visits the beginning of the reach's.
+    std::array<std::size_t, reach + 1> ends{};
+    for (std::uint32_t each = 0; each <= reach; ++each) {
+        ends[each] = tiles.getNeighborIDs(tile.getID(), each).size();
+        if (ends[each] != tile.getNeighborsInRangeCached(each).size() || (each > 0 && ends[each] < ends[each - 1])) {
+            slot.store(cannotTell, std::memory_order_relaxed);
+            return true;
+        }
+    }
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile.getID(), reach);
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(reach);
+    const std::vector<const Unit*>& occupants = tiles.getOccupants();
+    // On from the range up to which none is known to stand.
+    const std::uint32_t looked = (kept & noneWithin) != 0 ? (kept & 0x0FU) : 0;
+    for (std::size_t index = ends[looked]; index < ends[range]; ++index) {
+        const std::uint32_t id = ids[index];
+        // Whether the tile holds a unit is read as the score's look reads it.
+        if (!(id < occupants.size() ? occupants[id] != nullptr : around[index]->getUnit() != nullptr)) {
+            continue;
+        }
+        const Tile& near = *around[index];
+        if ((capturable ? getCapturableUnit(near, id, player) : getAttackableUnit(near, id, player)) != nullptr) {
+            std::uint32_t ring = 1;
+            while (index >= ends[ring]) {
+                ++ring;
+            }
+            slot.store(static_cast<std::uint8_t>(ring), std::memory_order_relaxed);
+            return true;
+        }
+    }
+    slot.store(static_cast<std::uint8_t>(noneWithin | range), std::memory_order_relaxed);
+    return false;
 }
 
 double UnitScoreMemo::getTargetHitpointsMax(Target& target, std::uint32_t tileID)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -38,10 +41,19 @@ class UnitScoreMemo {
         const Weapon* weapon;
         Weapon::Forecast forecast;
     };
+    // For one player, what is known around each tile (see findNearest): two bytes a tile, the
+    // one for attacks and the one for captures. Whatever a worker writes there is true of the
+    // world standing still, so the workers of a pass share them without order.
+    struct NearestTable {
+        const Player* player = nullptr;
+        std::size_t count = 0;
+        std::unique_ptr<std::atomic<std::uint8_t>[]> bytes;
+    };
 
 public:
-    // What the workers' memos of one pass share: each unit's forecasts for each target, worked
-    // out by whichever worker asks first (the same whoever does). Only looked up, never walked.
+    // What the workers' memos of one pass share: each unit's forecasts for each target, and what
+    // is known of the units around each tile for each player, worked out by whichever worker asks
+    // first (the same whoever does). Only looked up: nothing of it is listed in its order.
     class Shared {
     public:
         // Not while a scope uses it.
@@ -51,6 +63,8 @@ public:
         friend class UnitScoreMemo;
         std::mutex mutex;
         std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
+        // The looks around the tiles, by player; a table is only added while the pass lasts.
+        std::vector<NearestTable> nearest;
     };
 
     // Opens the calling worker's memo for the scoring of one pass, sharing the forecasts when
@@ -102,6 +116,29 @@ public:
     std::uint32_t getRangeMin(const Unit& unit);
     double getMovementMax(const Unit& unit);
     double getHitpointsMax(const Unit& unit);
+
+    // Whether a unit the player may attack (getAttackableUnit(player, false)) stands on a tile of
+    // the range list of the tile; true beyond TileManager::neighborIDReach and where the map's
+    // ids do not tell. A move's score looks for targets around every tile it is scored for, and
+    // late in a game most of those tiles have nobody to attack around them: how far the nearest
+    // such unit stands is found once a tile for the pass (the scope's, when it shares nothing),
+    // for every unit of the player, and a score that finds none within its reach passes over
+    // the look.
+    bool hasAttackableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
+    {
+        const int known = &player == nearestPlayer && tile.getID() < nearestCount
+                              ? tell(nearestBytes[2 * std::size_t{tile.getID()}].load(std::memory_order_relaxed), range)
+                              : unknown;
+        return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, false);
+    }
+    // The same for a unit the player may capture (getCapturableUnit(player, false)).
+    bool hasCapturableInRange(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player)
+    {
+        const int known = &player == nearestPlayer && tile.getID() < nearestCount
+                              ? tell(nearestBytes[2 * std::size_t{tile.getID()} + 1].load(std::memory_order_relaxed), range)
+                              : unknown;
+        return known != unknown ? known == 1 : findNearest(tiles, tile, range, player, true);
+    }
 
 private:
     // The attackable unit on a tile (none: null), its forecasts, its most hitpoints once asked
@@ -180,6 +217,34 @@ private:
     std::vector<Attackable> attackables;
     // The tile's getAttackableUnit(player, false), read the first time a unit of the player asks.
     const Unit* getAttackableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
+    // By tile id, for one player, what is known of the nearest unit the player may attack, and
+    // of the nearest it may capture: the least range whose list of the tile holds one (1 to
+    // reach), noneWithin with the range up to which none does, cannotTell where the map's ids do
+    // not match the tile's lists, 0 while nothing was looked at. A look goes only as far as the
+    // range asked. Kept in the pass's shared memo when there is one (every worker scores units
+    // of every player, and each would look again), else by this memo until the scope ends.
+    static constexpr std::uint32_t reach = 4;
+    static constexpr std::uint8_t noneWithin = 0x10;
+    static constexpr std::uint8_t cannotTell = 0xFF;
+    // Whether the range holds one by what is known: 1, 0, or unknown.
+    static constexpr int unknown = -1;
+    static int tell(std::uint8_t kept, std::uint32_t range)
+    {
+        if (kept == cannotTell || range > reach) {
+            return 1;
+        }
+        if (kept >= 1 && kept <= reach) {
+            return kept <= range ? 1 : 0;
+        }
+        return (kept & noneWithin) != 0 && range <= (kept & 0x0FU) ? 0 : unknown;
+    }
+    // Looks further than what is known, keeps it and answers.
+    bool findNearest(const TileManager& tiles, const Tile& tile, std::uint32_t range, const Player& player, bool capturable);
+    std::vector<NearestTable> nearest;
+    // The last player's table.
+    const Player* nearestPlayer = nullptr;
+    std::atomic<std::uint8_t>* nearestBytes = nullptr;
+    std::size_t nearestCount = 0;
     std::uint32_t stamp = 0;
     // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
     // by an entry without a weapon.
