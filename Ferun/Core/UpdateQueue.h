@@ -31,6 +31,13 @@ public:
         items.resize(first + count);
         return items.data() + first;
     }
+    // Keeps the first count items and drops the rest. Between runs only, like add.
+    void truncate(std::size_t count)
+    {
+        if (count < items.size()) {
+            items.resize(count);
+        }
+    }
 
 private:
     friend class UpdateQueueManager;

@@ -84,7 +84,17 @@ void ParallelUpdateWalk::walkRun(Segment& segment) noexcept
         segment.failure = std::current_exception();
     }
     // While the entries are at hand in this thread's cache.
-    countPlaces(segment);
+    try {
+        countPlaces(segment);
+    } catch (...) {
+        // Out of memory: a list whose places are not all counted cannot be copied, so it
+        // joins with nothing but the failure.
+        segment.entries.clear();
+        segment.places.clear();
+        if (!segment.failure) {
+            segment.failure = std::current_exception();
+        }
+    }
 }
 
 void ParallelUpdateWalk::countPlaces(Segment& segment)
@@ -159,8 +169,17 @@ void ParallelUpdateWalk::join()
             size->count += place.count;
         }
     }
-    for (Place& size : queueSizes) {
-        size.next = size.queue->extend(size.count);
+    for (std::size_t queue = 0; queue < queueSizes.size(); ++queue) {
+        Place& size = queueSizes[queue];
+        try {
+            size.next = size.queue->extend(size.count);
+        } catch (...) {
+            // Out of memory: the queues grown so far lose their empty places again.
+            for (std::size_t grown = 0; grown < queue; ++grown) {
+                queueSizes[grown].queue->truncate(queueSizes[grown].offset);
+            }
+            throw;
+        }
     }
     for (std::size_t index = 0; index < joined; ++index) {
         for (Place& place : segments[index]->places) {

@@ -50,8 +50,6 @@ public:
 private:
     friend class UpdateWalk;
 
-    // A list of the walk, in tree order among the others; a run of a container's children
-    // when it is one of the threads' parts.
     // How many of a list's entries go to one queue, and where in the queue the first goes;
     // then, while the list is copied, where the next goes.
     struct Place {
@@ -61,6 +59,8 @@ private:
         ferun::core::Updatable** next;
     };
 
+    // A list of the walk, in tree order among the others; a run of a container's children
+    // when it is one of the threads' parts.
     struct alignas(64) Segment {
         std::vector<UpdateWalk::Entry> entries;
         // Per queue its entries go to, in the order first met.
