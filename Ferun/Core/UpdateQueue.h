@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,22 @@ public:
 
     // Between runs only, on the thread that calls UpdateQueueManager::run; takes no lock.
     void add(Updatable* item) { items.push_back(item); }
+    // Adds count empty places at the end, to be filled in place before the run (by several
+    // threads, each its own places), and returns where the first of them is. Between runs
+    // only, like add; the places stay where they are until the next add or extend.
+    Updatable** extend(std::size_t count)
+    {
+        const std::size_t first = items.size();
+        items.resize(first + count);
+        return items.data() + first;
+    }
+    // Keeps the first count items and drops the rest. Between runs only, like add.
+    void truncate(std::size_t count)
+    {
+        if (count < items.size()) {
+            items.resize(count);
+        }
+    }
 
 private:
     friend class UpdateQueueManager;

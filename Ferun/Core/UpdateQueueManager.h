@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Ferun/Core/Barrier.h"
 #include "Ferun/Core/UpdateQueue.h"
 
 #include <atomic>
@@ -15,12 +14,14 @@
 namespace ferun::core {
 
 // Runs named queues of Updatables once per frame on a fixed group of threads, queue after
-// queue in the order they were added, with a barrier between queues so that every item of
-// one queue has finished before the next queue begins. Thread 0 is the caller of run; the
-// others are workers. Between frames they sleep; within a frame (from the first forEach or
-// queue that needs them to the end of run) they watch for the next queue a little while
-// before sleeping, since the queues follow one another within microseconds and a sleeping
-// thread takes tens of them to wake.
+// queue in the order they were added: every item of one queue has finished before the next
+// queue begins. Thread 0 is the caller of run; the others are workers. Each queue (or forEach)
+// is a phase that thread 0 publishes with a number; the workers that see it take items, and
+// thread 0 goes on once every item is done, whether or not every worker came: a worker still
+// waking, or waiting for a processor on a busy machine, holds back no one. Between frames the
+// workers sleep; within a frame they watch for the next phase a little while before sleeping,
+// since the phases follow one another within microseconds and a sleeping thread takes tens of
+// them to wake.
 class UpdateQueueManager {
 public:
     // A thread count of 0 is raised to 1: a barrier for no thread would never complete.
@@ -53,7 +54,7 @@ public:
     std::uint32_t getThreadCount() const { return threadCount; }
 
 private:
-    // A thread's share of a queue: a run of neighbouring items it takes first, and others take
+    // A thread's share of a phase: a run of neighbouring items it takes first, and others take
     // from once their own share is done. On a line of its own: the share's owner steps through
     // it without taking the line from the other threads.
     struct alignas(64) Share {
@@ -64,45 +65,51 @@ private:
 
     using Call = void (*)(void*, std::size_t) noexcept;
 
-    void runEach(std::size_t count, void* body, Call call);
-    // Thread 0's side of a phase the workers share, and the meeting that sends them back to
-    // sleep until the next frame.
-    void beginPhase();
-    void closeFrame();
-    void work(std::uint32_t index);
-    // Splits count items (or indices) into one share per taking thread.
-    void shareItems(std::size_t count, std::uint32_t takers);
-    void takeItems(std::uint32_t index);
-    void takeIndices(std::uint32_t index);
-    // Hands visit(first, last) the runs this thread takes, its own share first.
-    template <typename Visit>
-    void takeRuns(std::uint32_t index, Visit&& visit);
+    // What a phase hands out. Phases take their slots in turn, so that a worker late for one
+    // phase finds its slot as it was and leaves it untouched by the next ones.
+    struct Slot {
+        // The phase the slot holds, or none while thread 0 writes it.
+        alignas(64) std::atomic<std::uint32_t> phase{0};
+        // Workers reading the slot: thread 0 writes it anew only once none is.
+        alignas(64) std::atomic<std::uint32_t> readers{0};
+        // Items (or indices) done; the phase is over at total.
+        alignas(64) std::atomic<std::size_t> done{0};
+        // Written by thread 0 before the phase is published, read after it.
+        UpdateQueue* queue = nullptr;
+        // forEach's body when no queue is given.
+        void* body = nullptr;
+        Call call = nullptr;
+        double frameTime = 0.0;
+        std::size_t total = 0;
+        std::size_t chunkSize = 1;
+        std::uint32_t takers = 1;
+        std::unique_ptr<Share[]> shares;
+    };
 
-    // Written by thread 0 before it arrives at a barrier and read by the workers after they
-    // leave it; the barrier orders those accesses.
-    UpdateQueue* currentQueue = nullptr;
-    // forEach's body when no queue is current; written and read as currentQueue is.
-    void* body = nullptr;
-    Call call = nullptr;
-    // The workers wait for a frame at the first, and for the phases within one at the second.
-    Barrier frameBarrier;
-    Barrier phaseBarrier;
-    // Thread 0's: whether the workers are within a frame.
-    bool frameOpen = false;
-    // Set by thread 0 for the meeting that ends a frame; cleared once the next has begun.
-    bool closing = false;
-    double frameTime = 0.0;
-    // Written by thread 0 with currentQueue, as are the shares' bounds.
-    std::size_t chunkSize = 1;
-    std::uint32_t shareCount = 1;
-    // Threads take runs of chunkSize items with one atomic addition each, a lock per item cost
-    // more than a small update itself, and first from their own share: the items a queue holds
-    // follow the scene's tree, so a thread updates the same part of it in every queue (a squad,
-    // then its members, then their weapons) and finds it in its own cache.
-    std::unique_ptr<Share[]> shares;
+    static constexpr std::uint32_t slotCount = 4;
+
+    void runEach(std::size_t count, void* body, Call call);
+    // Thread 0's side of a phase: hands out the slot's items, takes its own share and waits
+    // for the rest; rethrows what its own updates threw once the phase is over.
+    Slot& preparePhase();
+    void runPhase(Slot& slot, std::size_t count, std::uint32_t takers);
+    // The end of a frame: the workers sleep at once instead of watching for another phase.
+    void closeFrame();
+    void publish(std::uint32_t word);
+    void work(std::uint32_t index);
+    // Updates what a thread takes of the slot's items (or indices), its own share first, and
+    // adds the count it took to taken.
+    static void take(Slot& slot, std::uint32_t index, std::size_t& taken);
+
+    // The phase published last and whether it is open for taking, as one word: the phase
+    // number times four, plus 1 for an open phase, 2 for a closed frame or a stop.
+    std::atomic<std::uint32_t> state{0};
+    // Thread 0's: the number of the last phase published.
+    std::uint32_t phase = 0;
+    std::unique_ptr<Slot[]> slots;
     std::vector<std::unique_ptr<UpdateQueue>> queues;
     std::unordered_map<std::string, UpdateQueue*> queuesByName;
-    // Atomic because a worker tests it at the top of its loop, outside the barrier.
+    // Set before the last state is published: workers see it once they see that.
     std::atomic<bool> stop{false};
     std::uint32_t threadCount;
     std::vector<std::thread> workers;

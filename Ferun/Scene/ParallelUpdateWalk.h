@@ -21,7 +21,9 @@ class Component;
 // into runs that the threads walk side by side, each into a list of its own, while the calling
 // thread goes on after the container into a new list. The lists then join the queues in tree
 // order, so every queue holds exactly what a walk on one thread would have put there, in the
-// same order. The lists keep their storage from frame to frame.
+// same order: each list's places in each queue are counted out on the calling thread, and the
+// threads copy the lists into them side by side. The lists keep their storage from frame to
+// frame.
 class ParallelUpdateWalk {
 public:
     // Containers with fewer children are walked where they stand: below this a split costs
@@ -48,10 +50,21 @@ public:
 private:
     friend class UpdateWalk;
 
+    // How many of a list's entries go to one queue, and where in the queue the first goes;
+    // then, while the list is copied, where the next goes.
+    struct Place {
+        ferun::core::UpdateQueue* queue;
+        std::size_t count;
+        std::size_t offset;
+        ferun::core::Updatable** next;
+    };
+
     // A list of the walk, in tree order among the others; a run of a container's children
     // when it is one of the threads' parts.
     struct alignas(64) Segment {
         std::vector<UpdateWalk::Entry> entries;
+        // Per queue its entries go to, in the order first met.
+        std::vector<Place> places;
         Component* const* children = nullptr;
         std::size_t childCount = 0;
         std::exception_ptr failure;
@@ -62,12 +75,16 @@ private:
     void walkRun(Segment& segment) noexcept;
     // Hands the lists to their queues in order up to the first failure, which it throws.
     void join();
+    static void countPlaces(Segment& segment);
+    static void fillPlaces(Segment& segment) noexcept;
 
     ferun::core::UpdateQueueManager& threads;
     // The first segmentCount are this walk's; the rest wait for a later frame.
     std::vector<std::unique_ptr<Segment>> segments;
     std::size_t segmentCount = 0;
     std::vector<Segment*> runs;
+    // The join's queues, each with its size before the join and the count the lists add.
+    std::vector<Place> queueSizes;
     std::size_t runLimit;
     std::uint64_t splitWalks = 0;
 };

@@ -197,6 +197,19 @@ TEST(ParallelUpdateWalk, QueuesHoldTheOneThreadWalkInOrderFrameAfterFrame)
     walks = walkBoth(manager, walk, tree);
     EXPECT_EQ(walks.split, walks.serial);
     EXPECT_EQ(walk.getSplitWalkCount(), 3u);
+
+    // What a queue held before the walk stays before what the walk adds.
+    Updatable* early = tree.leaves.front().get();
+    tree.queues[1]->add(early);
+    walk.run(*tree.root);
+    const std::vector<Updatable*> split = tree.queues[1]->getItems();
+    manager.run(0.0);
+    tree.queues[1]->add(early);
+    tree.root->enqueueUpdate();
+    EXPECT_EQ(split, tree.queues[1]->getItems());
+    EXPECT_EQ(split.front(), early);
+    manager.run(0.0);
+    EXPECT_EQ(walk.getSplitWalkCount(), 4u);
 }
 
 TEST(ParallelUpdateWalk, FailureStopsWhereTheOneThreadWalkStops)
