@@ -520,6 +520,7 @@ void PlayerStrategy::resizeTileData() { resizeTileData(player.getWorld().getTile
 void PlayerStrategy::resizeTileData(std::size_t count)
 {
     tileData.resize(count);
+    siteRefusals.clear();
     const TileManager& tiles = player.getWorld().getTileManager();
     for (std::size_t id = 0; id < count; ++id) {
         tileData[id].tile = id < tiles.getAllocatedSize() ? tiles.find(static_cast<std::uint32_t>(id)) : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/AI/SiteRefusals.h"
 #include "Brennix/World/AI/Strategy.h"
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/Map/StrategyReadings.h"
@@ -85,6 +86,9 @@ public:
     const TileData* findTileData(const Tile& tile) const;
     // How many records there are: the tiles below this id have one.
     std::size_t getTileDataCount() const { return tileData.size(); }
+    // The tiles the last passes of the records found to be no city site by the tiles alone;
+    // forgotten with the records' fitting to a map.
+    SiteRefusals& getSiteRefusals() { return siteRefusals; }
     // One zeroed record per tile of the world (or per tile id below the count), each knowing its
     // tile; kept records keep their values.
     void resizeTileData();
@@ -158,6 +162,7 @@ private:
     Player* mainEnemy = nullptr;
     Tile* enemyHeadquartersTile = nullptr;
     std::vector<TileData> tileData;
+    SiteRefusals siteRefusals;
     mutable std::mutex mutex;
     Tile* frontTile = nullptr;
     std::map<std::string, double> unitTypeFactors;

@@ -2,6 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/AI/SiteRefusals.h"
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/Type/Action.h"
@@ -191,6 +192,8 @@ std::size_t TileRecordPass::begin()
         strengthBits[word].store(0, std::memory_order_relaxed);
     }
 
+    strategy.getSiteRefusals().refresh(player, tiles, siteFacts);
+
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
     gateFaction = factionName == recordGhollari || factionName == brennix::faction::oravi;
@@ -218,13 +221,21 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
     // One survey for the range (Tile::getCitySiteScore makes one per tile): what it learns once,
     // the player's ground rule and the guess for unknown land, is the same for every site.
     CitySiteSurvey sites(player, &yields, siteFacts);
+    SiteRefusals& refusals = strategy.getSiteRefusals();
     for (std::size_t index = first; index < last; ++index) {
         Tile* tile = explored[index];
         TileData& record = strategy.getTileData(*tile);
         record.targetable = 1.0;
         record.safety = 1.0;
         record.outpostValue = 0.0;
-        record.citySiteScore = sites.score(*tile);
+        // A tile refused by the tiles alone whose facts stayed is refused again.
+        if (refusals.isRefused(tile->getID())) {
+            record.citySiteScore = 0.0;
+        } else {
+            bool refusedByTiles = false;
+            record.citySiteScore = sites.score(*tile, refusedByTiles);
+            refusals.keep(tile->getID(), refusedByTiles);
+        }
         record.enemyStrengthNearby = 0.0;
         record.explorationValue = 0.0;
         record.stagingValue = 1.0;

@@ -33,6 +33,10 @@ class ThreatSources;
 // reach of a record with a strength. The surroundings walk the tiles around only where there is
 // something to find. The marks are made anew in every pass from the world as it
 // is, and the sums they skip are sums of zeros: the records are what the full walk would give.
+//
+// The city-site scores are the one part kept from pass to pass: given the map's facts, begin
+// refreshes the strategy's site refusals (SiteRefusals), and a tile still refused by the tiles
+// alone is not scored again. Without them every tile is scored, as on the first pass.
 class TileRecordPass {
 public:
     // The strengths of one tile's record, side by side for the surroundings' sums.

@@ -261,6 +261,11 @@ bool CitySiteSurvey::isOpen(const Tile& site)
 
 bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
 {
+    return qualifiesByTiles(site, ring) && hasFreeSlots(site);
+}
+
+bool CitySiteSurvey::qualifiesByTiles(const Tile& site, const Ring& ring) const
+{
     // Every test that refuses a site is free of side effects, so the cheap ones go first (the
     // site's own, then its neighbours') and the building slots, which walk the modifiers, are
     // worked out only for a tile that passed all the others.
@@ -285,9 +290,11 @@ bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
             deposits += has(id, deposit) ? 1 : 0;
         }
     }
-    if (highs < 7 || deposits == 0) {
-        return false;
-    }
+    return highs >= 7 && deposits != 0;
+}
+
+bool CitySiteSurvey::hasFreeSlots(const Tile& site) const
+{
     // Signed: more used slots than the tile has is no site either.
     const auto free = static_cast<std::int64_t>(site.getBuildingSlots(&player)) -
                       static_cast<std::int64_t>(site.getUsedBuildingSlots());
@@ -338,12 +345,23 @@ double CitySiteSurvey::sumYields(const Tile& site, const Ring& ring, YieldOf yie
 
 double CitySiteSurvey::score(const Tile& site)
 {
+    bool refusedByTiles = false;
+    return score(site, refusedByTiles);
+}
+
+double CitySiteSurvey::score(const Tile& site, bool& refusedByTiles)
+{
+    refusedByTiles = true;
     if (!isOpen(site)) {
         return 0.0;
     }
     Ring buffer;
     const Ring& ring = getRing(site, buffer);
-    if (!qualifies(site, ring)) {
+    if (!qualifiesByTiles(site, ring)) {
+        return 0.0;
+    }
+    refusedByTiles = false;
+    if (!hasFreeSlots(site)) {
         return 0.0;
     }
     return sumYields(site, ring, [this](std::uint32_t id) { return getYield(id); });

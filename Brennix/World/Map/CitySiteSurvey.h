@@ -55,6 +55,11 @@ public:
 
     // 0 when the tile is no site.
     double score(const Tile& site);
+    // The same, telling whether the tile was refused by the tests that read only the tiles within
+    // four steps (heights, deposits, wire weed, tombs, the unit on it, cities and centres) and
+    // which of them the player explored, with the player's faction; false for a site scored and
+    // for one refused only by its building slots, whose modifiers may ask about the player.
+    double score(const Tile& site, bool& refusedByTiles);
     // Of a survey of the map: the score of every site the player has explored, by tile id (0 for
     // every other tile), each the figure score gives. The sites are tested, the yields they need
     // worked out and the sites scored on the pool's workers, each tile by the worker of its
@@ -97,6 +102,9 @@ private:
     static bool isOpen(const Tile& site);
     // Every test but the yields.
     bool qualifies(const Tile& site, const Ring& ring) const;
+    // Every test but the building slots and the yields.
+    bool qualifiesByTiles(const Tile& site, const Ring& ring) const;
+    bool hasFreeSlots(const Tile& site) const;
     // The weighted mean of the yields around a site that qualifies.
     template <typename YieldOf>
     double sumYields(const Tile& site, const Ring& ring, YieldOf yieldOf);
