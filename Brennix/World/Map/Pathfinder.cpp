@@ -342,15 +342,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     continued = wasHeld && unit != nullptr && continuesLast(last, request, startMovement, fullMovement);
     Visit& startVisit = visits[startIndex];
     if (!continued) {
-        beginSearch();
-        startVisit.cost = 0.0f;
-        startVisit.steps = 0;
-        startVisit.parent = noTile;
-        startVisit.turns = 0;
-        startVisit.movementLeft = startMovement;
-        settledEnd = false;
-        deepestTurns = 0;
-        longestSteps = 0;
+        startFresh(startVisit, startMovement);
         wholeSteps = stopAtSettledGoal && linksAdjacent && (unit == nullptr || hasWholeSteps(startMovement, fullMovement));
         settles = wholeSteps && path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode;
         fractionalStep = false;
@@ -378,15 +370,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             fractionalStep = false;
             wholeSteps = false;
             settles = false;
-            settledEnd = false;
-            deepestTurns = 0;
-            longestSteps = 0;
-            beginSearch();
-            startVisit.cost = 0.0f;
-            startVisit.steps = 0;
-            startVisit.parent = noTile;
-            startVisit.turns = 0;
-            startVisit.movementLeft = startMovement;
+            startFresh(startVisit, startMovement);
             pushOpen<true>(startIndex, startEstimate);
             end = explore<true>(goalIndex, fullMovement);
         }
@@ -402,6 +386,19 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         buildPath(end);
     }
     return path;
+}
+
+void Pathfinder::startFresh(Visit& startVisit, float startMovement)
+{
+    beginSearch();
+    startVisit.cost = 0.0f;
+    startVisit.steps = 0;
+    startVisit.parent = noTile;
+    startVisit.turns = 0;
+    startVisit.movementLeft = startMovement;
+    settledEnd = false;
+    deepestTurns = 0;
+    longestSteps = 0;
 }
 
 bool Pathfinder::continuesLast(Ending lastEnding, const PathParameters& request, float startMovement,

@@ -197,6 +197,9 @@ private:
     };
 
     const Path& emptyPath();
+    // A search from the start alone: no tile marked, the start's visit at no cost with the
+    // movement given, and nothing of the last search's ending.
+    void startFresh(Visit& startVisit, float startMovement);
     // The held last search asked what the request asks, for as many turns or fewer, of a unit
     // that still starts with the same movement, and no tile's modifiers changed since.
     bool continuesLast(Ending lastEnding, const PathParameters& request, float startMovement, float fullMovement) const;

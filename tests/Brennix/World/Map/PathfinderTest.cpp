@@ -802,6 +802,38 @@ protected:
                         (path.endsWithAction ? 4u : 0u));
         return words;
     }
+
+    // The varied map of the comparisons: hills, water and cliffs, a transport, two enemy troopers
+    // (one armed) and the player's walker, with the inner tiles high enough to stand on.
+    struct VariedGround {
+        Player& player;
+        Unit& trooper;
+        std::vector<Tile*> inner;
+    };
+    VariedGround makeVariedGround()
+    {
+        Player& player = map.addPlayer("Testers");
+        Player& enemy = map.addPlayer("Testers");
+        paintVariedMap(5, 11, 8, 13);
+        map.setLevel(3, 5, 1);
+        map.addUnit(3, 5, player, "Transport", {"Skimmer"});
+        map.setLevel(9, 4, 2);
+        Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
+        arm(guard, "Rifle");
+        map.setLevel(4, 8, 2);
+        map.addUnit(4, 8, enemy, "Trooper");
+        map.setLevel(2, 2, 2);
+        Unit& trooper = addWalker(2, 2, player);
+        map.finish();
+        getWorld().setControlledPlayer(&player);
+        VariedGround ground{player, trooper, {}};
+        getWorld().getTileManager().forEach([&ground](Tile& tile) {
+            if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
+                ground.inner.push_back(&tile);
+            }
+        });
+        return ground;
+    }
 };
 
 } // namespace
@@ -812,28 +844,11 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
     // list, over many pairs, turn and step limits, movement left and units' rules: the walker
     // without a unit, a walker, one slowed by a trait, amphibious and armed, a flyer, and last a
     // walker on a map with mud.
-    Player& player = map.addPlayer("Testers");
-    Player& enemy = map.addPlayer("Testers");
-    paintVariedMap(5, 11, 8, 13);
-    map.setLevel(3, 5, 1);
-    map.addUnit(3, 5, player, "Transport", {"Skimmer"});
-    map.setLevel(9, 4, 2);
-    Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
-    arm(guard, "Rifle");
-    map.setLevel(4, 8, 2);
-    map.addUnit(4, 8, enemy, "Trooper");
-    map.setLevel(2, 2, 2);
-    Unit& trooper = addWalker(2, 2, player);
-    map.finish();
-    getWorld().setControlledPlayer(&player);
+    const VariedGround ground = makeVariedGround();
+    Player& player = ground.player;
+    Unit& trooper = ground.trooper;
+    const std::vector<Tile*>& inner = ground.inner;
     Pathfinder& pathfinder = getWorld().getPathfinder();
-
-    std::vector<Tile*> inner;
-    getWorld().getTileManager().forEach([&inner](Tile& tile) {
-        if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
-            inner.push_back(&tile);
-        }
-    });
     const std::uint32_t turnLimits[] = {PathParameters::noLimit, 0, 1, 2, 5};
     const std::uint32_t stepLimits[] = {PathParameters::noLimit, PathParameters::noLimit, 4, 9};
     const double movements[] = {4.0, 4.0, 2.0, 1.0, 0.0, 2.5};
@@ -975,28 +990,11 @@ TEST_F(SettledGoalTest, ASearchGoingOnFromAShorterOneGivesTheFreshSearchsPath)
     // the check's search. Over many pairs, turn limits, movement left and units' rules (a walker,
     // one slowed, amphibious and armed, a flyer, a walker among muddy tiles), the search held and
     // asked again for more turns and to stop in zones of control ends on the fresh search's path.
-    Player& player = map.addPlayer("Testers");
-    Player& enemy = map.addPlayer("Testers");
-    paintVariedMap(5, 11, 8, 13);
-    map.setLevel(3, 5, 1);
-    map.addUnit(3, 5, player, "Transport", {"Skimmer"});
-    map.setLevel(9, 4, 2);
-    Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
-    arm(guard, "Rifle");
-    map.setLevel(4, 8, 2);
-    map.addUnit(4, 8, enemy, "Trooper");
-    map.setLevel(2, 2, 2);
-    Unit& trooper = addWalker(2, 2, player);
-    map.finish();
-    getWorld().setControlledPlayer(&player);
+    const VariedGround ground = makeVariedGround();
+    Player& player = ground.player;
+    Unit& trooper = ground.trooper;
+    const std::vector<Tile*>& inner = ground.inner;
     Pathfinder& pathfinder = getWorld().getPathfinder();
-
-    std::vector<Tile*> inner;
-    getWorld().getTileManager().forEach([&inner](Tile& tile) {
-        if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
-            inner.push_back(&tile);
-        }
-    });
     const std::uint32_t shortLimits[] = {0, 1, 2, 5, 8};
     const std::uint32_t longLimits[] = {PathParameters::noLimit, PathParameters::noLimit, 3};
     const double movements[] = {4.0, 4.0, 2.0, 1.0, 2.5};
