@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brennix::world::ai {
 
@@ -25,11 +26,10 @@ namespace {
 // The six stockpiles a building may eat into, with the yield and upkeep that decide it.
 enum Stock : std::size_t { biomass, energy, food, influence, ore, requisitions, stockCount };
 
-// A building's net yield of each stockpile per turn.
+// A building's net yield of each stockpile per turn. Each of the six yields asks what the city's
+// buildings require: the caller keeps a memo of it open while no building is switched.
 std::array<double, stockCount> getYields(const Building& building)
 {
-    // Each of the six yields asks what the city's buildings require; nothing changes meanwhile.
-    const City::PopulationRequiredMemo memo;
     const ModifierParameters parameters(building);
     const auto net = [&](auto yield, auto upkeep) {
         using Yield = decltype(yield);
@@ -87,16 +87,30 @@ void CityStrategy::updateBuildings()
         resources.getOre() + resource::get<resource::OrePerTurn>(income),
         resources.getRequisitions() + resource::get<resource::RequisitionsPerTurn>(income),
     };
+    // What the city's buildings require is worked out once for every building read until the
+    // next one is switched.
+    std::optional<City::PopulationRequiredMemo> memo;
+    memo.emplace();
+    const auto switchBuilding = [&](Building& building, bool enabled) {
+        memo.reset();
+        building.setEnabled(enabled);
+        player.setResourcesChanged();
+        memo.emplace();
+    };
     // The income leaves out what switched-off buildings would take: switch them all on first.
     for (Building* building : city.getBuildings()) {
         if (!building->isEnabled()) {
-            building->setEnabled(true);
-            player.setResourcesChanged();
+            switchBuilding(*building, true);
             const std::array<double, stockCount> yields = getYields(*building);
             for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] += yields[stock];
             }
         }
+    }
+    // Only a building that eats into a stockpile the player would run short of is switched off;
+    // with none short, every building stays as it is.
+    if (std::none_of(projected.begin(), projected.end(), [](double value) { return value < 1.0; })) {
+        return;
     }
     const BuildingGroup* construction = city.getConstructionBuildingGroup();
     for (Building* building : city.getBuildings()) {
@@ -119,8 +133,7 @@ void CityStrategy::updateBuildings()
             starved = starved || (yields[stock] < 0.0 && projected[stock] < 1.0);
         }
         if (starved && !needed) {
-            building->setEnabled(false);
-            player.setResourcesChanged();
+            switchBuilding(*building, false);
             for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] -= yields[stock];
             }
