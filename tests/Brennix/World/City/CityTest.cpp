@@ -542,6 +542,7 @@ TEST_F(CityTest, TheCityStrategySwitchesOffWhatTheStockCannotFeed)
     };
     for (const Case& c : std::vector<Case>{
              {"nothing short", 50.0, 50.0, 0, 3},
+             {"food short: farms eat none", 50.0, 0.5, 0, 3},
              {"energy short", -0.5, 50.0, 0, 1},
              {"energy short, two off before", -0.5, 50.0, 2, 1},
              {"energy and food short", -0.5, 1.5, 0, 3},
