@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brennix::world::ai {
 
@@ -25,25 +26,39 @@ namespace {
 // The six stockpiles a building may eat into, with the yield and upkeep that decide it.
 enum Stock : std::size_t { biomass, energy, food, influence, ore, requisitions, stockCount };
 
-// A building's net yield of each stockpile per turn.
-std::array<double, stockCount> getYields(const Building& building)
+// A building's net yield of one stockpile per turn. Each yield asks what the city's buildings
+// require: the caller keeps a memo of it open while no building is switched.
+double getYield(const Building& building, const ModifierParameters& parameters, std::size_t stock)
 {
-    // Each of the six yields asks what the city's buildings require; nothing changes meanwhile.
-    const City::PopulationRequiredMemo memo;
-    const ModifierParameters parameters(building);
     const auto net = [&](auto yield, auto upkeep) {
         using Yield = decltype(yield);
         using Upkeep = decltype(upkeep);
         return building.getAttributeValue<Yield>(0.0, parameters) - building.getAttributeValue<Upkeep>(0.0, parameters);
     };
-    return {
-        net(attribute::Biomass{}, attribute::BiomassUpkeep{}),
-        net(attribute::Energy{}, attribute::EnergyUpkeep{}),
-        net(attribute::Food{}, attribute::FoodUpkeep{}),
-        net(attribute::Influence{}, attribute::InfluenceUpkeep{}),
-        net(attribute::Ore{}, attribute::OreUpkeep{}),
-        net(attribute::Requisitions{}, attribute::RequisitionsUpkeep{}),
-    };
+    switch (stock) {
+    case biomass:
+        return net(attribute::Biomass{}, attribute::BiomassUpkeep{});
+    case energy:
+        return net(attribute::Energy{}, attribute::EnergyUpkeep{});
+    case food:
+        return net(attribute::Food{}, attribute::FoodUpkeep{});
+    case influence:
+        return net(attribute::Influence{}, attribute::InfluenceUpkeep{});
+    case ore:
+        return net(attribute::Ore{}, attribute::OreUpkeep{});
+    default:
+        return net(attribute::Requisitions{}, attribute::RequisitionsUpkeep{});
+    }
+}
+
+std::array<double, stockCount> getYields(const Building& building)
+{
+    const ModifierParameters parameters(building);
+    std::array<double, stockCount> yields{};
+    for (std::size_t stock = 0; stock < stockCount; ++stock) {
+        yields[stock] = getYield(building, parameters, stock);
+    }
+    return yields;
 }
 
 } // namespace
@@ -87,16 +102,30 @@ void CityStrategy::updateBuildings()
         resources.getOre() + resource::get<resource::OrePerTurn>(income),
         resources.getRequisitions() + resource::get<resource::RequisitionsPerTurn>(income),
     };
+    // What the city's buildings require is worked out once for every building read until the
+    // next one is switched.
+    std::optional<City::PopulationRequiredMemo> memo;
+    memo.emplace();
+    const auto switchBuilding = [&](Building& building, bool enabled) {
+        memo.reset();
+        building.setEnabled(enabled);
+        player.setResourcesChanged();
+        memo.emplace();
+    };
     // The income leaves out what switched-off buildings would take: switch them all on first.
     for (Building* building : city.getBuildings()) {
         if (!building->isEnabled()) {
-            building->setEnabled(true);
-            player.setResourcesChanged();
+            switchBuilding(*building, true);
             const std::array<double, stockCount> yields = getYields(*building);
             for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] += yields[stock];
             }
         }
+    }
+    // Only a building that eats into a stockpile the player would run short of is switched off;
+    // with none short, every building stays as it is.
+    if (std::none_of(projected.begin(), projected.end(), [](double value) { return value < 1.0; })) {
+        return;
     }
     const BuildingGroup* construction = city.getConstructionBuildingGroup();
     for (Building* building : city.getBuildings()) {
@@ -104,8 +133,18 @@ void CityStrategy::updateBuildings()
             (construction != nullptr && building->getGroup() == construction)) {
             continue;
         }
+        // Only what a building eats of a stockpile the player would run short of can starve it:
+        // one that eats into none of those stays on, whatever else it yields.
+        const ModifierParameters parameters(*building);
+        bool eatsShortStock = false;
+        for (std::size_t stock = 0; stock < stockCount && !eatsShortStock; ++stock) {
+            eatsShortStock = projected[stock] < 1.0 && getYield(*building, parameters, stock) < 0.0;
+        }
+        if (!eatsShortStock) {
+            continue;
+        }
         // A building that keeps its people loyal stays on whatever it costs.
-        if (building->getAttributeValue<attribute::Loyalty>(0.0, ModifierParameters(*building)) >= 5.0) {
+        if (building->getAttributeValue<attribute::Loyalty>(0.0, parameters) >= 5.0) {
             continue;
         }
         const std::array<double, stockCount> yields = getYields(*building);
@@ -119,8 +158,7 @@ void CityStrategy::updateBuildings()
             starved = starved || (yields[stock] < 0.0 && projected[stock] < 1.0);
         }
         if (starved && !needed) {
-            building->setEnabled(false);
-            player.setResourcesChanged();
+            switchBuilding(*building, false);
             for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] -= yields[stock];
             }

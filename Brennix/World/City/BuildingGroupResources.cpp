@@ -36,8 +36,9 @@ void BuildingGroupResources::reset()
     block<ResourcesFromShortage>(*this).clear();
 }
 
-void BuildingGroupResources::compute()
+void BuildingGroupResources::compute(std::uint32_t cityPopulationRequired)
 {
+    const City::PopulationRequiredMemo memo(group.getCity(), cityPopulationRequired);
     reset();
     for (Building* building : group.getBuildings()) {
         BuildingResources& record = building->getResources();

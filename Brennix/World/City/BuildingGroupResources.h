@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Unit/ResourceBlocks.h"
 
+#include <cstdint>
 #include <string>
 
 namespace brennix::world {
@@ -27,7 +28,9 @@ public:
 
     void reset();
     // Recomputes each building's record on this worker and adds them up; marks the group updated.
-    void compute();
+    // The city's population requirement is the one its job worked out just before, unchanged
+    // since: every supply-scaled yield of every building asks for it.
+    void compute(std::uint32_t cityPopulationRequired);
     // With the city's loyalty factor: (factor - 1) x each positive output goes to Loyalty and
     // the totals, the group's and its city's.
     void applyLoyalty();

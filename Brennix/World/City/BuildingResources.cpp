@@ -146,8 +146,8 @@ void BuildingResources::update()
         return;
     }
     // Every supply-scaled quantity below asks what the city's buildings require; a building's
-    // update writes only its own record, which that does not read.
-    const City::PopulationRequiredMemo memo;
+    // update writes only its own record, which that does not read, so the group's job keeps one
+    // memo open over all its buildings.
     Update step(*this, building, Payable::getUpkeepFactor(building.getWorld()));
     const City* city = building.findCity();
     const Faction* faction = findFactionOf(building.getPlayer());

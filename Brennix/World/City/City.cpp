@@ -324,6 +324,12 @@ thread_local City::PopulationRequiredMemo* openPopulationMemo = nullptr;
 
 City::PopulationRequiredMemo::PopulationRequiredMemo() : outer(openPopulationMemo) { openPopulationMemo = this; }
 
+City::PopulationRequiredMemo::PopulationRequiredMemo(const City& city, std::uint32_t required)
+    : PopulationRequiredMemo()
+{
+    known.emplace_back(&city, required);
+}
+
 City::PopulationRequiredMemo::~PopulationRequiredMemo() { openPopulationMemo = outer; }
 
 std::uint32_t City::getPopulationRequired() const

@@ -86,6 +86,9 @@ public:
     class PopulationRequiredMemo {
     public:
         PopulationRequiredMemo();
+        // One that knows the city's requirement already, worked out (on any thread) while nothing
+        // has changed since.
+        PopulationRequiredMemo(const City& city, std::uint32_t required);
         PopulationRequiredMemo(const PopulationRequiredMemo&) = delete;
         PopulationRequiredMemo& operator=(const PopulationRequiredMemo&) = delete;
         ~PopulationRequiredMemo();

@@ -82,7 +82,12 @@ void CityResources::compute()
     for (BuildingGroup* group : groups) {
         records.push_back(&group->getResources());
     }
-    runJobs(resourcePoolOf(world, 1), records, &BuildingGroupResources::compute, "building group");
+    // What the city's buildings require, asked by every supply-scaled yield of every building,
+    // is worked out once here: the groups' jobs change none of it.
+    const std::uint32_t required = city.getPopulationRequired();
+    runJobs(
+        resourcePoolOf(world, 1), records,
+        [required](BuildingGroupResources* record) { record->compute(required); }, "building group");
     for (const BuildingGroupResources* record : records) {
         block<Resources>(*this) += block<Resources>(*record);
         block<ResourcesFromAdjacentBuildings>(*this) += block<ResourcesFromAdjacentBuildings>(*record);

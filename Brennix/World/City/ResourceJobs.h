@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
 
 namespace brennix::world::resource {
 
-// Runs (record->*job)() for every record on the pool and returns when all have run. Each job
-// writes only its own record, so the result never depends on the worker count or on which worker
-// runs which. A record's job takes a few microseconds, less than handing it to a worker and
+// Runs job (a member function, or anything callable with the record) on every record on the pool
+// and returns when all have run. Each job writes only its own record, so the result never depends
+// on the worker count or on which worker runs which. A record's job takes a few microseconds, less than handing it to a worker and
 // waking one: the pool is handed runs of a few neighbouring records, each run in list order. A
 // job that throws stops no other; once all are done the failure of the first record in list
 // order reaches the caller, nested in one that names the job kind.
-template <typename Record>
-void runJobs(ferun::core::ThreadPool& pool, const std::vector<Record*>& records, void (Record::*job)(),
-             const char* kind)
+template <typename Record, typename Job>
+void runJobs(ferun::core::ThreadPool& pool, const std::vector<Record*>& records, Job job, const char* kind)
 {
     constexpr std::size_t recordsPerRun = 8;
     std::vector<std::exception_ptr> failures(records.size());
@@ -31,7 +31,7 @@ void runJobs(ferun::core::ThreadPool& pool, const std::vector<Record*>& records,
         results.push_back(pool.enqueueWithFuture([&records, &failures, job, first, last] {
             for (std::size_t index = first; index < last; ++index) {
                 try {
-                    (records[index]->*job)();
+                    std::invoke(job, records[index]);
                 } catch (...) {
                     failures[index] = std::current_exception();
                 }

@@ -20,6 +20,7 @@
 #include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Type/ModifierParameters.h"
+#include "Brennix/World/Type/Payable.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Serializer.h"
@@ -27,6 +28,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Type/Unit/TraitType.h"
@@ -465,6 +467,106 @@ TEST_F(CityTest, ResourcesScaleWithPopulationSupplyAndLoyalty)
     city.getResources().setPopulation(2);
     player->getResources().compute();
     EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 8.0);
+}
+
+// The groups' jobs answer every building's supply scaling from the requirement their city worked
+// out just before them: after each change (people, a building switched off or on, one added or
+// removed), each city's food from buildings is what its buildings yield when asked afresh; a
+// requirement kept from an earlier computation (or the other city's) scales the farms wrongly.
+TEST_F(CityTest, BuildingYieldsFollowEachChangeOfTheCitysRequirement)
+{
+    City& first = found(2, 2, *player);
+    City& second = found(6, 6, *player);
+    std::vector<Building*> farms;
+    for (int index = 0; index < 3; ++index) {
+        farms.push_back(&build(first, "Alpha/Farm", 2, 2));
+    }
+    build(second, "Alpha/Farm", 6, 6);
+    getWorld().setResourceThreads(3);
+    const auto freshFood = [this](const City& city) {
+        const double upkeepFactor = Payable::getUpkeepFactor(getWorld());
+        double sum = 0.0;
+        for (const BuildingGroup* group : city.getBuildingGroups()) {
+            for (const Building* building : group->getBuildings()) {
+                if (building->isActive()) {
+                    sum += building->getAttributeValue<attribute::Food>() -
+                           building->getAttributeValue<attribute::FoodUpkeep>() * upkeepFactor;
+                }
+            }
+        }
+        return sum;
+    };
+    const auto food = [](const City& city) {
+        return res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(city.getResources()));
+    };
+    const auto check = [&](const std::string& step) {
+        player->getResources().compute();
+        EXPECT_DOUBLE_EQ(food(first), freshFood(first)) << step;
+        EXPECT_DOUBLE_EQ(food(second), freshFood(second)) << step;
+    };
+    check("three farms, one person");
+    farms[0]->setEnabled(false);
+    check("one switched off");
+    first.getResources().setPopulation(2);
+    check("two people");
+    farms[0]->setEnabled(true);
+    check("switched on again");
+    farms.push_back(&build(first, "Alpha/Farm", 2, 2));
+    check("a fourth farm");
+    getWorld().getBuildingManager().take(farms[1]->getID()).reset();
+    check("one removed");
+}
+
+// The city strategy switches every building on, then off those that eat into a stockpile the
+// player would run short of, until it no longer would; a building whose output the player would
+// then lack stays on.
+TEST_F(CityTest, TheCityStrategySwitchesOffWhatTheStockCannotFeed)
+{
+    City& city = found(2, 2, *player);
+    std::vector<Building*> farms;
+    for (int index = 0; index < 3; ++index) {
+        farms.push_back(&build(city, "Alpha/Farm", 2, 2));
+    }
+    res::PlayerResources& resources = player->getResources();
+    // A farm eats 1 energy and makes food; the strategy weighs a building by its own yields.
+    const double farmEnergy = farms[0]->getAttributeValue<attribute::Energy>() -
+                              farms[0]->getAttributeValue<attribute::EnergyUpkeep>();
+    ASSERT_EQ(farmEnergy, -1.0);
+    struct Case {
+        const char* name;
+        // The energy and food the strategy projects (stock plus income) with every farm on.
+        double energy;
+        double food;
+        std::size_t switchedOffBefore;
+        std::size_t expectedOn;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing short", 50.0, 50.0, 0, 3},
+             {"food short: farms eat none", 50.0, 0.5, 0, 3},
+             {"energy short", -0.5, 50.0, 0, 1},
+             {"energy short, two off before", -0.5, 50.0, 2, 1},
+             {"energy and food short", -0.5, 1.5, 0, 3},
+             // With one person, each of three farms makes 1 food and each of two 1.5: once the
+             // first is off, the next one is needed for food.
+             {"energy short, food tight", -0.5, 3.25, 0, 2},
+         }) {
+        for (std::size_t index = 0; index < farms.size(); ++index) {
+            farms[index]->setEnabled(index >= c.switchedOffBefore);
+        }
+        // The income leaves out the farms switched off; the strategy adds their yields back.
+        resources.compute();
+        const auto& income = res::block<res::Resources>(resources);
+        resources.setEnergy(c.energy - res::get<res::EnergyPerTurn>(income) -
+                                static_cast<double>(c.switchedOffBefore) * farmEnergy,
+                            false);
+        resources.setFood(c.food - res::get<res::FoodPerTurn>(income), false);
+        player->setResourcesChanged(false);
+        city.getStrategy().updateBuildings();
+        const auto on = static_cast<std::size_t>(
+            std::count_if(farms.begin(), farms.end(), [](const Building* farm) { return farm->isEnabled(); }));
+        EXPECT_EQ(on, c.expectedOn) << c.name;
+        EXPECT_EQ(player->isResourcesChanged(), c.switchedOffBefore != 0 || on != farms.size()) << c.name;
+    }
 }
 
 TEST_F(CityTest, PlayerResourcesAreTheSameOnOneAndManyWorkers)
