@@ -11,7 +11,8 @@ namespace ferun::network::tcp {
 
 namespace {
 
-// A buffer that once held a burst this large gives its memory back when it is emptied.
+// Memory up to this size is always kept; beyond it, a buffer gives its memory back when it is
+// emptied after a burst that used less than a quarter of it.
 constexpr std::size_t keptCapacity = 1 << 20;
 
 template <typename T>
@@ -114,8 +115,11 @@ void WriteBuffer::appendRelayData(const SharedBytes& data, std::int32_t connecti
 
 void WriteBuffer::clear()
 {
+    // Bursts of the same large size keep their memory instead of growing it anew, byte copy by byte
+    // copy, each time; a flood's memory goes once traffic is back to normal.
+    const bool giveBack = bytes.capacity() > keptCapacity && 4 * bytes.size() < bytes.capacity();
     bytes.clear();
-    if (bytes.capacity() > keptCapacity) {
+    if (giveBack) {
         bytes.shrink_to_fit();
     }
     shared.clear();

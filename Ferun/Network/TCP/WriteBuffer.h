@@ -64,8 +64,11 @@ public:
 
     bool isEmpty() const { return size == 0; }
     std::uint64_t getSize() const { return size; }
-    // Forgets the frames. Memory of an unusually large burst is given back.
+    // Forgets the frames. Memory beyond 1 MiB is given back when less than a quarter of it was
+    // used: a burst as large as the last one finds its memory there.
     void clear();
+    // Bytes the buffer's own memory has room for.
+    std::size_t getCapacity() const { return bytes.capacity(); }
 
     // The pieces to write, in order; valid until the buffer changes.
     void getSegments(std::vector<Segment>& segments) const;

@@ -116,3 +116,30 @@ TEST(WriteBufferTest, APacketsOwnBytesAreSharedInPlace)
     EXPECT_EQ(toString(buffer.getBytes()).substr(4), expected);
     EXPECT_EQ(buffer.getSize(), 4 + expected.size());
 }
+
+TEST(WriteBufferTest, ALargeBurstKeepsItsMemoryForTheNextOneAndGivesItBackAfterASmallOne)
+{
+    // Frames of 1 KiB: a burst of 1.5 MiB grows the buffer beyond the memory it always keeps.
+    const ferun::network::Packet packet = makePacket(25, std::string(1022, 'x'));
+    const auto burst = [&](WriteBuffer& buffer, int frames) {
+        for (int index = 0; index < frames; ++index) {
+            buffer.append(packet);
+        }
+    };
+    WriteBuffer buffer;
+    burst(buffer, 1536);
+    const std::size_t grown = buffer.getCapacity();
+    ASSERT_GT(grown, std::size_t(1) << 20);
+    buffer.clear();
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(buffer.getCapacity(), grown);
+    // The next burst of that size finds its memory there and leaves the same bytes.
+    burst(buffer, 1536);
+    EXPECT_EQ(buffer.getCapacity(), grown);
+    EXPECT_EQ(buffer.getSize(), 1536u * 1028u);
+    buffer.clear();
+    // A burst that uses less than a quarter of it gives the memory back.
+    burst(buffer, 16);
+    buffer.clear();
+    EXPECT_EQ(buffer.getCapacity(), 0u);
+}
