@@ -138,8 +138,21 @@ TEST(WriteBufferTest, ALargeBurstKeepsItsMemoryForTheNextOneAndGivesItBackAfterA
     EXPECT_EQ(buffer.getCapacity(), grown);
     EXPECT_EQ(buffer.getSize(), 1536u * 1028u);
     buffer.clear();
-    // A burst that uses less than a quarter of it gives the memory back.
+    // A burst that uses less than a quarter of it gives the memory back, down to 1 MiB.
     burst(buffer, 16);
+    EXPECT_EQ(buffer.getBytes().size(), 16u * 1028u);
     buffer.clear();
-    EXPECT_EQ(buffer.getCapacity(), 0u);
+    EXPECT_EQ(buffer.getCapacity(), std::size_t(1) << 20);
+    // Frames that outgrow a buffer's first memory keep their bytes and order.
+    WriteBuffer framed;
+    framed.append(makePacket(25, "a"));
+    framed.appendRelayData(makePacket(26, "bc"), 7);
+    framed.append(makePacket(27, std::string(5000, 'd')));
+    const std::vector<char> bytes = framed.getBytes();
+    ASSERT_EQ(bytes.size(), 7u + 14u + 5006u);
+    EXPECT_EQ(toString(std::vector<char>(bytes.begin(), bytes.begin() + 21)),
+              std::string("\x03\x00\x00\x00\x19\x00" "a" "\x0a\x00\x00\x00\x12\x00\x07\x00\x00\x00\x1a\x00" "bc", 21));
+    EXPECT_EQ(bytes[21], '\x8a');
+    EXPECT_EQ(bytes[22], '\x13');
+    EXPECT_EQ(bytes.back(), 'd');
 }
