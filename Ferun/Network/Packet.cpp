@@ -43,16 +43,6 @@ Packet::Packet(core::PacketBuffer&& bytes, std::int32_t receiverID, std::int32_t
     }
 }
 
-std::uint16_t Packet::getID() const
-{
-    if (!hasID()) {
-        return 0;
-    }
-    std::uint16_t id = 0;
-    std::memcpy(&id, getData().data(), 2);
-    return id;
-}
-
 void Packet::skipID()
 {
     std::uint16_t id = 0;

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Packet.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ferun::network {
@@ -26,7 +27,15 @@ public:
 
     bool hasID() const { return getSize() >= 2; }
     // The id; 0 for a packet without one.
-    std::uint16_t getID() const;
+    std::uint16_t getID() const
+    {
+        if (!hasID()) {
+            return 0;
+        }
+        std::uint16_t id = 0;
+        std::memcpy(&id, getData().data(), 2);
+        return id;
+    }
 
     std::int32_t getReceiverID() const { return receiverID; }
     std::int32_t getSenderID() const { return senderID; }

@@ -172,7 +172,7 @@ void Communicator::enqueue(Packet packet)
     // The queue has a lock of its own: the game queues packets while the I/O threads hold the
     // communicator's lock for whole reads.
     std::lock_guard<std::mutex> queueLock(queueMutex);
-    queuedPackets.push_back({std::move(packet), nullptr});
+    queuedPackets.emplace_back(std::move(packet), nullptr);
 }
 
 void Communicator::enqueue(Lock&, Packet packet) { enqueue(std::move(packet)); }
@@ -1135,33 +1135,29 @@ void Communicator::sendQueued(Lock& lock)
         packets.swap(queuedPackets);
     }
     std::vector<core::PacketBuffer> spent;
+    // The receiver of the previous packet: a run of packets for one connection looks it up once.
+    // Framing changes no slot of the table.
+    std::int32_t lastReceiver = -1;
+    Connection* lastConnection = nullptr;
     for (std::size_t index = 0; index < packets.size(); ++index) {
         if (index + prefetchDistance < packets.size()) {
             prefetch(packets[index + prefetchDistance].packet.getData().data());
         }
         Queued& queued = packets[index];
         Packet& packet = queued.packet;
-        Outgoing outgoing;
-        if (queued.shared) {
-            std::memcpy(&outgoing.id, queued.shared->data(), 2);
-            outgoing.shared = SharedBytes(queued.shared);
-        } else {
-            outgoing.id = packet.getID();
-            if (packet.getSize() >= WriteBuffer::shareThreshold) {
-                outgoing.shared = std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
-            } else {
-                outgoing.packet = &packet;
-            }
-        }
         const std::int32_t receiver = packet.getReceiverID();
-        if (receiver == -1) {
-            for (std::size_t slot = 0; slot < connections.size(); ++slot) {
-                if (connections[slot]) {
-                    addToWriteBuffer(lock, *connections[slot], outgoing);
-                }
+        if (!queued.shared && receiver != -1 && packet.getSize() < WriteBuffer::shareThreshold) {
+            // The common case, a small packet of its own for one connection, without the detour
+            // through a shared form it does not have.
+            if (receiver != lastReceiver) {
+                lastReceiver = receiver;
+                lastConnection = getConnection(lock, static_cast<std::uint32_t>(receiver));
             }
-        } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
-            addToWriteBuffer(lock, *connection, outgoing);
+            if (lastConnection) {
+                addToWriteBuffer(lock, *lastConnection, packet);
+            }
+        } else {
+            frameQueued(lock, queued);
         }
         // The bytes of a small packet are kept for the frames still to come, while they are at hand.
         core::PacketBuffer& bytes = packet.getData();
@@ -1183,8 +1179,41 @@ void Communicator::sendQueued(Lock& lock)
     disconnectClosedWrites(lock);
 }
 
+void Communicator::frameQueued(Lock& lock, Queued& queued)
+{
+    Packet& packet = queued.packet;
+    Outgoing outgoing;
+    if (queued.shared) {
+        std::memcpy(&outgoing.id, queued.shared->data(), 2);
+        outgoing.shared = SharedBytes(queued.shared);
+    } else {
+        outgoing.id = packet.getID();
+        if (packet.getSize() >= WriteBuffer::shareThreshold) {
+            outgoing.shared = std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
+        } else {
+            outgoing.packet = &packet;
+        }
+    }
+    const std::int32_t receiver = packet.getReceiverID();
+    if (receiver == -1) {
+        for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+            if (connections[slot]) {
+                addToWriteBuffer(lock, *connections[slot], outgoing);
+            }
+        }
+    } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
+        addToWriteBuffer(lock, *connection, outgoing);
+    }
+}
+
 void Communicator::addToWriteBuffer(Lock& lock, Connection& connection, const Packet& packet)
 {
+    // Most packets go straight into the connection's own buffer.
+    if (connection.getState() == Connection::State::CONNECTED && !connection.relayedData &&
+        packet.getID() != MessageID::ping) {
+        connection.getFrontWriteBuffer().append(packet);
+        return;
+    }
     Outgoing outgoing;
     outgoing.id = packet.getID();
     outgoing.packet = &packet;

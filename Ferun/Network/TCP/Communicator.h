@@ -307,6 +307,8 @@ private:
     // may have a new connection, which must not be taken for their sender.
     void checkHandingSources();
     void addToWriteBuffer(Lock& lock, Connection& connection, const Outgoing& outgoing);
+    // Frames one packet of the send step for its connections, shared or large ones too.
+    void frameQueued(Lock& lock, Queued& queued);
     void startWrite(Lock& lock, std::size_t slot);
     void continueWrite(Lock& lock, const std::shared_ptr<Connection>& connection);
     void onWrite(const boost::system::error_code& error, std::size_t byteCount,

@@ -56,8 +56,8 @@ public:
             if (capacity == 0 || capacity > spareFrameSize || bytes + capacity > maxBytes) {
                 return false;
             }
+            // Emptied when it is taken, by the thread that fills it next.
             buffers.push_back(std::move(buffer));
-            buffers.back().clear();
             bytes += capacity;
             return true;
         }
@@ -71,6 +71,7 @@ public:
             core::PacketBuffer buffer = std::move(buffers.back());
             buffers.pop_back();
             bytes -= buffer.capacity();
+            buffer.clear();
             return buffer;
         }
 

@@ -5,14 +5,19 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Network/MessageID.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ferun::network::tcp {
 
 namespace {
 
-// A buffer that once held a burst this large gives its memory back when it is emptied.
+// Memory up to this size is always kept; beyond it, a buffer gives its memory back (down to this
+// size) when it is emptied after a burst that used less than a quarter of it.
 constexpr std::size_t keptCapacity = 1 << 20;
+
+// The first memory of a buffer: a frame's worth of small packets fits without growing.
+constexpr std::size_t firstCapacity = 4096;
 
 template <typename T>
 void appendValue(core::PacketBuffer& bytes, T value)
@@ -24,12 +29,30 @@ void appendValue(core::PacketBuffer& bytes, T value)
 
 } // namespace
 
+void WriteBuffer::makeRoom(std::size_t count)
+{
+    const std::size_t needed = bytes.size() + count;
+    if (needed <= bytes.capacity()) {
+        return;
+    }
+    // The vector would move its bytes one by one (its allocator constructs each); one copy of the
+    // whole block does the same.
+    core::PacketBuffer grown;
+    grown.reserve(std::max({needed, 2 * bytes.capacity(), firstCapacity}));
+    grown.resizeForOverwrite(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(grown.data(), bytes.data(), bytes.size());
+    }
+    bytes.swap(grown);
+}
+
 bool WriteBuffer::appendHeader(std::uint64_t packetSize, std::uint64_t extra)
 {
     if (packetSize + extra > 0xFFFFFFFFu) {
         FERUN_LOG_WARNING("WriteBuffer data too long.");
         return false;
     }
+    makeRoom(4 + extra);
     appendValue(bytes, static_cast<std::uint32_t>(packetSize + extra));
     size += 4;
     return true;
@@ -48,6 +71,7 @@ void WriteBuffer::appendRelayHeader(std::uint64_t packetSize, std::int32_t conne
 
 void WriteBuffer::appendCopy(const char* data, std::size_t count)
 {
+    makeRoom(count);
     bytes.insert(bytes.end(), data, data + count);
     size += count;
 }
@@ -67,6 +91,7 @@ void WriteBuffer::append(const core::Packet& packet)
     }
     // Length and bytes in one step: small packets come by the thousand.
     const std::size_t at = bytes.size();
+    makeRoom(4 + data.size());
     bytes.resizeForOverwrite(at + 4 + data.size());
     const std::uint32_t length = static_cast<std::uint32_t>(data.size());
     std::memcpy(bytes.data() + at, &length, 4);
@@ -114,9 +139,14 @@ void WriteBuffer::appendRelayData(const SharedBytes& data, std::int32_t connecti
 
 void WriteBuffer::clear()
 {
+    // Bursts of the same large size keep their memory instead of growing it anew, byte copy by byte
+    // copy, each time; a flood's memory goes once traffic is back to normal.
+    const bool giveBack = bytes.capacity() > keptCapacity && 4 * bytes.size() < bytes.capacity();
     bytes.clear();
-    if (bytes.capacity() > keptCapacity) {
-        bytes.shrink_to_fit();
+    if (giveBack) {
+        core::PacketBuffer kept;
+        kept.reserve(keptCapacity);
+        bytes.swap(kept);
     }
     shared.clear();
     size = 0;

@@ -64,8 +64,11 @@ public:
 
     bool isEmpty() const { return size == 0; }
     std::uint64_t getSize() const { return size; }
-    // Forgets the frames. Memory of an unusually large burst is given back.
+    // Forgets the frames. Memory beyond 1 MiB is given back when less than a quarter of it was
+    // used: a burst as large as the last one finds its memory there, and 1 MiB always stays.
     void clear();
+    // Bytes the buffer's own memory has room for.
+    std::size_t getCapacity() const { return bytes.capacity(); }
 
     // The pieces to write, in order; valid until the buffer changes.
     void getSegments(std::vector<Segment>& segments) const;
@@ -76,6 +79,8 @@ private:
     bool appendHeader(std::uint64_t packetSize, std::uint64_t extra);
     void appendRelayHeader(std::uint64_t packetSize, std::int32_t connectionIDOnRelay);
     void appendCopy(const char* data, std::size_t count);
+    // Room for count more bytes: the memory at least doubles when it grows.
+    void makeRoom(std::size_t count);
     void appendShared(const SharedBytes& bytes);
 
     struct SharedBlock {

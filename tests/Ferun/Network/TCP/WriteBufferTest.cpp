@@ -116,3 +116,43 @@ TEST(WriteBufferTest, APacketsOwnBytesAreSharedInPlace)
     EXPECT_EQ(toString(buffer.getBytes()).substr(4), expected);
     EXPECT_EQ(buffer.getSize(), 4 + expected.size());
 }
+
+TEST(WriteBufferTest, ALargeBurstKeepsItsMemoryForTheNextOneAndGivesItBackAfterASmallOne)
+{
+    // Frames of 1 KiB: a burst of 1.5 MiB grows the buffer beyond the memory it always keeps.
+    const ferun::network::Packet packet = makePacket(25, std::string(1022, 'x'));
+    const auto burst = [&](WriteBuffer& buffer, int frames) {
+        for (int index = 0; index < frames; ++index) {
+            buffer.append(packet);
+        }
+    };
+    WriteBuffer buffer;
+    burst(buffer, 1536);
+    const std::size_t grown = buffer.getCapacity();
+    ASSERT_GT(grown, std::size_t(1) << 20);
+    buffer.clear();
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(buffer.getCapacity(), grown);
+    // The next burst of that size finds its memory there and leaves the same bytes.
+    burst(buffer, 1536);
+    EXPECT_EQ(buffer.getCapacity(), grown);
+    EXPECT_EQ(buffer.getSize(), 1536u * 1028u);
+    buffer.clear();
+    // A burst that uses less than a quarter of it gives the memory back, down to 1 MiB.
+    burst(buffer, 16);
+    EXPECT_EQ(buffer.getBytes().size(), 16u * 1028u);
+    buffer.clear();
+    EXPECT_EQ(buffer.getCapacity(), std::size_t(1) << 20);
+    // Frames that outgrow a buffer's first memory keep their bytes and order.
+    WriteBuffer framed;
+    framed.append(makePacket(25, "a"));
+    framed.appendRelayData(makePacket(26, "bc"), 7);
+    framed.append(makePacket(27, std::string(5000, 'd')));
+    const std::vector<char> bytes = framed.getBytes();
+    ASSERT_EQ(bytes.size(), 7u + 14u + 5006u);
+    EXPECT_EQ(toString(std::vector<char>(bytes.begin(), bytes.begin() + 21)),
+              std::string("\x03\x00\x00\x00\x19\x00" "a" "\x0a\x00\x00\x00\x12\x00\x07\x00\x00\x00\x1a\x00" "bc", 21));
+    EXPECT_EQ(bytes[21], '\x8a');
+    EXPECT_EQ(bytes[22], '\x13');
+    EXPECT_EQ(bytes.back(), 'd');
+}
