@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ferun/Core/DefaultInitAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,19 +14,23 @@ class Updatable;
 // A named list of objects to update once, filled anew every frame and emptied by the run.
 class UpdateQueue {
 public:
+    // A grown list's new places are left as they are, for whoever fills them.
+    using Items = std::vector<Updatable*, DefaultInitAllocator<Updatable*>>;
+
     UpdateQueue(std::string name, std::uint32_t threadLimit);
 
     const std::string& getName() const { return name; }
     std::uint32_t getThreadLimit() const { return threadLimit; }
     std::size_t getItemCount() const { return items.size(); }
     // What the queue holds until its next run, in the order it was given.
-    const std::vector<Updatable*>& getItems() const { return items; }
+    const Items& getItems() const { return items; }
 
     // Between runs only, on the thread that calls UpdateQueueManager::run; takes no lock.
     void add(Updatable* item) { items.push_back(item); }
-    // Adds count empty places at the end, to be filled in place before the run (by several
-    // threads, each its own places), and returns where the first of them is. Between runs
-    // only, like add; the places stay where they are until the next add or extend.
+    // Adds count places at the end, holding nothing yet: each must be filled (by several
+    // threads, each its own places) or truncated away before the run. Returns where the first
+    // of them is. Between runs only, like add; the places stay where they are until the next
+    // add or extend.
     Updatable** extend(std::size_t count)
     {
         const std::size_t first = items.size();
@@ -46,7 +52,7 @@ private:
     std::uint32_t threadLimit;
     // Not owning. Emptied after each run with its storage kept, so refilling allocates
     // nothing once the list has reached its working size.
-    std::vector<Updatable*> items;
+    Items items;
 };
 
 } // namespace ferun::core

@@ -103,7 +103,7 @@ void UpdateQueueManager::run(double frameTime)
 {
     try {
         for (const auto& queue : queues) {
-            std::vector<Updatable*>& items = queue->items;
+            UpdateQueue::Items& items = queue->items;
             // An empty queue, or one that runs on this thread alone, needs no workers; a queue
             // limited to no thread updates nothing.
             if (items.empty() || queue->threadLimit == 0) {

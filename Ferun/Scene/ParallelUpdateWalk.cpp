@@ -7,6 +7,22 @@
 
 namespace ferun::scene {
 
+namespace {
+
+// Sets list[index], growing the list by one at its end: a value that is there already is not
+// written again, so that the other threads' copies of its line stay valid.
+template <typename Value>
+void keep(std::vector<Value>& list, std::size_t index, const Value& value)
+{
+    if (index == list.size()) {
+        list.push_back(value);
+    } else if (!(list[index] == value)) {
+        list[index] = value;
+    }
+}
+
+} // namespace
+
 ParallelUpdateWalk::ParallelUpdateWalk(ferun::core::UpdateQueueManager& threads)
     : threads(threads), runLimit(std::size_t{threads.getThreadCount()} * runsPerThread)
 {
@@ -17,7 +33,7 @@ ParallelUpdateWalk::~ParallelUpdateWalk() = default;
 void ParallelUpdateWalk::run(Component& root)
 {
     segmentCount = 0;
-    runs.clear();
+    runCount = 0;
     UpdateWalk walk;
     // On one thread there is nothing to share: the walk fills the queues as it goes.
     if (threads.getThreadCount() > 1) {
@@ -26,18 +42,41 @@ void ParallelUpdateWalk::run(Component& root)
     try {
         root.walkUpdate(walk);
     } catch (...) {
-        if (runs.empty()) {
+        if (runCount == 0) {
             // Nothing was split off: the queues hold what came before the failure already.
             throw;
         }
         // The list open after the last split is where the walk stopped.
         segments[segmentCount - 1]->failure = std::current_exception();
     }
-    if (runs.empty()) {
+    if (runCount == 0) {
         return;
     }
     ++splitWalks;
-    threads.forEach(runs.size(), [this](std::size_t index) { walkRun(*runs[index]); });
+    // Where the walk stopped on this thread, the lists join as counted.
+    const bool placed = !segments[segmentCount - 1]->failure && placeAsBefore();
+    // Written only when it changes, like the lists the threads read.
+    if (unplaced.load(std::memory_order_relaxed) == placed) {
+        unplaced.store(!placed, std::memory_order_relaxed);
+    }
+    threads.forEach(runCount, [this, placed](std::size_t run) { walkRun(run, placed); });
+    if (!unplaced.load(std::memory_order_relaxed)) {
+        // Every run is in its places: this thread's lists go into theirs.
+        for (std::size_t index = 0; index < segmentCount; ++index) {
+            if (parts[index].children == nullptr) {
+                fillPlaces(*segments[index]);
+            }
+        }
+        ++placedWalks;
+        return;
+    }
+    // The places go again, whatever the runs that matched put there.
+    if (placed) {
+        for (const Place& size : queueSizes) {
+            size.queue->truncate(size.offset);
+        }
+    }
+    keepCounts();
     join();
 }
 
@@ -47,16 +86,31 @@ bool ParallelUpdateWalk::split(UpdateWalk& walk, const std::vector<Component*>& 
     if (count < minimumSplit) {
         return false;
     }
-    const std::size_t parts = std::min(count / minimumRun, runLimit);
-    for (std::size_t part = 0; part < parts; ++part) {
-        Segment& segment = nextSegment();
-        const std::size_t first = count * part / parts;
-        segment.children = children.data() + first;
-        segment.childCount = count * (part + 1) / parts - first;
-        runs.push_back(&segment);
+    const std::size_t partCount = std::min(count / minimumRun, runLimit);
+    const std::size_t firstRun = runCount;
+    const std::size_t firstSegment = segmentCount;
+    try {
+        for (std::size_t part = 0; part < partCount; ++part) {
+            // The run's own thread readies its list: the list's lines stay in that thread's
+            // cache.
+            if (segmentCount == segments.size()) {
+                segments.push_back(std::make_unique<Segment>());
+            }
+            const std::size_t first = count * part / partCount;
+            keep(runs, runCount, segmentCount);
+            keep(parts, segmentCount, Part{children.data() + first, count * (part + 1) / partCount - first});
+            ++runCount;
+            ++segmentCount;
+        }
+        // What the walk meets after the container comes after its children.
+        walk.entries = &nextSegment().entries;
+    } catch (...) {
+        // Out of memory: none of the children is handed out, and the walk fails in the list
+        // open before the container.
+        runCount = firstRun;
+        segmentCount = firstSegment;
+        throw;
     }
-    // What the walk meets after the container comes after its children.
-    walk.entries = &nextSegment().entries;
     return true;
 }
 
@@ -65,21 +119,89 @@ ParallelUpdateWalk::Segment& ParallelUpdateWalk::nextSegment()
     if (segmentCount == segments.size()) {
         segments.push_back(std::make_unique<Segment>());
     }
+    keep(parts, segmentCount, Part{nullptr, 0});
     Segment& segment = *segments[segmentCount++];
     segment.entries.clear();
-    segment.children = nullptr;
-    segment.childCount = 0;
     segment.places.clear();
     segment.failure = nullptr;
     return segment;
 }
 
-void ParallelUpdateWalk::walkRun(Segment& segment) noexcept
+bool ParallelUpdateWalk::placeAsBefore() noexcept
 {
+    if (planStarts.size() != runCount + 1) {
+        return false;
+    }
+    queueSizes.clear();
+    const auto sizeOf = [this](const ferun::core::UpdateQueue* queue) {
+        return std::find_if(queueSizes.begin(), queueSizes.end(),
+                            [queue](const Place& size) { return size.queue == queue; });
+    };
+    try {
+        // In tree order, the runs by their counts of the frame before, this thread's lists by
+        // their own. The runs' offsets are those of the frame before unless a count of this
+        // thread's lists changed.
+        const auto count = [this, &sizeOf](Place& place) {
+            auto size = sizeOf(place.queue);
+            if (size == queueSizes.end()) {
+                queueSizes.push_back(Place{place.queue, 0, place.queue->getItemCount(), nullptr});
+                size = queueSizes.end() - 1;
+            }
+            if (place.offset != size->count) {
+                place.offset = size->count;
+            }
+            size->count += place.count;
+        };
+        std::size_t run = 0;
+        for (std::size_t index = 0; index < segmentCount; ++index) {
+            if (parts[index].children == nullptr) {
+                countPlaces(*segments[index]);
+                for (Place& place : segments[index]->places) {
+                    count(place);
+                }
+            } else {
+                for (std::size_t entry = planStarts[run]; entry < planStarts[run + 1]; ++entry) {
+                    count(plan[entry]);
+                }
+                ++run;
+            }
+        }
+    } catch (...) {
+        // Out of memory: the lists join as counted, and fail there if memory is still short.
+        return false;
+    }
+    for (std::size_t queue = 0; queue < queueSizes.size(); ++queue) {
+        Place& size = queueSizes[queue];
+        try {
+            size.next = size.queue->extend(size.count);
+        } catch (...) {
+            for (std::size_t grown = 0; grown < queue; ++grown) {
+                queueSizes[grown].queue->truncate(queueSizes[grown].offset);
+            }
+            return false;
+        }
+    }
+    for (std::size_t index = 0; index < segmentCount; ++index) {
+        if (parts[index].children == nullptr) {
+            for (Place& place : segments[index]->places) {
+                place.next = sizeOf(place.queue)->next + place.offset;
+            }
+        }
+    }
+    return true;
+}
+
+void ParallelUpdateWalk::walkRun(std::size_t run, bool placed) noexcept
+{
+    const Part& part = parts[runs[run]];
+    Segment& segment = *segments[runs[run]];
+    segment.entries.clear();
+    segment.places.clear();
+    segment.failure = nullptr;
     UpdateWalk walk;
     walk.entries = &segment.entries;
     try {
-        Container::walkChildren(walk, segment.children, segment.childCount);
+        Container::walkChildren(walk, part.children, part.childCount);
     } catch (...) {
         segment.failure = std::current_exception();
     }
@@ -94,6 +216,50 @@ void ParallelUpdateWalk::walkRun(Segment& segment) noexcept
         if (!segment.failure) {
             segment.failure = std::current_exception();
         }
+    }
+    if (placed && !segment.failure && matchesPlan(segment, run)) {
+        fillPlaces(segment);
+    } else if (!unplaced.load(std::memory_order_relaxed)) {
+        unplaced.store(true, std::memory_order_relaxed);
+    }
+}
+
+bool ParallelUpdateWalk::matchesPlan(Segment& segment, std::size_t run) const noexcept
+{
+    const auto first = plan.begin() + static_cast<std::ptrdiff_t>(planStarts[run]);
+    const auto last = plan.begin() + static_cast<std::ptrdiff_t>(planStarts[run + 1]);
+    if (static_cast<std::size_t>(last - first) != segment.places.size()) {
+        return false;
+    }
+    for (Place& place : segment.places) {
+        const auto planned =
+            std::find_if(first, last, [&place](const Place& entry) { return entry.queue == place.queue; });
+        if (planned == last || planned->count != place.count) {
+            return false;
+        }
+        // Every planned queue has its size.
+        const auto size = std::find_if(queueSizes.begin(), queueSizes.end(),
+                                       [&place](const Place& entry) { return entry.queue == place.queue; });
+        place.next = size->next + planned->offset;
+    }
+    return true;
+}
+
+void ParallelUpdateWalk::keepCounts() noexcept
+{
+    try {
+        plan.clear();
+        planStarts.assign(1, 0);
+        for (std::size_t run = 0; run < runCount; ++run) {
+            for (const Place& place : segments[runs[run]]->places) {
+                plan.push_back(Place{place.queue, place.count, 0, nullptr});
+            }
+            planStarts.push_back(plan.size());
+        }
+    } catch (...) {
+        // Out of memory: the next walk joins as counted.
+        plan.clear();
+        planStarts.clear();
     }
 }
 
@@ -156,7 +322,7 @@ void ParallelUpdateWalk::join()
     };
     for (std::size_t index = 0; index < joined; ++index) {
         Segment& segment = *segments[index];
-        if (segment.children == nullptr) {
+        if (parts[index].children == nullptr) {
             countPlaces(segment);
         }
         for (Place& place : segment.places) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,7 +122,7 @@ public:
     {
         std::vector<std::vector<Updatable*>> lists;
         for (const UpdateQueue* queue : queues) {
-            lists.push_back(queue->getItems());
+            lists.emplace_back(queue->getItems().begin(), queue->getItems().end());
         }
         return lists;
     }
@@ -202,7 +204,7 @@ TEST(ParallelUpdateWalk, QueuesHoldTheOneThreadWalkInOrderFrameAfterFrame)
     Updatable* early = tree.leaves.front().get();
     tree.queues[1]->add(early);
     walk.run(*tree.root);
-    const std::vector<Updatable*> split = tree.queues[1]->getItems();
+    const UpdateQueue::Items split = tree.queues[1]->getItems();
     manager.run(0.0);
     tree.queues[1]->add(early);
     tree.root->enqueueUpdate();
@@ -210,6 +212,57 @@ TEST(ParallelUpdateWalk, QueuesHoldTheOneThreadWalkInOrderFrameAfterFrame)
     EXPECT_EQ(split.front(), early);
     manager.run(0.0);
     EXPECT_EQ(walk.getSplitWalkCount(), 4u);
+
+    // A frame whose runs give each queue as many as the frame before goes into the places
+    // counted then, whatever else changed; one run giving another count joins as counted, and
+    // the frame after goes into its places again.
+    const auto firstLeaf = [](Component& group) -> Component* {
+        for (Component* child : static_cast<Container&>(group).getChildren()) {
+            if (dynamic_cast<Group*>(child) == nullptr && child->isActive()) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    Component* replaced = firstLeaf(*large[60]);
+    Component* between = tree.root->getChildren()[2];
+    Component* inRun = nullptr;
+    for (std::size_t index = 120; inRun == nullptr && index < large.size(); ++index) {
+        if (static_cast<Group*>(large[index])->inView && large[index]->isActive()) {
+            inRun = firstLeaf(*large[index]);
+        }
+    }
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_NE(inRun, nullptr);
+    ASSERT_EQ(dynamic_cast<Group*>(between), nullptr);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool placed;
+    } frames[] = {
+        {"unchanged", [] {}, true},
+        {"a leaf replaced by one in the same queues, at the end of its group",
+         [&] {
+             Component& leaf = *tree.leaves.emplace_back(std::make_unique<Component>(nullptr));
+             for (UpdateQueue* queue : replaced->getUpdateQueues()) {
+                 leaf.addUpdateQueue(*queue);
+             }
+             replaced->getParent()->add(leaf);
+             replaced->removeFromParent();
+         },
+         true},
+        {"a leaf between the split containers switched off", [&] { between->setActive(false); }, true},
+        {"a leaf in a run switched off", [&] { inRun->setActive(false); }, false},
+        {"unchanged after that", [] {}, true},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.change);
+        const std::uint64_t placed = walk.getPlacedWalkCount();
+        frame.apply();
+        walks = walkBoth(manager, walk, tree);
+        EXPECT_EQ(walks.split, walks.serial);
+        EXPECT_EQ(walk.getPlacedWalkCount() - placed, frame.placed ? 1u : 0u);
+    }
 }
 
 TEST(ParallelUpdateWalk, FailureStopsWhereTheOneThreadWalkStops)
@@ -222,6 +275,11 @@ TEST(ParallelUpdateWalk, FailureStopsWhereTheOneThreadWalkStops)
     // meets.
     auto& large = tree.large->getChildren();
     auto& second = tree.root->getChildren()[3];
+    // Two clean frames first: the runs' failures come in a frame that would go into the places
+    // counted the frame before.
+    walkBoth(manager, walk, tree);
+    walkBoth(manager, walk, tree);
+    ASSERT_EQ(walk.getPlacedWalkCount(), 1u);
     const struct {
         std::vector<Group*> failing;
         std::string expected;
@@ -244,8 +302,12 @@ TEST(ParallelUpdateWalk, FailureStopsWhereTheOneThreadWalkStops)
             group->failing = false;
         }
     }
-    // The walk after a failure starts afresh.
-    const Walks walks = walkBoth(manager, walk, tree);
-    EXPECT_EQ(walks.split, walks.serial);
-    EXPECT_TRUE(walks.splitFailure.empty());
+    EXPECT_EQ(walk.getPlacedWalkCount(), 1u);
+    // The walk after a failure starts afresh, and the one after it goes into its places.
+    for (int frame = 0; frame < 2; ++frame) {
+        const Walks walks = walkBoth(manager, walk, tree);
+        EXPECT_EQ(walks.split, walks.serial);
+        EXPECT_TRUE(walks.splitFailure.empty());
+    }
+    EXPECT_EQ(walk.getPlacedWalkCount(), 2u);
 }
