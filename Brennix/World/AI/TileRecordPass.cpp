@@ -27,6 +27,7 @@
 #include "Ferun/Core/XMLResource.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -60,6 +61,20 @@ constexpr std::uint32_t surroundingsReach = 4;
 constexpr std::uint32_t explorationReach = 2;
 static_assert(surroundingsReach == TileRecordPass::patternReach, "the pattern is the surroundings'");
 static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps the ids of the surroundings' tiles");
+
+// 0.99 to the power of a distance from the front: std::pow's own figures, worked out once for
+// the distances a map holds.
+double frontFalloff(std::uint32_t distance)
+{
+    static const std::array<double, 1024> powers = [] {
+        std::array<double, 1024> table{};
+        for (std::size_t step = 0; step < table.size(); ++step) {
+            table[step] = std::pow(0.99, static_cast<double>(step));
+        }
+        return table;
+    }();
+    return distance < powers.size() ? powers[distance] : std::pow(0.99, static_cast<double>(distance));
+}
 
 // Whether the record's strengths hold anything to add: -0.0 and 0.0 add nothing to a sum that is
 // not -0.0.
@@ -419,7 +434,11 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                                   : 0.0;
 
         const bool wireWeed = tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
-        if (tile->getLevel() >= 2 && tile->isExplorable()) {
+        const std::uint32_t tileID = tile->getID();
+        const bool explorable = siteFacts != nullptr && tileID < siteFacts->explorable.size()
+                                    ? siteFacts->explorable[tileID] != 0
+                                    : tile->getLevel() >= 2 && tile->isExplorable();
+        if (explorable) {
             record.explorationValue = 1.0;
         } else if (wireWeed) {
             record.explorationValue = 0.0;
@@ -435,11 +454,12 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile->getID(), explorationReach);
             const std::vector<std::uint32_t>& levels = tiles.getLevels();
             const std::vector<std::uint8_t>& flags = player.getExploredTiles();
-            if (ids.size() == around.size() && levels.size() == tiles.getAllocatedSize() && flags.size() >= levels.size() &&
-                tiles.find(tile->getID()) == tile) {
+            // The flags run up to the last tile explored.
+            const auto unexplored = [&flags](std::uint32_t near) { return near >= flags.size() || flags[near] == 0; };
+            if (ids.size() == around.size() && levels.size() == tiles.getAllocatedSize() && tiles.find(tile->getID()) == tile) {
                 std::uint32_t count = 0;
                 for (const std::uint32_t near : ids) {
-                    count += static_cast<std::uint32_t>(near < levels.size() && levels[near] >= 2 && flags[near] == 0);
+                    count += static_cast<std::uint32_t>(near < levels.size() && levels[near] >= 2 && unexplored(near));
                 }
                 for (std::uint32_t added = 0; added < count; ++added) {
                     value += 1.0 / 36.0;
@@ -447,7 +467,7 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                 for (std::size_t place = 0; gateFaction && count > 0 && !gateNear && place < ids.size(); ++place) {
                     const std::uint32_t near = ids[place];
                     const Unit* unit = around[place]->getUnit();
-                    gateNear = near < levels.size() && levels[near] >= 2 && flags[near] == 0 && unit != nullptr &&
+                    gateNear = near < levels.size() && levels[near] >= 2 && unexplored(near) && unit != nullptr &&
                                isNeutralGateUnit(*unit);
                 }
             } else {
@@ -469,7 +489,7 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
         } else {
             record.stagingValue *= strategy.getStrengthRatio(*tile);
             if (frontTile != nullptr) {
-                record.stagingValue *= std::pow(0.99, static_cast<double>(tile->getDistance(*frontTile)));
+                record.stagingValue *= frontFalloff(tile->getDistance(*frontTile));
             }
         }
 
