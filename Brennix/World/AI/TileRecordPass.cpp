@@ -27,6 +27,7 @@
 #include "Ferun/Core/XMLResource.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -60,6 +61,20 @@ constexpr std::uint32_t surroundingsReach = 4;
 constexpr std::uint32_t explorationReach = 2;
 static_assert(surroundingsReach == TileRecordPass::patternReach, "the pattern is the surroundings'");
 static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps the ids of the surroundings' tiles");
+
+// 0.99 to the power of a distance from the front: std::pow's own figures, worked out once for
+// the distances a map holds.
+double frontFalloff(std::uint32_t distance)
+{
+    static const std::array<double, 1024> powers = [] {
+        std::array<double, 1024> table{};
+        for (std::size_t step = 0; step < table.size(); ++step) {
+            table[step] = std::pow(0.99, static_cast<double>(step));
+        }
+        return table;
+    }();
+    return distance < powers.size() ? powers[distance] : std::pow(0.99, static_cast<double>(distance));
+}
 
 // Whether the record's strengths hold anything to add: -0.0 and 0.0 add nothing to a sum that is
 // not -0.0.
@@ -332,12 +347,17 @@ double TileRecordPass::getThreat(const Tile& tile) const
     const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(PlayerStrategy::threatReach);
     std::uint64_t found = 0;
     const auto word = [this](std::size_t index) { return enemyBits[index]; };
+    const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(id, surroundingsReach);
     if (tiles.getNeighborIDs(id, PlayerStrategy::threatReach).size() == around.size() &&
-        findPlaces(tile, tiles.getNeighborIDs(id, surroundingsReach), word, around.size(), found)) {
-        std::array<const Tile*, Pattern::tiles> sources{};
+        findPlaces(tile, ids, word, around.size(), found)) {
+        // Only the first count are set and read. Where the map holds the tile, the sources are
+        // found by their ids, from the map's table, rather than from the tile's list.
+        std::array<const Tile*, Pattern::tiles> sources;
         std::size_t count = 0;
+        const bool byID = tiles.find(id) == &tile;
         for (; found != 0; found &= found - 1) {
-            sources[count++] = around[static_cast<std::size_t>(std::countr_zero(found))];
+            const auto place = static_cast<std::size_t>(std::countr_zero(found));
+            sources[count++] = byID ? tiles.find(ids[place]) : around[place];
         }
         return threats->getThreatFromEach(std::span<const Tile* const>(sources.data(), count), tile, strategy.getPlayer());
     }
@@ -380,7 +400,18 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             // adding nothing. The pattern's tiles lie within the span.
             const bool skipsZeros = !std::signbit(enemyNearby) && !std::signbit(ownNearby);
             if (!skipsZeros || ids.size() != around.size() || !addStrengthsNear(*tile, ids, enemyNearby, ownNearby)) {
-                if (ids.size() == around.size()) {
+                if (ids.size() == around.size() && skipsZeros) {
+                    // Near the map's edge, where the pattern does not fit: the strengths that
+                    // hold nothing leave sums that do not start at -0.0 as they are.
+                    for (const std::uint32_t near : ids) {
+                        lowest = std::min(lowest, near);
+                        highest = std::max(highest, near);
+                        if (near < strengths.size() && holdsStrength(strengths[near])) {
+                            enemyNearby += strengths[near].enemy;
+                            ownNearby += strengths[near].own;
+                        }
+                    }
+                } else if (ids.size() == around.size()) {
                     for (const std::uint32_t near : ids) {
                         add(near);
                     }
@@ -403,7 +434,11 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                                   : 0.0;
 
         const bool wireWeed = tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
-        if (tile->getLevel() >= 2 && tile->isExplorable()) {
+        const std::uint32_t tileID = tile->getID();
+        const bool explorable = siteFacts != nullptr && tileID < siteFacts->explorable.size()
+                                    ? siteFacts->explorable[tileID] != 0
+                                    : tile->getLevel() >= 2 && tile->isExplorable();
+        if (explorable) {
             record.explorationValue = 1.0;
         } else if (wireWeed) {
             record.explorationValue = 0.0;
@@ -412,11 +447,36 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
         } else {
             double value = 0.0;
             bool gateNear = false;
-            for (const Tile* near : tile->getNeighborsInRangeCached(explorationReach)) {
-                if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
+            // Where the map keeps the ids around and the levels, the tiles still to explore are
+            // counted by id, side by side, without a branch; the tiles themselves are read only
+            // for a gate faction's gates. Every tile adds the same, so the count gives the sum.
+            const std::vector<Tile*>& around = tile->getNeighborsInRangeCached(explorationReach);
+            const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(tile->getID(), explorationReach);
+            const std::vector<std::uint32_t>& levels = tiles.getLevels();
+            const std::vector<std::uint8_t>& flags = player.getExploredTiles();
+            // The flags run up to the last tile explored.
+            const auto unexplored = [&flags](std::uint32_t near) { return near >= flags.size() || flags[near] == 0; };
+            if (ids.size() == around.size() && levels.size() == tiles.getAllocatedSize() && tiles.find(tile->getID()) == tile) {
+                std::uint32_t count = 0;
+                for (const std::uint32_t near : ids) {
+                    count += static_cast<std::uint32_t>(near < levels.size() && levels[near] >= 2 && unexplored(near));
+                }
+                for (std::uint32_t added = 0; added < count; ++added) {
                     value += 1.0 / 36.0;
-                    const Unit* unit = near->getUnit();
-                    gateNear = gateNear || (unit != nullptr && isNeutralGateUnit(*unit));
+                }
+                for (std::size_t place = 0; gateFaction && count > 0 && !gateNear && place < ids.size(); ++place) {
+                    const std::uint32_t near = ids[place];
+                    const Unit* unit = around[place]->getUnit();
+                    gateNear = near < levels.size() && levels[near] >= 2 && unexplored(near) && unit != nullptr &&
+                               isNeutralGateUnit(*unit);
+                }
+            } else {
+                for (const Tile* near : around) {
+                    if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
+                        value += 1.0 / 36.0;
+                        const Unit* unit = near->getUnit();
+                        gateNear = gateNear || (unit != nullptr && isNeutralGateUnit(*unit));
+                    }
                 }
             }
             record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
@@ -429,7 +489,7 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
         } else {
             record.stagingValue *= strategy.getStrengthRatio(*tile);
             if (frontTile != nullptr) {
-                record.stagingValue *= std::pow(0.99, static_cast<double>(tile->getDistance(*frontTile)));
+                record.stagingValue *= frontFalloff(tile->getDistance(*frontTile));
             }
         }
 
@@ -437,10 +497,19 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.needsAttention = true;
         } else {
             record.needsAttention = false;
-            for (const Tile* near : tile->getNeighborsInRangeCached(1)) {
-                if (near->getCapturableUnit(player, false) != nullptr) {
-                    record.needsAttention = true;
-                    break;
+            // The map counts the units beside every tile it keeps: a tile away from the edge,
+            // whose neighbours are its range, with none beside it has no unit to capture there.
+            const std::vector<std::uint8_t>& occupancy = tiles.getOccupancy();
+            const std::uint32_t id = tile->getID();
+            const bool noneBeside = occupancy.size() == tiles.getAllocatedSize() && id < occupancy.size() &&
+                                    occupancy[id] < TileManager::occupiedNeighborUnit && !tile->isOnMapEdge() &&
+                                    tiles.find(id) == tile;
+            if (!noneBeside) {
+                for (const Tile* near : tile->getNeighborsInRangeCached(1)) {
+                    if (near->getCapturableUnit(player, false) != nullptr) {
+                        record.needsAttention = true;
+                        break;
+                    }
                 }
             }
         }

@@ -45,6 +45,7 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
     const std::size_t slots = tiles.getAllocatedSize();
     facts.assign(slots, 0);
     levels.assign(slots, 0);
+    explorable.assign(slots, 0);
     // The cities' marks as a survey of the map makes them (see there).
     const auto mark = [this](const std::vector<Tile*>& around, Fact fact) {
         for (const Tile* tile : around) {
@@ -54,6 +55,7 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
     tiles.forEach([&](const Tile& tile) {
         const std::uint32_t id = tile.getID();
         levels[id] = tile.getLevel();
+        explorable[id] = tile.getLevel() >= 2 && tile.isExplorable() ? 1 : 0;
         std::uint8_t own = tile.getLevel() >= 2 ? high : 0;
         if (tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
             own |= deposit;

@@ -42,6 +42,9 @@ public:
         // By tile id.
         std::vector<std::uint8_t> facts;
         std::vector<std::uint32_t> levels;
+        // By tile id, for the computer players' tile records, which ask it of every explored
+        // tile: the tile is high and holds a feature still to explore (Tile::isExplorable).
+        std::vector<std::uint8_t> explorable;
     };
 
     // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -536,6 +537,90 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
         EXPECT_GT(walksSkipped, 0u);
     }
     EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
+}
+
+// Whether a tile needs attention and what exploring around it is worth are read off the map's
+// tables of levels and units beside each tile where it keeps them: after each change of a table
+// of them (strays to capture beside tiles in the open and on the edge, one of the player's own
+// units beside tiles, land lowered and land left unexplored in the open and at a corner, the
+// strays moving on and land explored again), every record must be what walking the tiles
+// beside and around gives.
+TEST_F(PlayerStrategyTest, AttentionAndExplorationAreWhatWalkingTheTilesBesideAndAroundGives)
+{
+    Player& neutral = addNeutral();
+    Unit& stray = map.addUnit(6, 5, neutral, "Alpha/Transport", {"Capturable"});
+    Unit& edgeStray = map.addUnit(0, 3, neutral, "Alpha/Transport", {"Capturable"});
+    map.addUnit(10, 7, *computer, "Alpha/Trooper");
+    const auto move = [this](Unit& unit, int column, int row) {
+        unit.findTile()->setUnit(nullptr);
+        unit.setTile(&map.tile(column, row));
+        map.tile(column, row).setUnit(&unit);
+    };
+    const auto explore = [this](int column, int row, int reach, bool explored) {
+        computer->setExplored(map.tile(column, row), explored);
+        for (const Tile* near : map.tile(column, row).getNeighborsInRangeCached(static_cast<std::uint32_t>(reach))) {
+            computer->setExplored(*near, explored);
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"strays in the open and on the edge, land unexplored",
+         [&] {
+             explore(11, 2, 1, false);
+             explore(13, 9, 0, false);
+             explore(12, 9, 0, false);
+             map.setLevel(11, 3, 1);
+         }},
+        {"the strays move on", [&] {
+             move(stray, 7, 1);
+             move(edgeStray, 13, 5);
+         }},
+        {"land explored again, other land unexplored and lowered", [&] {
+             explore(11, 2, 1, true);
+             explore(3, 7, 1, false);
+             map.setLevel(3, 8, 1);
+             map.setLevel(11, 3, 2);
+         }},
+        {"a stray leaves the map", [&] {
+             stray.findTile()->setUnit(nullptr);
+             stray.setTile(nullptr);
+         }},
+    };
+    std::size_t byCapture = 0;
+    std::size_t besideOwnQuiet = 0;
+    std::size_t explorable = 0;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        strategy().update();
+        getWorld().getTileManager().forEach([&](const Tile& tile) {
+            if (!computer->hasExplored(tile)) {
+                return;
+            }
+            SCOPED_TRACE(tile.getCoordinatesText());
+            const ai::TileData& data = strategy().getTileData(tile);
+            bool captures = false;
+            bool occupied = false;
+            for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+                captures = captures || near->getCapturableUnit(*computer, false) != nullptr;
+                occupied = occupied || near->getUnit() != nullptr;
+            }
+            const bool otherwise = data.outpostValue > 0.0 || data.explorationValue > 0.0 || data.enemyStrengthNearby > 0.0;
+            EXPECT_EQ(data.needsAttention, otherwise || captures);
+            byCapture += !otherwise && captures ? 1 : 0;
+            besideOwnQuiet += !otherwise && occupied && !captures ? 1 : 0;
+            if (!(tile.isExplorable() && tile.getLevel() >= 2) && tile.getFeatures().empty()) {
+                double exploration = 0.0;
+                for (const Tile* near : tile.getNeighborsInRangeCached(2)) {
+                    exploration += near->getLevel() >= 2 && !computer->hasExplored(*near) ? 1.0 / 36.0 : 0.0;
+                }
+                EXPECT_EQ(data.explorationValue, exploration);
+                explorable += exploration > 0.0 ? 1 : 0;
+            }
+        });
+    }
+    EXPECT_GT(byCapture, 0u);
+    EXPECT_GT(besideOwnQuiet, 0u);
+    EXPECT_GT(explorable, 0u);
 }
 
 // Away from the map's edges the sums add only the tiles with a strength, found a row at a time:
