@@ -108,20 +108,28 @@ void FoundCity::addOrders(ai::OrderAgent& agent)
     }
 }
 
+bool FoundCity::mayScore() const
+{
+    const Player& player = getPlayer();
+    return !(player.getStrategy().getCitiesWeight() <= 0.0) && !player.isNeutral() && isAffordable();
+}
+
 double FoundCity::getScore(const Tile* target) const
 {
     FERUN_ASSERT(target);
+    return mayScore() ? getSiteScore(*target) : 0.0;
+}
+
+double FoundCity::getSiteScore(const Tile& target) const
+{
     Player& player = getPlayer();
     const ai::PlayerStrategy& strategy = player.getStrategy();
-    if (strategy.getCitiesWeight() <= 0.0 || player.isNeutral() || !isAffordable()) {
-        return 0.0;
-    }
-    const double site = DeployCity::getCitySiteScore(*target, player);
+    const double site = DeployCity::getCitySiteScore(target, player);
     const Tile* focus = strategy.getFocusTile();
     if (focus == nullptr) {
         return site;
     }
-    return site * std::pow(0.99, static_cast<double>(focus->getDistance(*target)));
+    return site * std::pow(0.99, static_cast<double>(focus->getDistance(target)));
 }
 
 namespace {
@@ -438,6 +446,11 @@ double Move::getScore(const Tile* targetTile) const
             const auto* heal = dynamic_cast<const Heal*>(mover.getActions().getHeal());
             facts.heal = heal != nullptr && heal->mayScore() ? heal : nullptr;
             facts.foundCity = mover.getActions().getFoundCity();
+            // Whether the founding may score is asked once (its cost is asked of the player), not
+            // for every tile.
+            const auto* founding = dynamic_cast<const FoundCity*>(facts.foundCity);
+            facts.founding = founding == nullptr ? facts.foundCity : nullptr;
+            facts.siteFounding = founding != nullptr && founding->mayScore() ? founding : nullptr;
             facts.hunting = isHunting(mover);
             facts.flyer = mover.hasTrait(brennix::trait::flyer);
             facts.hovering = isHovering(mover);
@@ -474,6 +487,10 @@ double Move::getScore(const Tile* targetTile) const
             // The best of them, whatever their order.
             // An empty tile offers nothing to attack, and the memo knows the others by their ids.
             const auto aim = [&](const Tile& tile, std::uint32_t id) {
+                // A target whose best rating cannot raise the best found is not weighed.
+                if (memo != nullptr && !(0.99 * memo->getTargetScoreBound(*attackAction, tile, id) > attack)) {
+                    return;
+                }
                 const double score = memo != nullptr ? memo->getTargetScore(*attackAction, *targetTile, tile, id)
                                                      : attackAction->getTargetScore(*targetTile, tile);
                 attack = std::max(attack, 0.99 * score);
@@ -561,7 +578,9 @@ double Move::getScore(const Tile* targetTile) const
     if (const Action* heal = facts.heal) {
         score = std::max(score, heal->getScore(targetTile));
     }
-    if (const Action* found = facts.foundCity) {
+    if (const FoundCity* found = facts.siteFounding) {
+        score = std::max(score, found->getSiteScore(*targetTile));
+    } else if (const Action* found = facts.founding) {
         score = std::max(score, found->getScore(targetTile));
     }
     const double support = facts.support;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 
 namespace brennix::world::ai {
@@ -303,11 +304,8 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     return getTargetScore(attack, from, targetTile, targetTile.getID());
 }
 
-double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile,
-                                     std::uint32_t targetID)
+UnitScoreMemo::Target* UnitScoreMemo::findTarget(const action::Attack& attack, const Tile& targetTile, std::uint32_t targetID)
 {
-    // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
-    // rated.
     // The attack's actor, asked once: it stays the same while the world stands still.
     if (&attack != lastAttack) {
         lastAttack = &attack;
@@ -316,7 +314,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     const Unit* unit = lastAttackUnit;
     const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
     if (player == nullptr) {
-        return 0.0;
+        return nullptr;
     }
     select(*unit);
     const std::uint32_t id = targetID;
@@ -325,15 +323,43 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
     }
     Target& known = targets[id];
     if (known.stamp != stamp) {
-        known = Target{stamp, static_cast<std::uint32_t>(forecasts.size())};
+        known = Target{stamp, 0};
         known.unit = getAttackableUnit(targetTile, id, *player);
-        if (known.unit != nullptr) {
-            addForecasts(*unit, known, targetTile, id);
-        }
     }
-    const Unit* target = known.unit;
-    if (target == nullptr) {
+    return known.unit != nullptr ? &known : nullptr;
+}
+
+double UnitScoreMemo::getTargetScoreBound(const action::Attack& attack, const Tile& targetTile, std::uint32_t targetID)
+{
+    Target* known = findTarget(attack, targetTile, targetID);
+    if (known == nullptr) {
         return 0.0;
+    }
+    // A rating grows with the damage, whose share of the target's hitpoints counts up to all.
+    return action::Attack::rateTarget(*lastAttackUnit, getHitpointsMax(*lastAttackUnit), *known->unit,
+                                      getTargetHitpointsMax(*known, targetID), targetTile,
+                                      std::numeric_limits<double>::infinity());
+}
+
+double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile,
+                                     std::uint32_t targetID)
+{
+    Target* found = findTarget(attack, targetTile, targetID);
+    if (found == nullptr) {
+        return 0.0;
+    }
+    // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
+    // rated.
+    Target& known = *found;
+    const Unit* target = known.unit;
+    const Unit* unit = lastAttackUnit;
+    const std::uint32_t id = targetID;
+    // The forecasts are worked out the first time the target is rated, not when only its bound
+    // is asked.
+    if (!known.armed) {
+        known.start = static_cast<std::uint32_t>(forecasts.size());
+        addForecasts(*unit, known, targetTile, id);
+        known.armed = true;
     }
     double damage = 0.0;
     for (std::size_t index = known.start; forecasts[index].weapon != nullptr; ++index) {

@@ -24,6 +24,7 @@ class Player;
 namespace action {
 class Action;
 class Attack;
+class FoundCity;
 }
 
 namespace ai {
@@ -91,6 +92,10 @@ public:
         const action::Attack* attack = nullptr;
         const action::Action* heal = nullptr;
         const action::Action* foundCity = nullptr;
+        // The founding when it is a city founding whose score may be above 0 (its site scores
+        // are asked), else any other kind of founding (its scores are asked).
+        const action::FoundCity* siteFounding = nullptr;
+        const action::Action* founding = nullptr;
         bool hunting = false;
         bool flyer = false;
         bool hovering = false;
@@ -111,6 +116,10 @@ public:
     // unit of the player asks about it: the moves of all the player's units look beside their
     // many targets for a unit to take.
     const Unit* getCapturableUnit(const Tile& tile, std::uint32_t tileID, const Player& player);
+    // At least getTargetScore(attack, from, targetTile, targetID) from any tile: the rating of a
+    // damage that takes all the target's hitpoints. A move's score weighs every target in reach
+    // of its tile and passes over those whose best cannot raise the best one found.
+    double getTargetScoreBound(const action::Attack& attack, const Tile& targetTile, std::uint32_t targetID);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
     std::uint32_t getRangeMax(const Unit& unit);
     std::uint32_t getRangeMin(const Unit& unit);
@@ -156,8 +165,12 @@ private:
         double hitpointsMax = 0.0;
         std::array<double, ratings> damages{};
         std::array<double, ratings> scores{};
+        // The forecasts from start on are worked out.
+        bool armed = false;
     };
 
+    // The attackable unit on the tile of the id as the attack's unit sees it; null for none.
+    Target* findTarget(const action::Attack& attack, const Tile& targetTile, std::uint32_t targetID);
     // The target's most hitpoints, asked once: every rating of it needs them, and the units
     // around a target of one unit's ask again (kept by the target's tile for the whole scope).
     double getTargetHitpointsMax(Target& target, std::uint32_t tileID);

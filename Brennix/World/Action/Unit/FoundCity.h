@@ -39,6 +39,11 @@ public:
     bool canBegin(const Tile* target) const override;
     bool isValid(const Tile* target) const override;
     double getScore(const Tile* target) const override;
+    // Whether the score may be above 0 anywhere: the player wants cities, is not the neutral one,
+    // and can pay for this one.
+    bool mayScore() const;
+    // The score where mayScore holds: the site's worth, less towards the far side of the focus.
+    double getSiteScore(const Tile& target) const;
     // The unit's own tile when a city may stand there; better sites are reached by moving.
     void addOrders(ai::OrderAgent& agent) override;
     // The unit leaves its tile and the city is founded there.

@@ -78,14 +78,15 @@ std::vector<std::size_t> choices(const std::vector<double>& scores, std::size_t 
 } // namespace
 
 // The memo finds once per tile whether anyone the player may attack or capture stands within a
-// unit's reach of it, and a move's score passes over the look around a tile where nobody does.
-// Whatever the situation, each score with the memo is the score without it, bit for bit, and so
-// is each unit's choice: with the nearest enemy just inside and just outside a unit's reach, with
-// only the player's own units around, a unit to capture beside a tile, units on the map's edge,
-// enemies alike at the same distance (ties), far unseen land worth more than anything near, and
-// forests and wire weed in the way. The units of the two players are asked in turn, so the memo's
-// answers for one player never stand for the other's, and two workers sharing a pass ask from
-// both ends.
+// unit's reach of it, and a move's score passes over the look around a tile where nobody does,
+// and over the targets whose best rating cannot beat the best found. Whatever the situation, each
+// score with the memo is the score without it, bit for bit, and so is each unit's choice: with
+// the nearest enemy just inside and just outside a unit's reach, with only the player's own units
+// around, a unit to capture beside a tile, units on the map's edge, enemies alike at the same
+// distance (ties), targets of unlike worth within reach of the same tiles, far unseen land worth
+// more than anything near, and forests and wire weed in the way. The units of the two players are
+// asked in turn, so the memo's answers for one player never stand for the other's, and two
+// workers sharing a pass ask from both ends.
 TEST(UnitScoreMemoTest, MovesPassingOverEmptySurroundingsScoreAndChooseAsTheFullLook)
 {
     const DataDirectory data;
@@ -115,6 +116,12 @@ TEST(UnitScoreMemoTest, MovesPassingOverEmptySurroundingsScoreAndChooseAsTheFull
         {"enemies alike at the same distance",
          {{6, 5, false, "Alpha/Trooper"}, {6, 2, true, "Alpha/Trooper"}, {6, 8, true, "Alpha/Trooper"},
           {3, 5, true, "Alpha/Trooper"}, {9, 5, true, "Alpha/Trooper"}},
+         {},
+         {},
+         {}},
+        {"targets of unlike worth within reach of the same tiles",
+         {{5, 5, false, "Alpha/Trooper"}, {7, 5, true, "Alpha/Trooper"}, {8, 4, true, "Alpha/Trooper", false, 0.3},
+          {7, 6, true, "Beta/Swarmling", false, 0.6}, {9, 6, true, "Alpha/Bastion", false, 0.1}},
          {},
          {},
          {}},
