@@ -269,12 +269,20 @@ void UpdateQueueManager::take(Slot& slot, std::uint32_t index, std::size_t& take
     for (std::uint32_t step = 0; step < count; ++step) {
         Share& share = slot.shares[(index + step) % count];
         const std::size_t end = share.end;
+        std::size_t first = share.next.load(std::memory_order_relaxed);
         for (;;) {
-            const std::size_t first = share.next.fetch_add(run, std::memory_order_relaxed);
+            // Near the share's end a thread takes half of what is left at most: the last runs
+            // of the phase are short, and the threads that end it finish close together.
+            std::size_t last = first;
+            do {
+                if (first >= end) {
+                    break;
+                }
+                last = first + std::min(run, std::max<std::size_t>((end - first) / 2, 1));
+            } while (!share.next.compare_exchange_weak(first, last, std::memory_order_relaxed));
             if (first >= end) {
                 break;
             }
-            const std::size_t last = std::min(first + run, end);
             taken += last - first;
             if (queue != nullptr) {
                 Updatable* const* items = queue->items.data();
@@ -287,6 +295,8 @@ void UpdateQueueManager::take(Slot& slot, std::uint32_t index, std::size_t& take
                     call(context, item);
                 }
             }
+            // Where the share goes on unless another thread took from it meanwhile.
+            first = last;
         }
     }
 }

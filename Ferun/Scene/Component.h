@@ -134,21 +134,25 @@ protected:
     // A vector tag's "x y z" text; w stays 1.
     static ferun::core::Vector readVector(const Node& node);
 
+    // What the update walk and the time scale's climb through the ancestors read, together and
+    // apart from the transformations below: those a moving component (a weapon following its
+    // member's bones) writes every frame, on whichever thread updates it, and the lines read by
+    // the walk on the other threads stay valid in their caches.
     bool active = true;
     bool absoluteCoordinates = false;
-    ferun::core::Matrix worldTransformation;
+    bool visible = true;
     double timeScale = 1.0;
     Container* parent = nullptr;
-    ferun::core::Vector position{0, 0, 0, 1};
-    std::vector<RenderQueueEntry> renderQueues;
-    ferun::core::Matrix rotation;
-    ferun::core::Vector scale{1, 1, 1, 1};
     Scene* scene;
-    ferun::core::Matrix localTransformation;
     std::vector<ferun::core::UpdateQueue*> updateQueues;
-    bool visible = true;
     // What the drawing classes bind as set 1; none by default.
     ferun::video::Material* material = nullptr;
+    std::vector<RenderQueueEntry> renderQueues;
+    ferun::core::Matrix worldTransformation;
+    ferun::core::Vector position{0, 0, 0, 1};
+    ferun::core::Matrix rotation;
+    ferun::core::Vector scale{1, 1, 1, 1};
+    ferun::core::Matrix localTransformation;
 };
 
 } // namespace ferun::scene

@@ -199,7 +199,10 @@ void Unit::step(double frameTime)
             }
         }
     }
-    audible = heard;
+    // Written only when it changes: the line stays valid in the caches of the threads reading it.
+    if (audible != heard) {
+        audible = heard;
+    }
     stateMachine->update(frameTime);
     effects->update(frameTime);
 }

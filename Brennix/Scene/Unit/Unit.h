@@ -140,7 +140,6 @@ private:
     // Weapons on a bone take its place; the others follow the member's bones with their muzzles.
     void attachWeapons();
 
-    bool alive = true;
     bool audible = false;
     ferun::core::Vector modelPosition;
     bool dying = false;
@@ -159,6 +158,9 @@ private:
     bool meleeWeaponsFiring = false;
     world::Unit& unit;
     float uvOffset = 0.0f;
+    // Read by the group's update every frame, on whichever thread takes the group: kept away
+    // from the animation clock just before the member's own fields, which every update writes.
+    bool alive = true;
 };
 
 } // namespace brennix::scene::unit
