@@ -21,6 +21,24 @@ void keep(std::vector<Value>& list, std::size_t index, const Value& value)
     }
 }
 
+// Grows each queue by its count and keeps where its new places begin. When memory runs short the
+// queues grown so far lose their empty places again, and the failure leaves.
+template <typename Sizes>
+void growQueues(Sizes& sizes)
+{
+    for (std::size_t queue = 0; queue < sizes.size(); ++queue) {
+        auto& size = sizes[queue];
+        try {
+            size.next = size.queue->extend(size.count);
+        } catch (...) {
+            for (std::size_t grown = 0; grown < queue; ++grown) {
+                sizes[grown].queue->truncate(sizes[grown].offset);
+            }
+            throw;
+        }
+    }
+}
+
 } // namespace
 
 ParallelUpdateWalk::ParallelUpdateWalk(ferun::core::UpdateQueueManager& threads)
@@ -166,20 +184,10 @@ bool ParallelUpdateWalk::placeAsBefore() noexcept
                 ++run;
             }
         }
+        growQueues(queueSizes);
     } catch (...) {
         // Out of memory: the lists join as counted, and fail there if memory is still short.
         return false;
-    }
-    for (std::size_t queue = 0; queue < queueSizes.size(); ++queue) {
-        Place& size = queueSizes[queue];
-        try {
-            size.next = size.queue->extend(size.count);
-        } catch (...) {
-            for (std::size_t grown = 0; grown < queue; ++grown) {
-                queueSizes[grown].queue->truncate(queueSizes[grown].offset);
-            }
-            return false;
-        }
     }
     for (std::size_t index = 0; index < segmentCount; ++index) {
         if (parts[index].children == nullptr) {
@@ -335,18 +343,7 @@ void ParallelUpdateWalk::join()
             size->count += place.count;
         }
     }
-    for (std::size_t queue = 0; queue < queueSizes.size(); ++queue) {
-        Place& size = queueSizes[queue];
-        try {
-            size.next = size.queue->extend(size.count);
-        } catch (...) {
-            // Out of memory: the queues grown so far lose their empty places again.
-            for (std::size_t grown = 0; grown < queue; ++grown) {
-                queueSizes[grown].queue->truncate(queueSizes[grown].offset);
-            }
-            throw;
-        }
-    }
+    growQueues(queueSizes);
     for (std::size_t index = 0; index < joined; ++index) {
         for (Place& place : segments[index]->places) {
             place.next = sizeOf(place.queue)->next + place.offset;
