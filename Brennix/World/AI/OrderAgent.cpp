@@ -301,7 +301,9 @@ void OrderAgent::finish(unsigned thread)
     FERUN_ASSERT(chunksLeft != nullptr || count == 0);
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
-    const UnitScoreMemo::Scope memo(&forecasts);
+    // A lone worker scores each unit's candidates in one run, which its own memo serves whole:
+    // the shared forecasts would only be copied in and never read back.
+    const UnitScoreMemo::Scope memo(getAI().getWorkerCount() > 1 ? &forecasts : nullptr);
     for (;;) {
         const std::size_t chunk = chunks == 0 ? 0 : takeChunk(thread);
         if (chunk >= chunks) {

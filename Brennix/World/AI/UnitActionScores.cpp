@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace brennix::world::action {
 
@@ -311,6 +312,13 @@ void forEachOccupiedTileInRange(const TileManager* tiles, const Tile& centre, st
     }
 }
 
+// A target in range of a tile a move is scored for, with the bound of its rating.
+struct AimedTarget {
+    double bound;
+    const Tile* tile;
+    std::uint32_t id;
+};
+
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
 {
@@ -483,20 +491,37 @@ double Move::getScore(const Tile* targetTile) const
         // the look of every unit passing over it a waste: it would add nothing.
         const bool mayFind = memo == nullptr || facts.tiles == nullptr || (rangeMin == 0 && targetTile->getUnit() != nullptr) ||
                              memo->hasAttackableInRange(*facts.tiles, *targetTile, rangeMax, *player);
-        if (rangeMin <= rangeMax && mayFind) {
+        if (rangeMin <= rangeMax && mayFind && memo == nullptr) {
             // The best of them, whatever their order.
-            // An empty tile offers nothing to attack, and the memo knows the others by their ids.
-            const auto aim = [&](const Tile& tile, std::uint32_t id) {
-                // A target whose best rating cannot raise the best found is not weighed.
-                if (memo != nullptr && !(0.99 * memo->getTargetScoreBound(*attackAction, tile, id) > attack)) {
-                    return;
-                }
-                const double score = memo != nullptr ? memo->getTargetScore(*attackAction, *targetTile, tile, id)
-                                                     : attackAction->getTargetScore(*targetTile, tile);
-                attack = std::max(attack, 0.99 * score);
-            };
             forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
-                                       static_cast<std::int32_t>(rangeMin) - 1, aim);
+                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t) {
+                                           attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, tile));
+                                       });
+        } else if (rangeMin <= rangeMax && mayFind) {
+            // The best of them, whatever their order: the targets are weighed best bound first, and
+            // the first whose best rating cannot raise the best found ends the look, since none
+            // after it can. A target's rating is at most its bound, so one passed over would have
+            // added nothing; its forecasts, the bulk of a rating, are then never worked out. An
+            // empty tile offers nothing to attack, and the memo knows the others by their ids.
+            thread_local std::vector<AimedTarget> aimed;
+            aimed.clear();
+            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
+                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t id) {
+                                           // Neither a bound of 0 nor one that is no number could
+                                           // raise the best found, which is never below 0.
+                                           const double bound = memo->getTargetScoreBound(*attackAction, tile, id);
+                                           if (bound > 0.0) {
+                                               aimed.push_back(AimedTarget{bound, &tile, id});
+                                           }
+                                       });
+            std::sort(aimed.begin(), aimed.end(),
+                      [](const AimedTarget& left, const AimedTarget& right) { return left.bound > right.bound; });
+            for (const AimedTarget& target : aimed) {
+                if (!(0.99 * target.bound > attack)) {
+                    break;
+                }
+                attack = std::max(attack, 0.99 * memo->getTargetScore(*attackAction, *targetTile, *target.tile, target.id));
+            }
         }
     }
 

@@ -336,9 +336,13 @@ double UnitScoreMemo::getTargetScoreBound(const action::Attack& attack, const Ti
         return 0.0;
     }
     // A rating grows with the damage, whose share of the target's hitpoints counts up to all.
-    return action::Attack::rateTarget(*lastAttackUnit, getHitpointsMax(*lastAttackUnit), *known->unit,
-                                      getTargetHitpointsMax(*known, targetID), targetTile,
-                                      std::numeric_limits<double>::infinity());
+    if (!known->boundKnown) {
+        known->bound = action::Attack::rateTarget(*lastAttackUnit, getHitpointsMax(*lastAttackUnit), *known->unit,
+                                                  getTargetHitpointsMax(*known, targetID), targetTile,
+                                                  std::numeric_limits<double>::infinity());
+        known->boundKnown = true;
+    }
+    return known->bound;
 }
 
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile,

@@ -119,6 +119,7 @@ public:
     // At least getTargetScore(attack, from, targetTile, targetID) from any tile: the rating of a
     // damage that takes all the target's hitpoints. A move's score weighs every target in reach
     // of its tile and passes over those whose best cannot raise the best one found.
+    // Asked once for each target of the unit: it is the same from every tile.
     double getTargetScoreBound(const action::Attack& attack, const Tile& targetTile, std::uint32_t targetID);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
     std::uint32_t getRangeMax(const Unit& unit);
@@ -160,9 +161,12 @@ private:
         std::uint32_t start = 0;
         const Unit* unit = nullptr;
         bool maximumKnown = false;
+        // The bound of getTargetScoreBound, once asked.
+        bool boundKnown = false;
         std::uint8_t rated = 0;
         std::uint8_t next = 0;
         double hitpointsMax = 0.0;
+        double bound = 0.0;
         std::array<double, ratings> damages{};
         std::array<double, ratings> scores{};
         // The forecasts from start on are worked out.
