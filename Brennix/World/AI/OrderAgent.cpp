@@ -319,8 +319,8 @@ void OrderAgent::finish(unsigned thread)
             // it, which would cost more than the score.
             const std::uint64_t itemSeed = mixSeed(passSeed + index);
             const double unit = static_cast<double>(itemSeed >> 11U) * 0x1p-53;
-            const double spread = unit * (1.0 - 0.999);
-            const double factor = std::min(0.999 + spread, std::nextafter(1.0, 0.0));
+            const double spread = unit * (1.0 - leastTieFactor);
+            const double factor = std::min(leastTieFactor + spread, std::nextafter(1.0, 0.0));
             const Scoring scoring(itemSeed);
             const double score = factor * candidate.action->getScore(candidate.target);
             candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;

@@ -38,6 +38,10 @@ public:
         const Tile* target = nullptr;
     };
 
+    // The factors that break near-ties between scores lie in [leastTieFactor, 1): a score so
+    // weighed is at least this share of itself.
+    static constexpr double leastTieFactor = 0.999;
+
     using Agent::Agent;
 
     // Called by the actions as they offer their targets. During a pass each block of actors'

@@ -33,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -373,11 +374,26 @@ bool marches(const Unit& unit, bool threatened)
 
 void Move::addOrders(ai::OrderAgent& agent)
 {
+    offeredOwnDestination = nullptr;
     Unit& unit = getUnit();
     Tile* own = unit.findTile();
     if (own == nullptr || getRoundedMovement() == 0.0) {
         return;
     }
+    // The first destination offered that the unit is on its way to already.
+    const auto isOwnDestination = [&unit](const Tile& tile) {
+        if (unit.getCurrentOrder().target == &tile) {
+            return true;
+        }
+        return std::any_of(unit.getOrders().begin(), unit.getOrders().end(),
+                           [&tile](const Order& order) { return order.target == &tile; });
+    };
+    const auto offer = [&](Tile* tile) {
+        if (offeredOwnDestination == nullptr && isOwnDestination(*tile)) {
+            offeredOwnDestination = tile;
+        }
+        agent.addOrder(this, tile);
+    };
     const Player& player = unit.getPlayer();
     const ai::PlayerStrategy& strategy = player.getStrategy();
     // A headquarters in danger is the strategy's focus: no unit rests while it lasts.
@@ -392,7 +408,7 @@ void Move::addOrders(ai::OrderAgent& agent)
     if (unit.getActions().getFoundCity() != nullptr && !player.isNeutral() && strategy.getCitiesWeight() > 0.0) {
         for (Tile* site : strategy.getCitySites()) {
             if (!isClaimed(*site)) {
-                agent.addOrder(this, site);
+                offer(site);
             }
         }
     }
@@ -401,7 +417,7 @@ void Move::addOrders(ai::OrderAgent& agent)
         for (Tile* tile : own->getTilesInRange(restSearchRange, 0)) {
             if (tile->getUnit() == nullptr && (tile->getLevel() >= landLevel || crossesWater) &&
                 getRestValue(strategy, unit, *tile) > 0.0 && !isClaimed(*tile)) {
-                agent.addOrder(this, tile);
+                offer(tile);
             }
         }
     }
@@ -410,7 +426,7 @@ void Move::addOrders(ai::OrderAgent& agent)
         const auto radius = static_cast<std::uint32_t>(unit.getRoamingRadius());
         for (Tile* tile : unit.getHomeTile()->getTilesInRange(radius, 0)) {
             if (tile->getFeatureByCategory(FeatureCategory::WireWeed) == nullptr && isFree(*tile)) {
-                agent.addOrder(this, tile);
+                offer(tile);
             }
         }
         return;
@@ -418,7 +434,7 @@ void Move::addOrders(ai::OrderAgent& agent)
     const bool hovering = isHovering(unit);
     for (Tile* tile : strategy.getInterestTiles()) {
         if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile)) {
-            agent.addOrder(this, tile);
+            offer(tile);
         }
     }
     // The ring around the main enemy's headquarters, for the units that march on it (the tiles
@@ -426,11 +442,198 @@ void Move::addOrders(ai::OrderAgent& agent)
     if (Tile* enemyHome = strategy.getEnemyHeadquartersTile(); enemyHome != nullptr && marches(unit, hasFocus)) {
         for (Tile* tile : enemyHome->getTilesInRange(marchRange, marchExclusion)) {
             if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile) && !getRecord(strategy, *tile).needsAttention) {
-                agent.addOrder(this, tile);
+                offer(tile);
             }
         }
     }
 }
+
+namespace {
+
+// Move::getScore once the facts of the move's unit are known. A score below the given least (above
+// 0 only with a memo) may come out as 0: no such candidate becomes the unit's order.
+double scoreMove(ai::UnitScoreMemo* memo, const ai::UnitScoreMemo::MoveFacts& facts, const Tile* targetTile, double below)
+{
+    const Unit* unit = facts.unit;
+    const Player* player = facts.player;
+    const Tile* own = facts.own;
+    if (player == nullptr || own == nullptr) {
+        return 0.0;
+    }
+    if (targetTile == own) {
+        return leastScore;
+    }
+    const ai::PlayerStrategy& strategy = player->getStrategy();
+    const ai::TileData& record = getRecord(strategy, *targetTile);
+    const bool hunting = facts.hunting;
+    const bool hasFocus = strategy.isThreatened();
+
+    double attack = 0.0;
+    // The targets the memo weighs best bound first, once there are some to weigh.
+    thread_local std::vector<AimedTarget> aimed;
+    bool aiming = false;
+    if (const Attack* attackAction = facts.attack) {
+        const std::uint32_t rangeMax = memo != nullptr ? memo->getRangeMax(*unit) : unit->getRangeMax();
+        const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
+        // Nobody to attack around the tile, told by the memo's look once for the tile, makes
+        // the look of every unit passing over it a waste: it would add nothing.
+        const bool mayFind = memo == nullptr || facts.tiles == nullptr || (rangeMin == 0 && targetTile->getUnit() != nullptr) ||
+                             memo->hasAttackableInRange(*facts.tiles, *targetTile, rangeMax, *player);
+        if (rangeMin <= rangeMax && mayFind && memo == nullptr) {
+            // The best of them, whatever their order.
+            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
+                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t) {
+                                           attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, tile));
+                                       });
+        } else if (rangeMin <= rangeMax && mayFind) {
+            // The best of them, whatever their order: the targets are weighed best bound first, and
+            // the first whose best rating cannot raise the best found ends the look, since none
+            // after it can. A target's rating is at most its bound, so one passed over would have
+            // added nothing; its forecasts, the bulk of a rating, are then never worked out. An
+            // empty tile offers nothing to attack, and the memo knows the others by their ids.
+            aimed.clear();
+            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
+                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t id) {
+                                           // Neither a bound of 0 nor one that is no number could
+                                           // raise the best found, which is never below 0.
+                                           const double bound = memo->getTargetScoreBound(*attackAction, tile, id);
+                                           if (bound > 0.0) {
+                                               aimed.push_back(AimedTarget{bound, &tile, id});
+                                           }
+                                       });
+            std::sort(aimed.begin(), aimed.end(),
+                      [](const AimedTarget& left, const AimedTarget& right) { return left.bound > right.bound; });
+            aiming = true;
+        }
+    }
+
+    // An outpost to take on the tile, else a unit to capture beside it.
+    double capture = !facts.flyer && !hunting ? 0.05 * record.outpostValue : 0.0;
+    if (capture == 0.0) {
+        const auto captures = [&](const Tile& tile, std::uint32_t id) {
+            const Unit* capturable =
+                memo != nullptr ? memo->getCapturableUnit(tile, id, *player) : tile.getCapturableUnit(*player, false);
+            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, tile)) {
+                capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
+                return true;
+            }
+            return false;
+        };
+        if (facts.tiles != nullptr) {
+            if (memo == nullptr || memo->hasCapturableInRange(*facts.tiles, *targetTile, 1, *player)) {
+                findOccupiedInRange(*facts.tiles, *targetTile, 1, captures);
+            }
+        } else {
+            for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
+                if (captures(*tile, tile->getID())) {
+                    break;
+                }
+            }
+        }
+    }
+
+    // The rest of the score, from the best attack. Every step adds, takes the larger or
+    // multiplies by a positive number or by one of the record's weights, so while the record
+    // holds no negative weight, a larger attack never gives a lower score: bounding, the score of
+    // an attack's bound is at least the score of the attack.
+    const auto finish = [&](double attack, bool bounding) {
+        if (bounding && !(record.safety >= 0.0 && record.markProximity >= 0.0)) {
+            return std::numeric_limits<double>::infinity();
+        }
+        const Tile* anchor = strategy.getHomeTile();
+        double score = 0.0;
+        if (player->isNeutral() && unit->getHomeTile() != nullptr) {
+            score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
+        } else {
+            // Until the player has found a rival's headquarters, finding one is worth as much to its
+            // units as the wild creatures around home, which would otherwise keep every unit busy there; rivals
+            // start away from home, so the far side of the known map is the side to look at. Unseen
+            // land loses for each turn of the way to it: a scout pushes the nearest edge of the known
+            // map outwards turn after turn instead of setting out anew each turn for one of many
+            // equal edges.
+            // Settlers keep to their sites.
+            const bool seeking = facts.seeking;
+            double exploration = hunting ? 0.0 : (seeking ? seekingWeight : 0.005) * record.explorationValue;
+            if (exploration > 0.0) {
+                const double movement =
+                    std::max(1.0, std::round(memo != nullptr ? memo->getMovementMax(*unit) : unit->getMovementMax()));
+                exploration *= explorationDecayPowers(std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
+                if (seeking && anchor != nullptr) {
+                    exploration *= outwardGainPowers(static_cast<double>(anchor->getDistance(*targetTile)));
+                }
+            }
+            // Once a rival's headquarters is known, home is safe and the army the stronger, the units
+            // that fight march on it; without this, nothing drew them further from home than one
+            // turn's reach, and the last empires of a game sat facing each other until its end. They
+            // gather in the ring around it, and the attacks from there are the attack scores' to take.
+            const Tile* enemyHome = strategy.getEnemyHeadquartersTile();
+            double march = 0.0;
+            if (enemyHome != nullptr && facts.marches) {
+                march = marchWeight * marchDecayPowers(static_cast<double>(enemyHome->getDistance(*targetTile)));
+            }
+            double found = capture + attack;
+            // Behind a sight-blocking feature lies country the unit cannot see from here.
+            if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
+                found *= 1.25;
+                exploration *= 1.25;
+            }
+            // Units keep together: toward the focus while there is one, else around the anchor when
+            // they are near it; only exploring draws them away from the anchor.
+            const Tile* focus = strategy.getFocusTile();
+            if (focus != nullptr && hasFocus) {
+                score = std::max(found + exploration, leastScore) *
+                        togetherDecayPowers(static_cast<double>(focus->getDistance(*targetTile)));
+            } else {
+                if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
+                    found *= togetherDecayPowers(static_cast<double>(anchor->getDistance(*targetTile)));
+                }
+                score = std::max(found + exploration + march, leastScore);
+            }
+        }
+        if (const Action* heal = facts.heal) {
+            score = std::max(score, heal->getScore(targetTile));
+        }
+        if (const FoundCity* found = facts.siteFounding) {
+            score = std::max(score, found->getSiteScore(*targetTile));
+        } else if (const Action* found = facts.founding) {
+            score = std::max(score, found->getScore(targetTile));
+        }
+        const double support = facts.support;
+        if (support > 0.0 && anchor != nullptr) {
+            score = std::max(score, 0.5 * supportDecayPowers(static_cast<double>(anchor->getDistance(*targetTile))));
+        }
+        // Into danger only with the strength to face it, unless the strategy has a focus; the units
+        // that tend others always weigh the danger.
+        if ((!hunting && (player->isNeutral() || !hasFocus) && strategy.getMoveStrengthRatio(*own, *targetTile) < 0.67) ||
+            support > 0.0) {
+            score *= record.safety;
+        }
+        if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !facts.hovering) {
+            score *= 0.1;
+        }
+        return score * record.markProximity;
+    };
+    // A unit's candidate is its order only if it scores more than the least its own destination
+    // scores (below, when it has one offered). The best attack from here is at most the best of
+    // the targets' bounds: a score that stays below that least even with it spares the look at
+    // the targets, and scores 0, like every other one below it, so it is not sorted either.
+    if (!aiming || aimed.empty()) {
+        const double score = finish(attack, false);
+        return below > 0.0 && score < below ? 0.0 : score;
+    }
+    if (below > 0.0 && finish(std::max(attack, 0.99 * aimed.front().bound), true) < below) {
+        return 0.0;
+    }
+    for (const AimedTarget& target : aimed) {
+        if (!(0.99 * target.bound > attack)) {
+            break;
+        }
+        attack = std::max(attack, 0.99 * memo->getTargetScore(*facts.attack, *targetTile, *target.tile, target.id));
+    }
+    return finish(attack, false);
+}
+
+} // namespace
 
 double Move::getScore(const Tile* targetTile) const
 {
@@ -468,160 +671,22 @@ double Move::getScore(const Tile* targetTile) const
             facts.tiles = &mover.getWorld().getTileManager();
         }
         facts.known = true;
-    }
-    const Unit* unit = facts.unit;
-    const Player* player = facts.player;
-    const Tile* own = facts.own;
-    if (player == nullptr || own == nullptr) {
-        return 0.0;
-    }
-    if (targetTile == own) {
-        return leastScore;
-    }
-    const ai::PlayerStrategy& strategy = player->getStrategy();
-    const ai::TileData& record = getRecord(strategy, *targetTile);
-    const bool hunting = facts.hunting;
-    const bool hasFocus = strategy.isThreatened();
-
-    double attack = 0.0;
-    if (const Attack* attackAction = facts.attack) {
-        const std::uint32_t rangeMax = memo != nullptr ? memo->getRangeMax(*unit) : unit->getRangeMax();
-        const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
-        // Nobody to attack around the tile, told by the memo's look once for the tile, makes
-        // the look of every unit passing over it a waste: it would add nothing.
-        const bool mayFind = memo == nullptr || facts.tiles == nullptr || (rangeMin == 0 && targetTile->getUnit() != nullptr) ||
-                             memo->hasAttackableInRange(*facts.tiles, *targetTile, rangeMax, *player);
-        if (rangeMin <= rangeMax && mayFind && memo == nullptr) {
-            // The best of them, whatever their order.
-            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
-                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t) {
-                                           attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, tile));
-                                       });
-        } else if (rangeMin <= rangeMax && mayFind) {
-            // The best of them, whatever their order: the targets are weighed best bound first, and
-            // the first whose best rating cannot raise the best found ends the look, since none
-            // after it can. A target's rating is at most its bound, so one passed over would have
-            // added nothing; its forecasts, the bulk of a rating, are then never worked out. An
-            // empty tile offers nothing to attack, and the memo knows the others by their ids.
-            thread_local std::vector<AimedTarget> aimed;
-            aimed.clear();
-            forEachOccupiedTileInRange(facts.tiles, *targetTile, static_cast<std::int32_t>(rangeMax),
-                                       static_cast<std::int32_t>(rangeMin) - 1, [&](const Tile& tile, std::uint32_t id) {
-                                           // Neither a bound of 0 nor one that is no number could
-                                           // raise the best found, which is never below 0.
-                                           const double bound = memo->getTargetScoreBound(*attackAction, tile, id);
-                                           if (bound > 0.0) {
-                                               aimed.push_back(AimedTarget{bound, &tile, id});
-                                           }
-                                       });
-            std::sort(aimed.begin(), aimed.end(),
-                      [](const AimedTarget& left, const AimedTarget& right) { return left.bound > right.bound; });
-            for (const AimedTarget& target : aimed) {
-                if (!(0.99 * target.bound > attack)) {
-                    break;
-                }
-                attack = std::max(attack, 0.99 * memo->getTargetScore(*attackAction, *targetTile, *target.tile, target.id));
-            }
-        }
-    }
-
-    // An outpost to take on the tile, else a unit to capture beside it.
-    double capture = !facts.flyer && !hunting ? 0.05 * record.outpostValue : 0.0;
-    if (capture == 0.0) {
-        const auto captures = [&](const Tile& tile, std::uint32_t id) {
-            const Unit* capturable =
-                memo != nullptr ? memo->getCapturableUnit(tile, id, *player) : tile.getCapturableUnit(*player, false);
-            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, tile)) {
-                capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
-                return true;
-            }
-            return false;
-        };
-        if (facts.tiles != nullptr) {
-            if (memo == nullptr || memo->hasCapturableInRange(*facts.tiles, *targetTile, 1, *player)) {
-                findOccupiedInRange(*facts.tiles, *targetTile, 1, captures);
-            }
-        } else {
-            for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
-                if (captures(*tile, tile->getID())) {
-                    break;
+        // The candidate of the destination the unit has claimed is never passed over for a
+        // claim in the pass: unless the unit has a better one, it becomes the unit's order. Only
+        // the order agent scores with a memo, and only the destinations of its pass's offering.
+        const Tile* claimed = offeredOwnDestination;
+        if (memo != nullptr && claimed != nullptr && facts.unit != nullptr && facts.player != nullptr && facts.own != nullptr) {
+            const ai::TileData* record = facts.player->getStrategy().findTileData(*claimed);
+            if (record != nullptr && record->claimant == facts.unit->getID()) {
+                const double score = scoreMove(memo, facts, claimed, 0.0);
+                if (std::isfinite(score) && score > 0.0) {
+                    facts.ownDestination = claimed;
+                    facts.ownDestinationLeast = ai::OrderAgent::leastTieFactor * score;
                 }
             }
         }
     }
-
-    const Tile* anchor = strategy.getHomeTile();
-    double score = 0.0;
-    if (player->isNeutral() && unit->getHomeTile() != nullptr) {
-        score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
-    } else {
-        // Until the player has found a rival's headquarters, finding one is worth as much to its
-        // units as the wild creatures around home, which would otherwise keep every unit busy there; rivals
-        // start away from home, so the far side of the known map is the side to look at. Unseen
-        // land loses for each turn of the way to it: a scout pushes the nearest edge of the known
-        // map outwards turn after turn instead of setting out anew each turn for one of many
-        // equal edges.
-        // Settlers keep to their sites.
-        const bool seeking = facts.seeking;
-        double exploration = hunting ? 0.0 : (seeking ? seekingWeight : 0.005) * record.explorationValue;
-        if (exploration > 0.0) {
-            const double movement =
-                std::max(1.0, std::round(memo != nullptr ? memo->getMovementMax(*unit) : unit->getMovementMax()));
-            exploration *= explorationDecayPowers(std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
-            if (seeking && anchor != nullptr) {
-                exploration *= outwardGainPowers(static_cast<double>(anchor->getDistance(*targetTile)));
-            }
-        }
-        // Once a rival's headquarters is known, home is safe and the army the stronger, the units
-        // that fight march on it; without this, nothing drew them further from home than one
-        // turn's reach, and the last empires of a game sat facing each other until its end. They
-        // gather in the ring around it, and the attacks from there are the attack scores' to take.
-        const Tile* enemyHome = strategy.getEnemyHeadquartersTile();
-        double march = 0.0;
-        if (enemyHome != nullptr && facts.marches) {
-            march = marchWeight * marchDecayPowers(static_cast<double>(enemyHome->getDistance(*targetTile)));
-        }
-        double found = capture + attack;
-        // Behind a sight-blocking feature lies country the unit cannot see from here.
-        if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
-            found *= 1.25;
-            exploration *= 1.25;
-        }
-        // Units keep together: toward the focus while there is one, else around the anchor when
-        // they are near it; only exploring draws them away from the anchor.
-        const Tile* focus = strategy.getFocusTile();
-        if (focus != nullptr && hasFocus) {
-            score = std::max(found + exploration, leastScore) *
-                    togetherDecayPowers(static_cast<double>(focus->getDistance(*targetTile)));
-        } else {
-            if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
-                found *= togetherDecayPowers(static_cast<double>(anchor->getDistance(*targetTile)));
-            }
-            score = std::max(found + exploration + march, leastScore);
-        }
-    }
-    if (const Action* heal = facts.heal) {
-        score = std::max(score, heal->getScore(targetTile));
-    }
-    if (const FoundCity* found = facts.siteFounding) {
-        score = std::max(score, found->getSiteScore(*targetTile));
-    } else if (const Action* found = facts.founding) {
-        score = std::max(score, found->getScore(targetTile));
-    }
-    const double support = facts.support;
-    if (support > 0.0 && anchor != nullptr) {
-        score = std::max(score, 0.5 * supportDecayPowers(static_cast<double>(anchor->getDistance(*targetTile))));
-    }
-    // Into danger only with the strength to face it, unless the strategy has a focus; the units
-    // that tend others always weigh the danger.
-    if ((!hunting && (player->isNeutral() || !hasFocus) && strategy.getMoveStrengthRatio(*own, *targetTile) < 0.67) ||
-        support > 0.0) {
-        score *= record.safety;
-    }
-    if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !facts.hovering) {
-        score *= 0.1;
-    }
-    return score * record.markProximity;
+    return scoreMove(memo, facts, targetTile, targetTile == facts.ownDestination ? 0.0 : facts.ownDestinationLeast);
 }
 
 void GenericUnitAbility::addOrders(ai::OrderAgent& agent)

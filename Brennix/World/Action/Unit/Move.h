@@ -34,12 +34,18 @@ public:
     bool isValid(const Tile* targetTile) const override;
     // What the destination is worth to the computer player: the attacks and captures from it, the
     // unseen country behind a sight-blocking feature, closeness to the focus, healing or founding
-    // there; wire weed costs a unit on the ground. Asserts "targetTile".
+    // there; wire weed costs a unit on the ground. In the order agent's scoring, a destination that
+    // cannot beat the one the unit is on its way to scores 0. Asserts "targetTile".
     double getScore(const Tile* targetTile) const override;
 
 protected:
     // The tile of the last node reached this turn on a path to the target, or null.
     Tile* findFurthestTileThisTurn(const Tile& targetTile) const;
+
+private:
+    // The last offering's destination that the unit is already on its way to, or null: its claim
+    // on it stands through the pass, so the order agent never passes over it for a claim.
+    const Tile* offeredOwnDestination = nullptr;
 };
 
 } // namespace brennix::world::action

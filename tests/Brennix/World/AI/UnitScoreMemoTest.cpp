@@ -1,4 +1,5 @@
 #include "Brennix/World/AI/UnitScoreMemo.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
@@ -7,6 +8,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <utility>
@@ -136,6 +139,7 @@ TEST(UnitScoreMemoTest, MovesPassingOverEmptySurroundingsScoreAndChooseAsTheFull
          {{7, 4}, {7, 5}, {5, 6}},
          {}},
     };
+    std::size_t passedOver = 0;
     for (const Situation& situation : situations) {
         SCOPED_TRACE(situation.name);
         const std::unique_ptr<TestWorld> world = TestMap::makeWorld(data);
@@ -215,7 +219,58 @@ TEST(UnitScoreMemoTest, MovesPassingOverEmptySurroundingsScoreAndChooseAsTheFull
         }
         EXPECT_EQ(scored[0], full);
         EXPECT_EQ(scored[1], full);
+
+        // A unit on its way to one of its offered tiles, the best or a middling one: with the
+        // memo, a move scores 0 only where its score without it is below the least the unit's
+        // own destination scores with the agent's factor, and the unit's best stays the same.
+        for (Unit* mover : movers) {
+            if (&mover->getPlayer() != &computer) {
+                continue;
+            }
+            action::Action& move = *mover->getActions().getMove();
+            ai::OrderAgent agent(world->get().getAI());
+            move.addOrders(agent);
+            const std::vector<ai::OrderAgent::Candidate> offered = agent.getCandidates();
+            if (offered.size() < 2) {
+                continue;
+            }
+            std::vector<std::size_t> ranked(offered.size());
+            std::iota(ranked.begin(), ranked.end(), std::size_t{0});
+            std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t left, std::size_t right) {
+                return move.getScore(offered[left].target) > move.getScore(offered[right].target);
+            });
+            for (const std::size_t destination : {ranked.front(), ranked[ranked.size() / 2]}) {
+                Tile* claimed = const_cast<Tile*>(offered[destination].target);
+                mover->cancelAllOrders();
+                mover->enqueueOrder(Order(move, claimed));
+                computer.getStrategy().update();
+                agent.reset();
+                move.addOrders(agent);
+                std::vector<std::pair<const action::Action*, const Tile*>> own;
+                for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+                    own.emplace_back(candidate.action, candidate.target);
+                }
+                const std::vector<double> unpruned = scoreAll(own);
+                std::vector<double> pruned;
+                {
+                    const ai::UnitScoreMemo::Scope scope;
+                    pruned = scoreAll(own);
+                }
+                const double least = ai::OrderAgent::leastTieFactor * move.getScore(claimed);
+                for (std::size_t index = 0; index < own.size(); ++index) {
+                    if (pruned[index] != unpruned[index]) {
+                        EXPECT_EQ(pruned[index], 0.0) << own[index].second->getCoordinatesText();
+                        EXPECT_LT(unpruned[index], least) << own[index].second->getCoordinatesText();
+                        ++passedOver;
+                    }
+                }
+                EXPECT_EQ(choices(pruned, own.size()), choices(unpruned, own.size()));
+            }
+            mover->cancelAllOrders();
+        }
     }
+    // The situations hold units on their way whose other moves are passed over.
+    EXPECT_GT(passedOver, 0u);
 }
 
 // The looks the memo answers: whether anyone the player may attack or capture stands within a
