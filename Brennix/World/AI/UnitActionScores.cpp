@@ -681,12 +681,16 @@ double Move::getScore(const Tile* targetTile) const
                 const double score = scoreMove(memo, facts, claimed, 0.0);
                 if (std::isfinite(score) && score > 0.0) {
                     facts.ownDestination = claimed;
-                    facts.ownDestinationLeast = ai::OrderAgent::leastTieFactor * score;
+                    facts.ownDestinationScore = score;
                 }
             }
         }
     }
-    return scoreMove(memo, facts, targetTile, targetTile == facts.ownDestination ? 0.0 : facts.ownDestinationLeast);
+    // The destination's own candidate was scored just above, with the world as it stands now.
+    if (targetTile == facts.ownDestination) {
+        return facts.ownDestinationScore;
+    }
+    return scoreMove(memo, facts, targetTile, ai::OrderAgent::leastTieFactor * facts.ownDestinationScore);
 }
 
 void GenericUnitAbility::addOrders(ai::OrderAgent& agent)

@@ -104,11 +104,11 @@ public:
         double support = 0.0;
         // The map, whose copy of the occupants tells the tiles around a target that hold a unit.
         const TileManager* tiles = nullptr;
-        // The destination of the unit's own claim among its offered ones (null: none), and the
-        // least its candidate there scores with the agent's factor; a candidate whose score
-        // cannot reach it never becomes the unit's order.
+        // The destination of the unit's own claim among its offered ones (null: none), and its
+        // score there; a candidate whose score cannot reach the least of that with the agent's
+        // factor never becomes the unit's order.
         const Tile* ownDestination = nullptr;
-        double ownDestinationLeast = 0.0;
+        double ownDestinationScore = 0.0;
     };
     MoveFacts& getMoveFacts(const action::Action& move);
 
