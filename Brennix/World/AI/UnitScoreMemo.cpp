@@ -23,9 +23,17 @@ thread_local UnitScoreMemo* openMemo = nullptr;
 
 void UnitScoreMemo::Shared::clear()
 {
+    for (ForecastShard& shard : forecastShards) {
+        const std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.forecasts.clear();
+    }
     const std::lock_guard<std::mutex> lock(mutex);
-    forecasts.clear();
     nearest.clear();
+}
+
+UnitScoreMemo::Shared::ForecastShard& UnitScoreMemo::Shared::getForecastShard(const Unit& unit, std::uint32_t tileID)
+{
+    return forecastShards[(std::size_t{unit.getID()} * 7 + tileID) % forecastShardCount];
 }
 
 UnitScoreMemo::Scope::Scope(Shared* shared)
@@ -133,10 +141,11 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Target& known, const Ti
 {
     const Unit& target = *known.unit;
     const std::pair<const Unit*, std::uint32_t> key{&unit, targetTile.getID()};
-    if (shared != nullptr) {
-        const std::lock_guard<std::mutex> lock(shared->mutex);
-        const auto found = shared->forecasts.find(key);
-        if (found != shared->forecasts.end()) {
+    Shared::ForecastShard* shard = shared != nullptr ? &shared->getForecastShard(unit, key.second) : nullptr;
+    if (shard != nullptr) {
+        const std::lock_guard<std::mutex> lock(shard->mutex);
+        const auto found = shard->forecasts.find(key);
+        if (found != shard->forecasts.end()) {
             forecasts.insert(forecasts.end(), found->second.begin(), found->second.end());
             return;
         }
@@ -157,9 +166,9 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Target& known, const Ti
         }
     }
     forecasts.push_back(Armed{nullptr, {}});
-    if (shared != nullptr) {
-        const std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->forecasts.try_emplace(key, forecasts.begin() + static_cast<std::ptrdiff_t>(start), forecasts.end());
+    if (shard != nullptr) {
+        const std::lock_guard<std::mutex> lock(shard->mutex);
+        shard->forecasts.try_emplace(key, forecasts.begin() + static_cast<std::ptrdiff_t>(start), forecasts.end());
     }
 }
 

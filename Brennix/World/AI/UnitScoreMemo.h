@@ -62,8 +62,18 @@ public:
 
     private:
         friend class UnitScoreMemo;
+        // The forecasts by unit and target tile, spread over locks of their own: the workers
+        // look them up and add them all the time, and a single lock held them up.
+        struct alignas(64) ForecastShard {
+            std::mutex mutex;
+            std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
+        };
+        static constexpr std::size_t forecastShardCount = 16;
+        ForecastShard& getForecastShard(const Unit& unit, std::uint32_t tileID);
+
+        std::array<ForecastShard, forecastShardCount> forecastShards;
+        // Guards the looks around the tiles.
         std::mutex mutex;
-        std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
         // The looks around the tiles, by player; a table is only added while the pass lasts.
         std::vector<NearestTable> nearest;
     };
