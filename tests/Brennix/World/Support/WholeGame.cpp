@@ -97,10 +97,12 @@ void WholeGame::playFrame()
         return;
     }
     // The workers think while the world stands still; the frames wait for them, and the frame
-    // that applies the pass starts none.
+    // that applies the pass starts none. The pass's time runs until a frame sees it ended: a
+    // short wait between the frames keeps that close to the workers' own end (a pass can take
+    // well under a millisecond).
     const std::clock_t processorBefore = std::clock();
     while (world.getAI().isRunning()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
         world.update(frameTime);
     }
     thinking += world.getAI().getLastPassDuration();
