@@ -320,6 +320,7 @@ std::uint32_t Tile::categoryBit(FeatureCategory category)
 void Tile::holdFeatureType(const FeatureType& type)
 {
     featureCategories |= categoryBit(type.getCategory());
+    featureExplorableTypes = featureExplorableTypes || type.isExplorable();
     const auto& areas = type.getAreas().getAreas();
     featureTileAreas = featureTileAreas || std::any_of(areas.begin(), areas.end(), [](const auto& area) {
                            return area->getAffects() == Area::Affects::Tile;
@@ -330,6 +331,7 @@ void Tile::onFeatureTypeChanged()
 {
     featureCategories = 0;
     featureTileAreas = false;
+    featureExplorableTypes = false;
     for (const Feature* feature : features) {
         if (feature->findType() != nullptr) {
             holdFeatureType(*feature->findType());
@@ -632,6 +634,9 @@ std::vector<std::string> Tile::getAmbientSounds() const
 
 bool Tile::isExplorable() const
 {
+    if (!featureExplorableTypes) {
+        return false;
+    }
     return std::any_of(features.begin(), features.end(), [](const Feature* feature) { return feature->isExplorable(); });
 }
 

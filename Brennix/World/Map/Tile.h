@@ -261,6 +261,10 @@ private:
     // featureCategories, so that the neighbours' modifier passes skip the tile without reading
     // its features when none has (as for most tiles).
     bool featureTileAreas = false;
+    // Some feature in features has a type that can be explored, kept with featureCategories:
+    // every pass of the computer players asks every tile whether it holds a feature still to
+    // explore, and few tiles hold one of a type that can be.
+    bool featureExplorableTypes = false;
     std::uint32_t level = 0;
     std::string label;
     std::vector<Tile*> neighbors;

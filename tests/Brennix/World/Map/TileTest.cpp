@@ -263,8 +263,12 @@ TEST_F(TileTest, CategoriesAndAreasFollowTheFeaturesAddedRemovedMovedRetypedAndR
     EXPECT_EQ(fed(map.tile(3, 2)), 0.0) << "a type without an area";
     grove.setType(&getWorld().getFeatureTypeManager().get("WireWeed"), nullptr);
     EXPECT_EQ(found(far), (std::vector<const Feature*>{nullptr, nullptr, &grove})) << "another category";
+    EXPECT_FALSE(far.isExplorable());
+    grove.setType(&getWorld().getFeatureTypeManager().get("Ruin"), nullptr);
+    EXPECT_TRUE(far.isExplorable()) << "a type that can be explored";
     grove.setType(&getWorld().getFeatureTypeManager().get("Grove"), nullptr);
     EXPECT_EQ(fed(map.tile(3, 2)), 1.0) << "an area again";
+    EXPECT_FALSE(far.isExplorable()) << "none that can be explored again";
 
     auto passes = write(far, "1.7.4");
     Tile copy(getWorld());
