@@ -3,6 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
+#include "Brennix/World/AI/UnitStrengths.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
@@ -119,7 +120,7 @@ double PlayerStrategy::getResourceWeight(double stock, double income, double poo
     return std::clamp(weight, 0.0, 1.0);
 }
 
-double PlayerStrategy::getStrength(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
+double PlayerStrategy::getStrength(const Unit& unit) { return UnitStrengths::of(unit); }
 
 // -- The update ---------------------------------------------------------------------------------
 

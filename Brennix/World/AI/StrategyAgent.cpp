@@ -6,6 +6,7 @@
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
@@ -27,6 +28,7 @@ void StrategyAgent::gather()
     lists.resize(players.size());
     readRanges.resize(players.size());
     threats.reset(getWorld().getTileManager());
+    strengths.reset(getWorld().getUnitManager());
     siteFacts.read(getWorld().getTileManager());
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
@@ -237,6 +239,7 @@ void StrategyAgent::process(unsigned thread)
     if (work == nullptr) {
         return;
     }
+    const UnitStrengths::Scope strengthsRead(strengths);
     const std::size_t players = getPlayers().size();
     for (;;) {
         const std::size_t taken = nextSetUp.fetch_add(1, std::memory_order_relaxed);

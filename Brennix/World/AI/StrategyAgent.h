@@ -3,6 +3,7 @@
 #include "Brennix/World/AI/PlayerAgent.h"
 #include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
+#include "Brennix/World/AI/UnitStrengths.h"
 #include "Brennix/World/AI/WorkSpan.h"
 
 #include <atomic>
@@ -140,6 +141,8 @@ private:
     ThreatSources threats;
     // What the city sites ask of the map, learnt once in gathering for every player's pass.
     CitySiteSurvey::MapFacts siteFacts;
+    // The units' strengths, shared by every player's pass.
+    UnitStrengths strengths;
     std::vector<TileRecordPass> passes;
     // The room of the last pass's lists, by player (a player keeps its place from pass to pass).
     std::vector<TileRecordPass::Room> rooms;

@@ -5,6 +5,7 @@
 #include "Brennix/World/AI/SiteRefusals.h"
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/AI/ThreatSources.h"
+#include "Brennix/World/AI/UnitStrengths.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
@@ -53,7 +54,7 @@ bool isNeutralGateUnit(const Unit& unit)
 }
 
 // A unit's value scaled by its health, with its cargo.
-double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
+double strengthOf(const Unit& unit) { return UnitStrengths::of(unit); }
 
 // How far from a tile the surroundings read the records: the strengths nearby.
 constexpr std::uint32_t surroundingsReach = 4;
