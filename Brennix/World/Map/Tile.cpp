@@ -83,6 +83,7 @@ void Tile::setLevel(std::uint32_t next)
 void Tile::setPosition(const ferun::core::Vector& next)
 {
     gridPosition = next;
+    axialColumn = next.x - std::floor(next.y * 0.5f);
     const TileManager& manager = tileManagerOf(getWorld());
     const float width = manager.getWidth();
     const float height = manager.getHeight();
@@ -103,20 +104,13 @@ Tile* Tile::getNeighbor(TileNeighbor neighbor) const
     return neighbors[static_cast<std::size_t>(neighbor)];
 }
 
-std::uint32_t Tile::getDistance(const Tile& other) const { return &other == this ? 0 : getDistance(other.gridPosition); }
-
 std::uint32_t Tile::getDistance(const ferun::core::Vector& other) const { return getDistance(gridPosition, other); }
 
 std::uint32_t Tile::getDistance(const ferun::core::Vector& from, const ferun::core::Vector& other)
 {
     const float q1 = from.x - std::floor(from.y * 0.5f);
     const float q2 = other.x - std::floor(other.y * 0.5f);
-    const auto dq = static_cast<std::int64_t>(q2 - q1);
-    const auto dr = static_cast<std::int64_t>(other.y - from.y);
-    if ((dq > 0 && dr > 0) || (dq < 0 && dr < 0)) {
-        return static_cast<std::uint32_t>(std::llabs(dq + dr));
-    }
-    return static_cast<std::uint32_t>(std::max(std::llabs(dq), std::llabs(dr)));
+    return countSteps(static_cast<std::int64_t>(q2 - q1), static_cast<std::int64_t>(other.y - from.y));
 }
 
 std::uint32_t Tile::getDistanceToMapEdge() const

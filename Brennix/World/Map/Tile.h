@@ -62,8 +62,16 @@ public:
     // Asserts "(unsigned int) neighbor < neighbors.size()".
     Tile* getNeighbor(TileNeighbor neighbor) const;
     const std::vector<Tile*>& getNeighbors() const { return neighbors; }
-    // Hex distance in steps.
-    std::uint32_t getDistance(const Tile& other) const;
+    // Hex distance in steps. Inline and from each tile's kept axial column: the computer players
+    // ask it millions of times a turn, in lines of fire and move scores.
+    std::uint32_t getDistance(const Tile& other) const
+    {
+        if (&other == this) {
+            return 0;
+        }
+        return countSteps(static_cast<std::int64_t>(other.axialColumn - axialColumn),
+                          static_cast<std::int64_t>(other.gridPosition.y - gridPosition.y));
+    }
     std::uint32_t getDistance(const ferun::core::Vector& gridPosition) const;
     // The hex distance between two grid positions.
     static std::uint32_t getDistance(const ferun::core::Vector& from, const ferun::core::Vector& to);
@@ -234,6 +242,17 @@ public:
     void deserialize(ferun::core::Packet& packet);
 
 private:
+    // The steps between two tiles from the differences of their axial columns and of their rows.
+    static std::uint32_t countSteps(std::int64_t columns, std::int64_t rows)
+    {
+        if ((columns > 0 && rows > 0) || (columns < 0 && rows < 0)) {
+            const std::int64_t sum = columns + rows;
+            return static_cast<std::uint32_t>(sum < 0 ? -sum : sum);
+        }
+        const std::int64_t across = columns < 0 ? -columns : columns;
+        const std::int64_t down = rows < 0 ? -rows : rows;
+        return static_cast<std::uint32_t>(across > down ? across : down);
+    }
     // The bit of a category in featureCategories; those outside 0 to 31 share the nearest end.
     static std::uint32_t categoryBit(FeatureCategory category);
     // What a feature of the type adds to the held categories and whether it has areas that
@@ -251,6 +270,8 @@ private:
     std::uint32_t usedBuildingSlots = 0;
     City* city = nullptr;
     ferun::core::Vector gridPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    // The column shifted by half the row, as the distance from the grid position works it out.
+    float axialColumn = 0.0f;
     std::vector<Feature*> features;
     // A bit per category that some feature in features has: the questions asked of every
     // explored tile in every strategy pass are mostly answered "none here", and this answers them

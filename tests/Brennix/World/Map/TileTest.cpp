@@ -35,6 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 using namespace brennix::world;
 using brennix::test::DataDirectory;
 using brennix::test::TestMap;
@@ -149,6 +154,38 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TileTest, DistancesCountHexStepsAlikeFromTilesAndFromGridPositions)
+{
+    map.finish();
+    // Every neighbour is one step away, on even and odd rows alike; the rest as counted by hand.
+    for (const auto& [column, row] : {std::pair{4, 4}, std::pair{4, 5}}) {
+        for (const Tile* neighbour : map.tile(column, row).getNeighbors()) {
+            ASSERT_NE(neighbour, nullptr);
+            EXPECT_EQ(map.tile(column, row).getDistance(*neighbour), 1u) << column << ", " << row;
+        }
+    }
+    const std::vector<std::tuple<int, int, int, int, std::uint32_t>> cases = {
+        {3, 3, 3, 3, 0}, {0, 0, 11, 0, 11}, {0, 0, 0, 9, 9}, {0, 0, 4, 8, 8}, {0, 0, 5, 8, 9}, {11, 0, 0, 9, 15}, {2, 7, 6, 2, 6}};
+    for (const auto& [fromColumn, fromRow, toColumn, toRow, steps] : cases) {
+        EXPECT_EQ(map.tile(fromColumn, fromRow).getDistance(map.tile(toColumn, toRow)), steps)
+            << fromColumn << ", " << fromRow << " to " << toColumn << ", " << toRow;
+        EXPECT_EQ(map.tile(toColumn, toRow).getDistance(map.tile(fromColumn, fromRow)), steps);
+    }
+    // From tiles and from their grid positions, over every pair, and after a tile moves.
+    Tile& moved = map.tile(1, 1);
+    for (const bool afterMove : {false, true}) {
+        if (afterMove) {
+            moved.setPosition(ferun::core::Vector(7.0f, 6.0f, 0.0f, 1.0f));
+        }
+        getWorld().getTileManager().forEach([&](const Tile& from) {
+            getWorld().getTileManager().forEach([&](const Tile& to) {
+                ASSERT_EQ(from.getDistance(to), Tile::getDistance(from.getGridPosition(), to.getGridPosition()))
+                    << from.getPositionKey() << " to " << to.getPositionKey() << (afterMove ? " after the move" : "");
+            });
+        });
+    }
+}
 
 TEST_F(TileTest, ADepositAloneGivesYieldsWhileEverythingElseAddsUp)
 {
