@@ -8,7 +8,6 @@
 #include "Brennix/World/Type/Unit/Weapon.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace brennix::world::ai {
@@ -21,11 +20,7 @@ enum ThreatAnswer : std::uint8_t { threatUnknown = 0, threatCannot = 1, threatCa
 enum ThreatSourceState : std::uint8_t { threatUnclaimed = 0, threatBeingWorkedOut = 1, threatWorkedOut = 2 };
 
 // The axial coordinates of the tile: the column shifted by half the row, and the row.
-std::int64_t threatAxialColumn(const Tile& tile)
-{
-    const ferun::core::Vector& position = tile.getGridPosition();
-    return static_cast<std::int64_t>(position.x - std::floor(position.y * 0.5f));
-}
+std::int64_t threatAxialColumn(const Tile& tile) { return static_cast<std::int64_t>(tile.getAxialColumn()); }
 
 std::int64_t threatAxialRow(const Tile& tile) { return static_cast<std::int64_t>(tile.getGridPosition().y); }
 

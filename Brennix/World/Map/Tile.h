@@ -56,6 +56,8 @@ public:
     // Sets the grid position (column, row) and derives the map position and the edge flag.
     void setPosition(const ferun::core::Vector& gridPosition);
     const ferun::core::Vector& getGridPosition() const { return gridPosition; }
+    // The column shifted by half the row: the tile's column in the map's axial coordinates.
+    float getAxialColumn() const { return axialColumn; }
     const ferun::core::Vector& getPosition() const { return position; }
     bool isOnMapEdge() const { return onMapEdge; }
 
