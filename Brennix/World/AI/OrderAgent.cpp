@@ -46,9 +46,9 @@ bool OrderAgent::isOffered(const action::Action& action)
     return action.isEnabled() && !action.isExhausted() && !action.isLimitReached() && action.isUnlocked();
 }
 
-void OrderAgent::addOrder(action::Action* action, const Tile* target)
+void OrderAgent::addOrder(action::Action* action, const Tile* target, bool taken)
 {
-    (offeredTargets != nullptr ? *offeredTargets : candidates).push_back(Candidate{0.0, action, target});
+    (offeredTargets != nullptr ? *offeredTargets : candidates).push_back(Candidate{taken ? takenScore : 0.0, action, target});
 }
 
 void OrderAgent::gather()
@@ -313,6 +313,10 @@ void OrderAgent::finish(unsigned thread)
         const std::size_t end = std::min(count, begin + chunkSize);
         for (std::size_t index = begin; index < end; ++index) {
             Candidate& candidate = candidates[index];
+            if (candidate.score == takenScore) {
+                candidate.score = 0.0;
+                continue;
+            }
             // The factor that breaks near-ties, in [0.999, 1), and the scores' own draws (a wild
             // creature's whim to attack) come from the candidate's own seed, so a game replays
             // whatever the worker; they are mixed from it, not drawn from an engine seeded with

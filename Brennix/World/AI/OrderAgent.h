@@ -41,12 +41,17 @@ public:
     // The factors that break near-ties between scores lie in [leastTieFactor, 1): a score so
     // weighed is at least this share of itself.
     static constexpr double leastTieFactor = 0.999;
+    // The score a taken candidate is offered with, until its scoring sets it to 0.
+    static constexpr double takenScore = -1.0;
 
     using Agent::Agent;
 
     // Called by the actions as they offer their targets. During a pass each block of actors'
     // targets are kept apart until all are offered; any other caller adds to the candidates.
-    void addOrder(action::Action* action, const Tile* target);
+    // A move to a tile another of the player's units has claimed is one the apply step passes
+    // over whatever it scores: offered as taken, it keeps its place among the candidates (their
+    // places seed their draws) but is not scored.
+    void addOrder(action::Action* action, const Tile* target, bool taken = false);
 
     // Worker 0: the actors that may decide: the living units, then the cities and their idle
     // building groups, then the players of every computer player that may act, in that order.

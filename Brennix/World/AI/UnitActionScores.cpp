@@ -388,14 +388,17 @@ void Move::addOrders(ai::OrderAgent& agent)
         return std::any_of(unit.getOrders().begin(), unit.getOrders().end(),
                            [&tile](const Order& order) { return order.target == &tile; });
     };
+    const Player& player = unit.getPlayer();
+    const ai::PlayerStrategy& strategy = player.getStrategy();
+    const auto isClaimed = [&](const Tile& tile) { return getRecord(strategy, tile).isClaimed(unit); };
+    // A tile another unit has claimed stays claimed through the pass (claims are only added), and
+    // the order agent passes such a move over: it is offered as taken, and never scored.
     const auto offer = [&](Tile* tile) {
         if (offeredOwnDestination == nullptr && isOwnDestination(*tile)) {
             offeredOwnDestination = tile;
         }
-        agent.addOrder(this, tile);
+        agent.addOrder(this, tile, isClaimed(*tile));
     };
-    const Player& player = unit.getPlayer();
-    const ai::PlayerStrategy& strategy = player.getStrategy();
     // A headquarters in danger is the strategy's focus: no unit rests while it lasts.
     const bool hasFocus = strategy.isThreatened();
     const bool damaged = isDamaged(unit);
@@ -404,7 +407,6 @@ void Move::addOrders(ai::OrderAgent& agent)
     if (damaged && ownRest > 0.0 && !hasFocus) {
         return;
     }
-    const auto isClaimed = [&](const Tile& tile) { return getRecord(strategy, tile).isClaimed(unit); };
     if (unit.getActions().getFoundCity() != nullptr && !player.isNeutral() && strategy.getCitiesWeight() > 0.0) {
         for (Tile* site : strategy.getCitySites()) {
             if (!isClaimed(*site)) {

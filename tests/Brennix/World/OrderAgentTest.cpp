@@ -531,6 +531,54 @@ TEST_F(OrderAgentTest, NoTwoUnitsOfOnePassAreSentToTheSameTile)
     EXPECT_EQ(strategy.getTileData(site).claimant, sent.front()->getID());
 }
 
+// A tile of interest another unit has claimed is still offered in its place (the places seed
+// the draws) but is not scored: the apply step would pass it over whatever it scored. Once the
+// claim is the unit's own, the tile is scored and chosen again.
+TEST_F(OrderAgentTest, AMoveToATileAnotherUnitClaimedKeepsItsPlaceButIsNotScored)
+{
+    Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
+    Unit& other = add("Alpha/Trooper", 1, 4, *computer);
+    withoutAbilities(trooper);
+    other.setMovement(0.0);
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    strategy.setMainEnemy(human);
+    Tile& best = tile(3, 1);
+    Tile& next = tile(4, 3);
+    strategy.getTileData(best).explorationValue = 1.0;
+    strategy.getTileData(next).explorationValue = 0.5;
+    strategy.setInterestTiles({&best, &next});
+    auto& move = dynamic_cast<action::Move&>(*trooper.getActions().getMove());
+    ASSERT_GT(move.getScore(&best), move.getScore(&next));
+
+    const auto decideMoves = [&](std::vector<const Tile*>& targets, std::vector<double>& scores) {
+        ai::OrderAgent agent(getWorld().getAI());
+        decide(agent);
+        targets.clear();
+        scores.clear();
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            if (candidate.action == &move) {
+                targets.push_back(candidate.target);
+                scores.push_back(candidate.score);
+            }
+        }
+        agent.apply();
+        return trooper.getOrders().empty() ? nullptr : trooper.getOrders().front().target;
+    };
+    std::vector<const Tile*> targets;
+    std::vector<double> scores;
+    strategy.getTileData(best).claimant = other.getID();
+    EXPECT_EQ(decideMoves(targets, scores), &next);
+    EXPECT_EQ(targets, (std::vector<const Tile*>{&next, &best})) << "the taken tile is offered, sorted behind";
+    EXPECT_GT(scores.front(), 0.0);
+    EXPECT_EQ(scores.back(), 0.0);
+
+    strategy.getTileData(best).claimant = trooper.getID();
+    EXPECT_EQ(decideMoves(targets, scores), &best);
+    EXPECT_GT(scores.front(), scores.back());
+    EXPECT_GT(scores.back(), 0.0);
+}
+
 TEST_F(OrderAgentTest, UnitsLeaveTheTilesOthersAreBoundForAndTheDamagedLookForRest)
 {
     Unit& first = add("Alpha/Settler", 1, 1, *computer);
