@@ -307,11 +307,25 @@ void PlayerStrategy::setTileData()
     pass.end();
 }
 
+Player* PlayerStrategy::findMarchedOn(const Tile& home) const
+{
+    Player* owner = nullptr;
+    const Unit* unit = home.getUnit();
+    if (unit != nullptr && (unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters))) {
+        owner = &unit->getPlayer();
+    } else if (City* city = home.getCity(); city != nullptr && &city->getTile() == &home) {
+        owner = &city->getPlayer();
+    }
+    return owner != nullptr && owner != &player && owner->isEnemy(player) && !owner->isLost() ? owner : nullptr;
+}
+
 void PlayerStrategy::updateMainEnemy()
 {
     if (player.isNeutral()) {
         return;
     }
+    // The city the army marched on in the last pass.
+    Tile* const marchedOn = enemyHeadquartersTile;
     mainEnemy = nullptr;
     enemyHeadquartersTile = nullptr;
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
@@ -350,6 +364,14 @@ void PlayerStrategy::updateMainEnemy()
             }
         }
     });
+    // An army on its way keeps to the city it marches on while the city stands and its owner is
+    // an enemy still in the game: chosen anew in every pass, the nearest of a rival's cities (or
+    // of two rivals') changed every few turns late in a game, and the army turned about before it
+    // ever arrived.
+    if (Player* owner = marchedOn != nullptr ? findMarchedOn(*marchedOn) : nullptr) {
+        mainEnemy = owner;
+        enemyHeadquartersTile = marchedOn;
+    }
     // March on it only with the stronger army: the player's units against the main enemy's, each
     // side without its headquarters and fortifications, which stay where they stand.
     if (mainEnemy != nullptr) {

@@ -151,6 +151,9 @@ private:
 
     // A unit's value scaled by its health, with its cargo.
     static double getStrength(const Unit& unit);
+    // The enemy whose headquarters, or city centre, stands on the tile; null when none does or
+    // it is out of the game.
+    Player* findMarchedOn(const Tile& home) const;
 
     Player& player;
     std::array<double, weightCount> weights;

@@ -18,6 +18,7 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Random.h"
@@ -462,6 +463,33 @@ TEST_F(OrderAgentTest, AStrongerArmyMarchesOnTheMainEnemysHeadquarters)
     EXPECT_EQ(strategy.getMainEnemy(), human);
     EXPECT_EQ(strategy.getEnemyHeadquartersTile(), nullptr) << "the enemy's army is the stronger";
     EXPECT_EQ(move.getScore(&further), 5e-7);
+}
+
+// On its way, the army keeps to the city it marches on when a nearer one of the rival's comes to
+// light, and turns to that one once the first is gone.
+TEST_F(OrderAgentTest, AnArmyOnItsWayKeepsToTheCityItMarchesOn)
+{
+    add("Alpha/Trooper", 1, 1, *computer);
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(0, 4)))->found();
+    City& first = *getWorld().getCityManager().add(std::make_unique<City>(*human, tile(7, 1)));
+    first.found();
+    strategy.updateMainEnemy();
+    ASSERT_EQ(strategy.getEnemyHeadquartersTile(), &tile(7, 1));
+
+    getWorld().getCityManager().add(std::make_unique<City>(*human, tile(3, 4)))->found();
+    ASSERT_LT(tile(3, 4).getDistance(tile(0, 4)), tile(7, 1).getDistance(tile(0, 4)));
+    strategy.updateMainEnemy();
+    EXPECT_EQ(strategy.getMainEnemy(), human);
+    EXPECT_EQ(strategy.getEnemyHeadquartersTile(), &tile(7, 1)) << "the army keeps on its way";
+
+    Unit& headquarters = first.getHeadquartersUnit();
+    getWorld().getCityManager().take(first.getID()).reset();
+    getWorld().getUnitManager().take(headquarters.getID()).reset();
+    strategy.updateMainEnemy();
+    EXPECT_EQ(strategy.getMainEnemy(), human);
+    EXPECT_EQ(strategy.getEnemyHeadquartersTile(), &tile(3, 4)) << "the first city is gone";
 }
 
 TEST_F(OrderAgentTest, ASupportUnitKeepsNearTheHomeAndAlwaysWeighsTheDanger)
