@@ -53,6 +53,25 @@ namespace {
 const std::string ghollari = "Ghollari";
 // How much stronger than the main enemy's army the player's must be to march on its headquarters.
 constexpr double marchStrengthRatio = 1.2;
+// The march ring reaches out to 5 while it has twice as many tiles as the army has units (the
+// ring's tiles beyond 2, about 70, many of them water or taken), further for a larger army, to 8
+// at most: a late game's army of a hundred units found every tile of a ring out to 5 claimed, and
+// most of it stood where it was.
+constexpr std::uint32_t narrowestMarchRange = 5;
+constexpr std::uint32_t widestMarchRange = 8;
+
+std::uint32_t marchRangeFor(std::size_t armyUnits)
+{
+    std::uint32_t range = narrowestMarchRange;
+    const auto ringTiles = [](std::uint32_t reach) {
+        const std::uint32_t inner = PlayerStrategy::marchRingExclusion;
+        return std::size_t{3} * reach * (reach + 1) - std::size_t{3} * inner * (inner + 1);
+    };
+    while (range < widestMarchRange && ringTiles(range) < 2 * armyUnits) {
+        ++range;
+    }
+    return range;
+}
 
 std::string nameOf(const Faction* faction)
 {
@@ -377,6 +396,7 @@ void PlayerStrategy::updateMainEnemy()
     if (mainEnemy != nullptr) {
         double own = 0.0;
         double enemy = 0.0;
+        std::size_t army = 0;
         player.getWorld().getUnitManager().forEach([&](const Unit& unit) {
             if (unit.findTile() == nullptr || typeHasTrait(unit, brennix::trait::headquarters) ||
                 typeHasTrait(unit, brennix::trait::fortification)) {
@@ -384,6 +404,7 @@ void PlayerStrategy::updateMainEnemy()
             }
             if (&unit.getPlayer() == &player) {
                 own += getStrength(unit);
+                ++army;
             } else if (&unit.getPlayer() == mainEnemy) {
                 enemy += getStrength(unit);
             }
@@ -391,6 +412,7 @@ void PlayerStrategy::updateMainEnemy()
         if (own < marchStrengthRatio * enemy || own == 0.0) {
             enemyHeadquartersTile = nullptr;
         }
+        marchRange = marchRangeFor(army);
     }
 }
 

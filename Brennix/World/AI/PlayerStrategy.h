@@ -123,6 +123,10 @@ public:
     // The tile of that enemy's headquarters, for the units to march on; null while no enemy is
     // known or while the player's army is not clearly the stronger.
     Tile* getEnemyHeadquartersTile() const { return enemyHeadquartersTile; }
+    // The ring around that tile the marching units are sent to, out of the reach of its guns:
+    // the tiles beyond marchRingExclusion and within getMarchRange, wide enough for the army.
+    static constexpr std::uint32_t marchRingExclusion = 2;
+    std::uint32_t getMarchRange() const { return marchRange; }
     // A headquarters of the player is damaged or outnumbered.
     bool isThreatened() const { return threatened; }
     void setThreatened(bool next) { threatened = next; }
@@ -164,6 +168,7 @@ private:
     std::vector<Tile*> interestTiles;
     Player* mainEnemy = nullptr;
     Tile* enemyHeadquartersTile = nullptr;
+    std::uint32_t marchRange = 5;
     std::vector<TileData> tileData;
     SiteRefusals siteRefusals;
     mutable std::mutex mutex;

@@ -232,11 +232,6 @@ const WholePowers marchDecayPowers(marchDecay);
 const WholePowers togetherDecayPowers(0.95);
 const WholePowers supportDecayPowers(0.75);
 
-// The ring around that headquarters a marching unit may be sent to: out of the reach of its
-// guns, where the army gathers before it strikes.
-constexpr std::uint32_t marchRange = 5;
-constexpr std::uint32_t marchExclusion = 2;
-
 // body(tile) for each tile getTilesInRangeWithSelf(range, exclusion) lists, in no set order, read
 // off the tile's own range lists where it keeps one.
 template <typename Body>
@@ -442,7 +437,7 @@ void Move::addOrders(ai::OrderAgent& agent)
     // The ring around the main enemy's headquarters, for the units that march on it (the tiles
     // of interest there are offered above already).
     if (Tile* enemyHome = strategy.getEnemyHeadquartersTile(); enemyHome != nullptr && marches(unit, hasFocus)) {
-        for (Tile* tile : enemyHome->getTilesInRange(marchRange, marchExclusion)) {
+        for (Tile* tile : enemyHome->getTilesInRange(strategy.getMarchRange(), ai::PlayerStrategy::marchRingExclusion)) {
             if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile) && !getRecord(strategy, *tile).needsAttention) {
                 offer(tile);
             }

@@ -316,6 +316,31 @@ TEST_F(PlayerStrategyTest, HeadquartersSetHomeThreatAndTheMainEnemy)
     EXPECT_EQ(neutral.getStrategy().getMainEnemy(), nullptr);
 }
 
+// The ring the marching units are sent to has room for the army: out to 5 while its tiles beyond
+// 2 (72) are at least twice the army's units, wider for a larger army, out to 8 at most. The
+// headquarters are no part of the army.
+TEST_F(PlayerStrategyTest, TheMarchRingWidensWithTheArmy)
+{
+    found(1, 1, *computer);
+    found(12, 8, *enemy);
+    const struct {
+        int army;
+        std::uint32_t range;
+    } cases[] = {{1, 5}, {36, 5}, {37, 6}, {54, 6}, {55, 7}, {75, 7}, {76, 8}, {100, 8}};
+    int placed = 0;
+    for (const auto& each : cases) {
+        for (; placed < each.army; ++placed) {
+            // Row after row from the third, passing over the rival's city.
+            const int index = placed < 96 ? placed : placed + 1;
+            map.addUnit(index % 14, 2 + index / 14, *computer, "Alpha/Trooper");
+        }
+        strategy().updateMainEnemy();
+        ASSERT_EQ(strategy().getMainEnemy(), enemy);
+        ASSERT_NE(strategy().getEnemyHeadquartersTile(), nullptr);
+        EXPECT_EQ(strategy().getMarchRange(), each.range) << each.army << " units";
+    }
+}
+
 TEST_F(PlayerStrategyTest, ThePassUpdatesTheComputerPlayersStrategiesOnly)
 {
     Player& human = map.addPlayer("Alpha");
