@@ -86,6 +86,12 @@ bool typeHasTrait(const Unit& unit, const std::string& name)
     return type != nullptr && type->hasTrait(name);
 }
 
+// A city's headquarters unit, or a unit of a headquarters type not yet settled.
+bool isHeadquartersUnit(const Unit& unit)
+{
+    return unit.isHeadquarters() || typeHasTrait(unit, brennix::trait::headquarters);
+}
+
 double ratio(double own, double enemy)
 {
     if (own == 0.0 && enemy == 0.0) {
@@ -330,7 +336,7 @@ Player* PlayerStrategy::findMarchedOn(const Tile& home) const
 {
     Player* owner = nullptr;
     const Unit* unit = home.getUnit();
-    if (unit != nullptr && (unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters))) {
+    if (unit != nullptr && isHeadquartersUnit(*unit)) {
         owner = &unit->getPlayer();
     } else if (City* city = home.getCity(); city != nullptr && &city->getTile() == &home) {
         owner = &city->getPlayer();
@@ -363,7 +369,7 @@ void PlayerStrategy::updateMainEnemy()
         Tile* home = nullptr;
         Player* owner = nullptr;
         const Unit* unit = tile.getUnit();
-        if (unit != nullptr && (unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters))) {
+        if (unit != nullptr && isHeadquartersUnit(*unit)) {
             home = &tile;
             owner = &unit->getPlayer();
         } else if (City* rival = tile.getCity(); rival != nullptr && &rival->getTile() != &tile) {
