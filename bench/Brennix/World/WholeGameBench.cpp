@@ -36,7 +36,8 @@
 // two builds tell whether they play the same game; the counters give the thinking time per unit
 // around turns 50 and 300 (and at the last turn played, and around it when the game ends
 // earlier), and their ratio, also in processor time: a game that does not blow up late keeps the
-// ratio at or below 1.
+// ratio at or below 1. The same per unit of the seats alone (the neutral player's creatures left
+// out) is a column of each turn's line and a ratio of its own.
 //
 // WholeGameOnOneAndFourWorkers plays the same seed on one worker and then on four: one seed
 // plays one game whatever the workers (the world's bytes are compared every 25 turns, and the
@@ -82,9 +83,17 @@ struct WholeGameTurn {
     double processorMilliseconds = 0;
     double wallMilliseconds = 0;
     std::size_t units = 0;
+    // The units of the seats, without the neutral player's creatures: those roam a few tiles
+    // around their lairs and cost little thought, and most of them are gone by turn 100, so the
+    // figure per unit of all rises late even where a seat's unit costs no more than before.
+    std::size_t seatUnits = 0;
     std::size_t cities = 0;
 
     double perUnitMicroseconds() const { return units == 0 ? 0.0 : thinkingMilliseconds * 1000.0 / static_cast<double>(units); }
+    double perSeatUnitMicroseconds() const
+    {
+        return seatUnits == 0 ? 0.0 : thinkingMilliseconds * 1000.0 / static_cast<double>(seatUnits);
+    }
     double processorPerUnitMicroseconds() const
     {
         return units == 0 ? 0.0 : processorMilliseconds * 1000.0 / static_cast<double>(units);
@@ -126,7 +135,10 @@ public:
         record.processorMilliseconds =
             std::chrono::duration<double, std::milli>(game->getThinkingProcessorTime() - processor).count();
         record.wallMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        world.getUnitManager().forEach([&record](const Unit& unit) { record.units += unit.isDead() ? 0 : 1; });
+        world.getUnitManager().forEach([&record](const Unit& unit) {
+            record.units += unit.isDead() ? 0 : 1;
+            record.seatUnits += unit.isDead() || unit.getPlayer().isNeutral() ? 0 : 1;
+        });
         world.getCityManager().forEach([&record](const City&) { ++record.cities; });
         if (!outcome.ended) {
             failure = "turn " + std::to_string(record.turn) + " stalled: " + outcome.failure;
@@ -176,6 +188,7 @@ public:
                 sum.processorMilliseconds += record.processorMilliseconds;
                 sum.wallMilliseconds += record.wallMilliseconds;
                 sum.units += record.units;
+                sum.seatUnits += record.seatUnits;
                 sum.cities += record.cities;
                 ++found;
             }
@@ -196,9 +209,10 @@ private:
 
 void printTurn(std::uint32_t seed, std::size_t workers, const WholeGameTurn& record)
 {
-    std::printf("seed %u, %zu workers: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f  %12.1f  %15.1f\n", seed, workers, record.turn,
-                record.thinkingMilliseconds, record.wallMilliseconds, record.units, record.cities, record.perUnitMicroseconds(),
-                record.processorMilliseconds, record.processorPerUnitMicroseconds());
+    std::printf("seed %u, %zu workers: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f  %12.1f  %15.1f  %10zu  %16.1f\n", seed, workers,
+                record.turn, record.thinkingMilliseconds, record.wallMilliseconds, record.units, record.cities,
+                record.perUnitMicroseconds(), record.processorMilliseconds, record.processorPerUnitMicroseconds(),
+                record.seatUnits, record.perSeatUnitMicroseconds());
     std::fflush(stdout);
 }
 
@@ -231,6 +245,13 @@ void countPerUnit(benchmark::State& state, const PlayedGame& game, const std::st
             state.counters[prefix + "end_over_t50"] = end->perUnitMicroseconds() / early->perUnitMicroseconds();
         }
     }
+    // Per unit of the seats, from turn 50 to turn 300 or, in a game won earlier, its last turn.
+    const std::optional<WholeGameTurn>& last = late ? late : end;
+    if (early && last && early->perSeatUnitMicroseconds() > 0.0) {
+        state.counters[prefix + "us_per_seat_unit_t50"] = early->perSeatUnitMicroseconds();
+        state.counters[prefix + "us_per_seat_unit_last"] = last->perSeatUnitMicroseconds();
+        state.counters[prefix + "seat_last_over_t50"] = last->perSeatUnitMicroseconds() / early->perSeatUnitMicroseconds();
+    }
 }
 
 void WholeGameOfEightComputerPlayers(benchmark::State& state)
@@ -241,7 +262,7 @@ void WholeGameOfEightComputerPlayers(benchmark::State& state)
     for (auto _ : state) {
         PlayedGame game(seed, workers);
         std::string stall;
-        std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit\n", seed, workers);
+        std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit  seat_units  us_per_seat_unit\n", seed, workers);
         while (!game.isOver(lastTurn)) {
             if (!game.playTurn(stall)) {
                 break;
@@ -281,7 +302,7 @@ BENCHMARK(WholeGameOfEightComputerPlayers)
 bool playWhole(PlayedGame& game, std::uint32_t seed, std::size_t workers, std::uint32_t lastTurn,
                std::vector<std::pair<std::uint32_t, std::uint32_t>>& checksums, std::string& failure)
 {
-    std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit\n", seed, workers);
+    std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit  processor_ms  cpu_us_per_unit  seat_units  us_per_seat_unit\n", seed, workers);
     while (!game.isOver(lastTurn)) {
         if (!game.playTurn(failure)) {
             return false;
