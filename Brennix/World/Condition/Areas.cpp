@@ -1,6 +1,8 @@
 #include "Brennix/World/Type/Areas.h"
 
 #include "Brennix/World/Type/Area.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -25,6 +27,20 @@ void Areas::load(const Node& node)
 }
 
 void Areas::clear() { areas.clear(); }
+
+bool Areas::foldsOnTilesForAnyone(const Attribute& attribute) const
+{
+    const GenericAttribute<attribute::Radius> radius;
+    for (const std::unique_ptr<Area>& area : areas) {
+        // An area with no effect of the kind is passed by without its radius being asked.
+        const Modifiers& modifiers = area->getModifiers();
+        if (area->getAffects() == Area::Affects::Tile && modifiers.mayModify(attribute) &&
+            (!modifiers.foldsForAnyone(attribute) || !modifiers.foldsForAnyone(radius))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string Areas::getDescription(const ModifierParameters& parameters) const
 {

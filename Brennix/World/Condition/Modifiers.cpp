@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace brennix::world {
 
@@ -60,6 +61,21 @@ void Modifiers::clear()
 {
     modifiers.clear();
     attributeKinds.reset();
+}
+
+bool Modifiers::foldsForAnyone(const Attribute& attribute) const
+{
+    for (const auto& modifier : modifiers) {
+        const Effects* effects = modifier->getEffects();
+        if (effects == nullptr || !effects->hasAttributeEffect(attribute)) {
+            continue;
+        }
+        if (modifier->getConditions() != nullptr || modifier->getRequiredUpgrade() != nullptr ||
+            typeid(*effects) != typeid(Effects)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Modifiers::isActive(const ModifierParameters& parameters) const

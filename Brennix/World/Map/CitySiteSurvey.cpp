@@ -52,8 +52,23 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
             facts[tile->getID()] |= fact;
         }
     };
+    // A map that does not keep a stamp for every slot keeps no yields.
+    const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
+    if (stamps.size() == slots) {
+        yields.resize(slots);
+    } else {
+        yields.clear();
+    }
     tiles.forEach([&](const Tile& tile) {
         const std::uint32_t id = tile.getID();
+        if (!yields.empty()) {
+            KeptYield& kept = yields[id];
+            if (kept.stamp != stamps[id] || tiles.find(id) != &tile) {
+                kept.stamp = tiles.find(id) == &tile ? stamps[id] : 0;
+                kept.shared = kept.stamp != 0 && tile.getLevel() >= 2 && TileYieldTerms::isShared(tile);
+                kept.terms = kept.shared ? TileYieldTerms(tile) : TileYieldTerms();
+            }
+        }
         levels[id] = tile.getLevel();
         explorable[id] = tile.getLevel() >= 2 && tile.isExplorable() ? 1 : 0;
         std::uint8_t own = tile.getLevel() >= 2 ? high : 0;
@@ -306,13 +321,24 @@ bool CitySiteSurvey::hasFreeSlots(const Tile& site) const
 double CitySiteSurvey::getYield(std::uint32_t id)
 {
     if (yields == nullptr || id >= yields->size()) {
-        return getTile(id).getResourceYield(player);
+        return readYield(id);
     }
     double& kept = (*yields)[id];
     if (std::isnan(kept)) {
-        kept = getTile(id).getResourceYield(player);
+        kept = readYield(id);
     }
     return kept;
+}
+
+double CitySiteSurvey::readYield(std::uint32_t id) const
+{
+    // The map's terms were folded for a high tile, and its level, deposit and wire weed read
+    // with them.
+    if (map != nullptr && id < map->yields.size() && map->yields[id].shared && id < map->levels.size() &&
+        map->levels[id] >= 2) {
+        return map->yields[id].terms.getYield(player, (map->facts[id] & deposit) != 0, (map->facts[id] & wireWeed) != 0);
+    }
+    return getTile(id).getResourceYield(player);
 }
 
 double CitySiteSurvey::getUnknownYield()

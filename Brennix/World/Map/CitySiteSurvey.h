@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brennix/World/Map/TileYieldTerms.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,17 @@ public:
         // By tile id, for the computer players' tile records, which ask it of every explored
         // tile: the tile is high and holds a feature still to explore (Tile::isExplorable).
         std::vector<std::uint8_t> explorable;
+        // By tile id, kept from one read to the next while the map keeps its modifier stamps:
+        // the yield terms of each high tile whose modifier pass reads only what the stamp follows
+        // (TileYieldTerms::isShared), under the stamp they were folded at, so that only the
+        // tiles stamped since are folded again. Every survey over these facts weighs them for its
+        // player instead of walking the tile's modifiers once per player and pass.
+        struct KeptYield {
+            std::uint64_t stamp = 0;
+            bool shared = false;
+            TileYieldTerms terms;
+        };
+        std::vector<KeptYield> yields;
     };
 
     // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each
@@ -112,6 +125,8 @@ private:
     template <typename YieldOf>
     double sumYields(const Tile& site, const Ring& ring, YieldOf yieldOf);
     double getYield(std::uint32_t id);
+    // The tile's yield for the player, weighed from the map's kept terms where it has them.
+    double readYield(std::uint32_t id) const;
     // What a tile the player has not explored is guessed to yield, looked up at the first one.
     double getUnknownYield();
     // body(id, tile) for every tile, in blocks of consecutive ids on the pool's workers.

@@ -1,14 +1,12 @@
 #include "Brennix/World/Map/MovementCostFold.h"
 
-#include "Brennix/World/Type/Area.h"
 #include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/Attribute.h"
 #include "Brennix/World/Type/Attribute/AttributeEffect.h"
-#include "Brennix/World/Type/Effects.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/Map/FeatureType.h"
-#include "Brennix/World/Type/Modifier.h"
 #include "Brennix/World/Type/ModifierParameters.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/Attribute/GenericAttribute.h"
@@ -19,28 +17,10 @@
 
 #include <cstring>
 #include <type_traits>
-#include <typeinfo>
 
 namespace brennix::world {
 
 namespace {
-
-// Every modifier of the list that acts on the accumulator's kind acts for whoever asks: it has
-// no conditions and no required upgrade, and its effects fold without a random draw.
-bool foldsForAnyone(const Modifiers& modifiers, const Attribute& attribute)
-{
-    for (const auto& modifier : modifiers.getModifiers()) {
-        const Effects* effects = modifier->getEffects();
-        if (effects == nullptr || !effects->hasAttributeEffect(attribute)) {
-            continue;
-        }
-        if (modifier->getConditions() != nullptr || modifier->getRequiredUpgrade() != nullptr ||
-            typeid(*effects) != typeid(Effects)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The unit's parameters with a note of whether any condition was asked.
 class NotedConditionParameters final : public ConditionParameters {
@@ -157,7 +137,6 @@ bool MovementCostFold::isTileHalfShared(const Tile& tile)
     // What Tile::modify reads for a cost, which is no yield: the tile's features and traits and
     // its neighbours' features' areas.
     const GenericAttribute<attribute::MovementCost> cost;
-    const GenericAttribute<attribute::Radius> radius;
     if (!tile.getTraits().isEmpty()) {
         return false;
     }
@@ -166,28 +145,11 @@ bool MovementCostFold::isTileHalfShared(const Tile& tile)
             return false;
         }
         const FeatureType* type = feature->findType();
-        if (type != nullptr && (type->getDefaultModifiers() != nullptr || !foldsForAnyone(type->getModifiers(), cost))) {
+        if (type != nullptr && (type->getDefaultModifiers() != nullptr || !type->getModifiers().foldsForAnyone(cost))) {
             return false;
         }
     }
-    for (const Tile* neighbor : tile.getNeighbors()) {
-        if (neighbor == nullptr) {
-            continue;
-        }
-        for (const Feature* feature : neighbor->getFeatures()) {
-            const FeatureType* type = feature->findType();
-            if (type == nullptr) {
-                continue;
-            }
-            for (const auto& area : type->getAreas().getAreas()) {
-                if (area->getAffects() == Area::Affects::Tile &&
-                    (!foldsForAnyone(area->getModifiers(), cost) || !foldsForAnyone(area->getModifiers(), radius))) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
+    return tile.hasSharedNeighborAreas(cost);
 }
 
 } // namespace brennix::world

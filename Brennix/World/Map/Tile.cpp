@@ -480,6 +480,22 @@ void Tile::modify(Attribute& attribute) const
     modify(attribute, parameters);
 }
 
+bool Tile::hasSharedNeighborAreas(const Attribute& attribute) const
+{
+    for (const Tile* neighbor : neighbors) {
+        if (neighbor == nullptr) {
+            continue;
+        }
+        for (const Feature* feature : neighbor->features) {
+            const FeatureType* type = feature->findType();
+            if (type != nullptr && !type->getAreas().foldsOnTilesForAnyone(attribute)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (!featureTileAreas) {

@@ -157,6 +157,9 @@ public:
     void modify(Attribute& attribute) const override;
     // The areas of this tile's feature types whose disc around this tile holds the target.
     void applyAreaModifiers(const Tile& target, Attribute& attribute, const ModifierParameters& parameters) const;
+    // The areas of the neighbours' features that reach this tile's fold of the attribute fold it
+    // for anyone (Areas::foldsOnTilesForAnyone).
+    bool hasSharedNeighborAreas(const Attribute& attribute) const;
     // Passed on to the unit standing here; the tile is marked updated on additions and removals.
     void onTraitAdded(Trait& trait) override;
     void onTraitRemoved(Trait& trait) override;

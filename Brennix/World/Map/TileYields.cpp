@@ -1,8 +1,7 @@
 #include "Brennix/World/Map/Tile.h"
 
-#include "Brennix/World/Map/StrategyReadings.h"
+#include "Brennix/World/Map/TileYieldTerms.h"
 #include "Brennix/Constants.h"
-#include "Brennix/World/Type/Attribute/AttributeSet.h"
 #include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Type/Faction/Faction.h"
@@ -187,48 +186,14 @@ double Tile::getResourceYield(const Player& player) const
     if (level < 2) {
         return 0.0;
     }
-    const Faction& faction = factionOf(player);
-    const StrategyReadings& strategy = strategyReadingsOf(player);
-    const double deposit = getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 2.0 : 1.0;
-    // Every kind the faction uses, in one walk of the modifiers; the terms are then added in
-    // this order.
-    const struct {
-        bool used;
-        AttributeKind kind;
-        double weight;
-    } terms[] = {
-        {faction.usesEnergy(), AttributeKind::Energy, strategy.getWeight(9)},
-        {faction.usesFood(), AttributeKind::Food, strategy.getWeight(10)},
-        {faction.usesInfluence(), AttributeKind::Influence, strategy.getWeight(16)},
-        {faction.usesLoyalty(), AttributeKind::Loyalty, strategy.getWeight(17)},
-        {faction.usesOre(), AttributeKind::Ore, strategy.getWeight(18)},
-        {faction.usesProduction(), AttributeKind::Production, 0.5},
-        {faction.usesRequisitions(), AttributeKind::Requisitions, strategy.getWeight(22)},
-        {faction.usesResearch(), AttributeKind::Research, strategy.getWeight(23)},
-    };
-    std::array<AttributeKind, AttributeSet::capacity> kinds{};
-    std::array<double, AttributeSet::capacity> weights{};
-    std::size_t count = 0;
-    for (const auto& term : terms) {
-        if (term.used) {
-            kinds[count] = term.kind;
-            weights[count] = term.weight;
-            ++count;
-        }
-    }
-    if (count == 0) {
+    // The kinds the faction uses, in one walk of the modifiers.
+    const unsigned used = TileYieldTerms::getUsedKinds(player);
+    if (used == 0) {
         return 0.0;
     }
-    AttributeSet attributes(std::span<const AttributeKind>(kinds.data(), count));
-    modify(attributes);
-    double sum = 0.0;
-    for (std::size_t index = 0; index < count; ++index) {
-        sum += weights[index] * deposit * attributes[index].mult;
-    }
-    if (getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
-        sum *= 0.5;
-    }
-    return sum / static_cast<double>(count);
+    return TileYieldTerms(*this, used)
+        .getYield(player, getFeatureByCategory(FeatureCategory::Resource) != nullptr,
+                  getFeatureByCategory(FeatureCategory::WireWeed) != nullptr);
 }
 
 double Tile::getCitySiteScore(Player& player, std::vector<double>* yields) const

@@ -9,6 +9,7 @@
 namespace brennix::world {
 
 class Area;
+class Attribute;
 class ModifierParameters;
 class World;
 
@@ -31,6 +32,10 @@ public:
     std::string getProperties(const ModifierParameters& parameters) const;
 
     const std::vector<std::unique_ptr<Area>>& getAreas() const { return areas; }
+    // Every area that affects tiles and has an effect of the accumulator's kind folds it, and its
+    // radius, for anyone (Modifiers::foldsForAnyone): what it adds to a tile's fold rests on the
+    // area and the distance alone.
+    bool foldsOnTilesForAnyone(const Attribute& attribute) const;
 
 private:
     std::vector<std::unique_ptr<Area>> areas;

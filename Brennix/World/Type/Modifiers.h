@@ -51,6 +51,10 @@ public:
     }
     // By kind: some modifier has an attribute effect of that kind.
     const std::bitset<256>& getAttributeKinds() const { return attributeKinds; }
+    // Every modifier with an effect of the accumulator's kind acts for whoever asks: it has no
+    // conditions and no required upgrade, and its effects fold without a random draw. Its fold
+    // then reads nothing but the list.
+    bool foldsForAnyone(const Attribute& attribute) const;
     using Attributable::modify;
 
     // The filter's line per modifier, empty lines left out, joined by "<br/>".

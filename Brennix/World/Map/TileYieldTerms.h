@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
+
+#include <array>
+#include <cstddef>
+
+namespace brennix::world {
+
+class Player;
+class Tile;
+
+// What a tile's own modifier pass gives each kind of yield, and a player's yield read off it.
+// Tile::getResourceYield folds the pass for the kinds the player's faction uses and weighs them
+// here; a tile whose pass reads nothing but what its modifier stamp follows (isShared) gives
+// every player the same multipliers while the stamp stays, so the computer players' city-site
+// surveys keep them from pass to pass and weigh them for each player, to the same bits.
+class TileYieldTerms {
+public:
+    static constexpr std::size_t kindCount = 8;
+
+    // The kinds in the order a yield adds them.
+    static const std::array<AttributeKind, kindCount>& getKinds();
+
+    // Whether the tile's pass for the yields reads only the tile's features, their types and its
+    // neighbours' features (what its modifier stamp follows): neither the tile nor the features
+    // it reads carry traits (whose activity asks about players' upgrades), and every modifier
+    // with an effect on a yield (or on the radius of an area that could reach the tile) folds
+    // for anyone (Modifiers::foldsForAnyone).
+    static bool isShared(const Tile& tile);
+
+    // Every multiplier 1.
+    TileYieldTerms() { multipliers.fill(1.0); }
+    // Folds the tile's pass for every kind at once: each kind's figures are those of a pass for
+    // that kind alone.
+    explicit TileYieldTerms(const Tile& tile);
+    // With the kinds the mask names (by place in getKinds) folded and the others left at 1.
+    TileYieldTerms(const Tile& tile, unsigned mask);
+
+    // The player's yield of a tile whose level is 2 or more, with a deposit or wire weed on it
+    // or not: the kinds its faction uses, each weighed by the player's strategy (production by
+    // half) and doubled on a deposit, averaged, and halved on wire weed. 0 when the faction uses
+    // none.
+    double getYield(const Player& player, bool deposit, bool wireWeed) const;
+    // The mask of the kinds the player's faction uses.
+    static unsigned getUsedKinds(const Player& player);
+
+    double getMultiplier(std::size_t place) const { return multipliers[place]; }
+
+private:
+    std::array<double, kindCount> multipliers;
+};
+
+} // namespace brennix::world
