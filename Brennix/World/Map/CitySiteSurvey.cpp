@@ -1,5 +1,7 @@
 #include "Brennix/World/Map/CitySiteSurvey.h"
 
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
+
 #include "Brennix/Constants.h"
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Type/CityReadings.h"
@@ -52,21 +54,24 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
             facts[tile->getID()] |= fact;
         }
     };
-    // A map that does not keep a stamp for every slot keeps no yields.
+    // A map that does not keep a stamp for every slot keeps no folds.
     const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
     if (stamps.size() == slots) {
-        yields.resize(slots);
+        folds.resize(slots);
     } else {
-        yields.clear();
+        folds.clear();
     }
     tiles.forEach([&](const Tile& tile) {
         const std::uint32_t id = tile.getID();
-        if (!yields.empty()) {
-            KeptYield& kept = yields[id];
+        if (!folds.empty()) {
+            KeptFolds& kept = folds[id];
             if (kept.stamp != stamps[id] || tiles.find(id) != &tile) {
                 kept.stamp = tiles.find(id) == &tile ? stamps[id] : 0;
-                kept.shared = kept.stamp != 0 && tile.getLevel() >= 2 && TileYieldTerms::isShared(tile);
-                kept.terms = kept.shared ? TileYieldTerms(tile) : TileYieldTerms();
+                const bool keeps = kept.stamp != 0 && tile.getLevel() >= 2;
+                kept.yieldsShared = keeps && TileYieldTerms::isShared(tile);
+                kept.yields = kept.yieldsShared ? TileYieldTerms(tile) : TileYieldTerms();
+                kept.slotsShared = keeps && tile.isFoldShared(GenericAttribute<attribute::BuildingSlots>());
+                kept.slots = kept.slotsShared ? tile.getBuildingSlots(nullptr) : 0;
             }
         }
         levels[id] = tile.getLevel();
@@ -312,8 +317,11 @@ bool CitySiteSurvey::qualifiesByTiles(const Tile& site, const Ring& ring) const
 
 bool CitySiteSurvey::hasFreeSlots(const Tile& site) const
 {
+    // A fold kept with the map's facts gives every player the same slots.
+    const std::uint32_t id = site.getID();
+    const bool kept = map != nullptr && id < map->folds.size() && map->folds[id].slotsShared && &getTile(id) == &site;
     // Signed: more used slots than the tile has is no site either.
-    const auto free = static_cast<std::int64_t>(site.getBuildingSlots(&player)) -
+    const auto free = static_cast<std::int64_t>(kept ? map->folds[id].slots : site.getBuildingSlots(&player)) -
                       static_cast<std::int64_t>(site.getUsedBuildingSlots());
     return free >= 2;
 }
@@ -330,13 +338,16 @@ double CitySiteSurvey::getYield(std::uint32_t id)
     return kept;
 }
 
-double CitySiteSurvey::readYield(std::uint32_t id) const
+double CitySiteSurvey::readYield(std::uint32_t id)
 {
     // The map's terms were folded for a high tile, and its level, deposit and wire weed read
     // with them.
-    if (map != nullptr && id < map->yields.size() && map->yields[id].shared && id < map->levels.size() &&
+    if (map != nullptr && id < map->folds.size() && map->folds[id].yieldsShared && id < map->levels.size() &&
         map->levels[id] >= 2) {
-        return map->yields[id].terms.getYield(player, (map->facts[id] & deposit) != 0, (map->facts[id] & wireWeed) != 0);
+        if (!weighing) {
+            weighing = TileYieldTerms::getWeighing(player);
+        }
+        return map->folds[id].yields.getYield(*weighing, (map->facts[id] & deposit) != 0, (map->facts[id] & wireWeed) != 0);
     }
     return getTile(id).getResourceYield(player);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace ferun::core {
@@ -48,16 +49,18 @@ public:
         // tile: the tile is high and holds a feature still to explore (Tile::isExplorable).
         std::vector<std::uint8_t> explorable;
         // By tile id, kept from one read to the next while the map keeps its modifier stamps:
-        // the yield terms of each high tile whose modifier pass reads only what the stamp follows
-        // (TileYieldTerms::isShared), under the stamp they were folded at, so that only the
-        // tiles stamped since are folded again. Every survey over these facts weighs them for its
-        // player instead of walking the tile's modifiers once per player and pass.
-        struct KeptYield {
+        // the folds of each high tile that read only what the stamp follows (Tile::isFoldShared),
+        // under the stamp they were folded at, so that only the tiles stamped since are folded
+        // again. Every survey over these facts weighs the yield terms for its player and reads
+        // the building slots instead of walking the tile's modifiers once per player and pass.
+        struct KeptFolds {
             std::uint64_t stamp = 0;
-            bool shared = false;
-            TileYieldTerms terms;
+            bool yieldsShared = false;
+            bool slotsShared = false;
+            std::uint32_t slots = 0;
+            TileYieldTerms yields;
         };
-        std::vector<KeptYield> yields;
+        std::vector<KeptFolds> folds;
     };
 
     // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each
@@ -126,7 +129,7 @@ private:
     double sumYields(const Tile& site, const Ring& ring, YieldOf yieldOf);
     double getYield(std::uint32_t id);
     // The tile's yield for the player, weighed from the map's kept terms where it has them.
-    double readYield(std::uint32_t id) const;
+    double readYield(std::uint32_t id);
     // What a tile the player has not explored is guessed to yield, looked up at the first one.
     double getUnknownYield();
     // body(id, tile) for every tile, in blocks of consecutive ids on the pool's workers.
@@ -142,6 +145,8 @@ private:
     const MapFacts* map = nullptr;
     std::vector<double> ownYields;
     std::once_flag unknownLooked;
+    // The player's weighing of the map's kept yield terms, looked up at the first.
+    std::optional<TileYieldTerms::Weighing> weighing;
     double unknown = 0.0;
     // Empty without a survey of the map; by tile id otherwise.
     std::vector<const Tile*> tilesByID;

@@ -136,20 +136,7 @@ bool MovementCostFold::isTileHalfShared(const Tile& tile)
 {
     // What Tile::modify reads for a cost, which is no yield: the tile's features and traits and
     // its neighbours' features' areas.
-    const GenericAttribute<attribute::MovementCost> cost;
-    if (!tile.getTraits().isEmpty()) {
-        return false;
-    }
-    for (const Feature* feature : tile.getFeatures()) {
-        if (!feature->getTraits().isEmpty()) {
-            return false;
-        }
-        const FeatureType* type = feature->findType();
-        if (type != nullptr && (type->getDefaultModifiers() != nullptr || !type->getModifiers().foldsForAnyone(cost))) {
-            return false;
-        }
-    }
-    return tile.hasSharedNeighborAreas(cost);
+    return tile.isFoldShared(GenericAttribute<attribute::MovementCost>());
 }
 
 } // namespace brennix::world

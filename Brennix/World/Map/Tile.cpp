@@ -9,6 +9,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Modifiers.h"
 #include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/MovementCostFold.h"
@@ -480,8 +481,23 @@ void Tile::modify(Attribute& attribute) const
     modify(attribute, parameters);
 }
 
-bool Tile::hasSharedNeighborAreas(const Attribute& attribute) const
+bool Tile::isFoldShared(const Attribute& attribute) const
 {
+    // The steps of modify: a yield on a deposit reads the deposit alone.
+    const auto sharedFeature = [&attribute](const Feature& feature) {
+        const FeatureType* type = feature.findType();
+        return feature.getTraits().isEmpty() &&
+               (type == nullptr || (type->getDefaultModifiers() == nullptr && type->getModifiers().foldsForAnyone(attribute)));
+    };
+    if (attribute.isYield()) {
+        if (const Feature* deposit = getFeatureByCategory(FeatureCategory::Resource)) {
+            return sharedFeature(*deposit);
+        }
+    }
+    if (!std::all_of(features.begin(), features.end(), [&](const Feature* feature) { return sharedFeature(*feature); }) ||
+        !getTraits().isEmpty()) {
+        return false;
+    }
     for (const Tile* neighbor : neighbors) {
         if (neighbor == nullptr) {
             continue;

@@ -157,9 +157,13 @@ public:
     void modify(Attribute& attribute) const override;
     // The areas of this tile's feature types whose disc around this tile holds the target.
     void applyAreaModifiers(const Tile& target, Attribute& attribute, const ModifierParameters& parameters) const;
-    // The areas of the neighbours' features that reach this tile's fold of the attribute fold it
-    // for anyone (Areas::foldsOnTilesForAnyone).
-    bool hasSharedNeighborAreas(const Attribute& attribute) const;
+    // Whether this tile's fold of the attribute (modify) reads only the tile's features, their
+    // types and its neighbours' features, which its modifier stamp follows: neither the tile nor
+    // the features the fold reads carry traits (whose activity asks about players' upgrades), and
+    // every modifier with an effect of the kind (or on the radius of an area that could reach the
+    // tile) folds for anyone (Modifiers::foldsForAnyone). Such a fold gives the same figures for
+    // whoever asks while the stamp stays.
+    bool isFoldShared(const Attribute& attribute) const;
     // Passed on to the unit standing here; the tile is marked updated on additions and removals.
     void onTraitAdded(Trait& trait) override;
     void onTraitRemoved(Trait& trait) override;

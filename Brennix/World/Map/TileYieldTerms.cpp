@@ -1,16 +1,10 @@
 #include "Brennix/World/Map/TileYieldTerms.h"
 
 #include "Brennix/World/Entity/PlayerQueries.h"
-#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Type/Areas.h"
 #include "Brennix/World/Type/Attribute/AttributeSet.h"
 #include "Brennix/World/Type/Faction/Faction.h"
-#include "Brennix/World/Type/Map/FeatureCategory.h"
-#include "Brennix/World/Type/Map/FeatureType.h"
-#include "Brennix/World/Type/Modifiers.h"
-#include "Brennix/World/Type/Trait/Traits.h"
 
 #include <span>
 
@@ -23,37 +17,13 @@ constexpr std::array<AttributeKind, TileYieldTerms::kindCount> yieldKinds{
     AttributeKind::Ore,        AttributeKind::Production,   AttributeKind::Requisitions, AttributeKind::Research,
 };
 
-// A feature whose own fold (its type's modifiers, then its traits) reads nothing but its type.
-bool isFeatureShared(const Feature& feature, const Attribute& yields)
-{
-    if (!feature.getTraits().isEmpty()) {
-        return false;
-    }
-    const FeatureType* type = feature.findType();
-    return type == nullptr || (type->getDefaultModifiers() == nullptr && type->getModifiers().foldsForAnyone(yields));
-}
-
 } // namespace
 
 const std::array<AttributeKind, TileYieldTerms::kindCount>& TileYieldTerms::getKinds() { return yieldKinds; }
 
 bool TileYieldTerms::isShared(const Tile& tile)
 {
-    // The steps of the tile's fold for a yield: a deposit alone, else its features, its traits
-    // and the areas of its neighbours' features.
-    const AttributeSet yields(std::span<const AttributeKind>(yieldKinds.data(), yieldKinds.size()));
-    if (const Feature* deposit = tile.getFeatureByCategory(FeatureCategory::Resource)) {
-        return isFeatureShared(*deposit, yields);
-    }
-    for (const Feature* feature : tile.getFeatures()) {
-        if (!isFeatureShared(*feature, yields)) {
-            return false;
-        }
-    }
-    if (!tile.getTraits().isEmpty()) {
-        return false;
-    }
-    return tile.hasSharedNeighborAreas(yields);
+    return tile.isFoldShared(AttributeSet(std::span<const AttributeKind>(yieldKinds.data(), yieldKinds.size())));
 }
 
 TileYieldTerms::TileYieldTerms(const Tile& tile) : TileYieldTerms(tile, (1u << kindCount) - 1) {}
@@ -81,37 +51,36 @@ TileYieldTerms::TileYieldTerms(const Tile& tile, unsigned mask)
     }
 }
 
-unsigned TileYieldTerms::getUsedKinds(const Player& player)
+TileYieldTerms::Weighing TileYieldTerms::getWeighing(const Player& player)
 {
     const Faction& faction = factionOf(player);
+    const StrategyReadings& strategy = strategyReadingsOf(player);
     const bool used[kindCount] = {
         faction.usesEnergy(), faction.usesFood(),         faction.usesInfluence(), faction.usesLoyalty(),
         faction.usesOre(),    faction.usesProduction(),   faction.usesRequisitions(), faction.usesResearch(),
     };
-    unsigned mask = 0;
-    for (std::size_t place = 0; place < kindCount; ++place) {
-        mask |= used[place] ? 1u << place : 0u;
-    }
-    return mask;
-}
-
-double TileYieldTerms::getYield(const Player& player, bool deposit, bool wireWeed) const
-{
-    const unsigned used = getUsedKinds(player);
-    if (used == 0) {
-        return 0.0;
-    }
-    const StrategyReadings& strategy = strategyReadingsOf(player);
-    const double weights[kindCount] = {
+    Weighing weighing;
+    weighing.weights = {
         strategy.getWeight(9),  strategy.getWeight(10), strategy.getWeight(16), strategy.getWeight(17),
         strategy.getWeight(18), 0.5,                    strategy.getWeight(22), strategy.getWeight(23),
     };
+    for (std::size_t place = 0; place < kindCount; ++place) {
+        weighing.used |= used[place] ? 1u << place : 0u;
+    }
+    return weighing;
+}
+
+double TileYieldTerms::getYield(const Weighing& weighing, bool deposit, bool wireWeed) const
+{
+    if (weighing.used == 0) {
+        return 0.0;
+    }
     const double depositFactor = deposit ? 2.0 : 1.0;
     double sum = 0.0;
     std::size_t count = 0;
     for (std::size_t place = 0; place < kindCount; ++place) {
-        if ((used & (1u << place)) != 0) {
-            sum += weights[place] * depositFactor * multipliers[place];
+        if ((weighing.used & (1u << place)) != 0) {
+            sum += weighing.weights[place] * depositFactor * multipliers[place];
             ++count;
         }
     }

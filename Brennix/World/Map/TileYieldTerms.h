@@ -22,11 +22,8 @@ public:
     // The kinds in the order a yield adds them.
     static const std::array<AttributeKind, kindCount>& getKinds();
 
-    // Whether the tile's pass for the yields reads only the tile's features, their types and its
-    // neighbours' features (what its modifier stamp follows): neither the tile nor the features
-    // it reads carry traits (whose activity asks about players' upgrades), and every modifier
-    // with an effect on a yield (or on the radius of an area that could reach the tile) folds
-    // for anyone (Modifiers::foldsForAnyone).
+    // Whether the tile's pass for the yields reads only what its modifier stamp follows
+    // (Tile::isFoldShared for every kind of yield).
     static bool isShared(const Tile& tile);
 
     // Every multiplier 1.
@@ -37,13 +34,18 @@ public:
     // With the kinds the mask names (by place in getKinds) folded and the others left at 1.
     TileYieldTerms(const Tile& tile, unsigned mask);
 
-    // The player's yield of a tile whose level is 2 or more, with a deposit or wire weed on it
-    // or not: the kinds its faction uses, each weighed by the player's strategy (production by
-    // half) and doubled on a deposit, averaged, and halved on wire weed. 0 when the faction uses
-    // none.
-    double getYield(const Player& player, bool deposit, bool wireWeed) const;
-    // The mask of the kinds the player's faction uses.
-    static unsigned getUsedKinds(const Player& player);
+    // What a player makes of the terms: the kinds its faction uses (a mask by place in getKinds)
+    // and the weight its strategy gives each (production half).
+    struct Weighing {
+        unsigned used = 0;
+        std::array<double, kindCount> weights{};
+    };
+    static Weighing getWeighing(const Player& player);
+
+    // The yield of a tile whose level is 2 or more, with a deposit or wire weed on it or not, to
+    // the player who weighs so: each kind used weighed and doubled on a deposit, averaged, and
+    // halved on wire weed. 0 when the faction uses none.
+    double getYield(const Weighing& weighing, bool deposit, bool wireWeed) const;
 
     double getMultiplier(std::size_t place) const { return multipliers[place]; }
 

@@ -187,12 +187,12 @@ double Tile::getResourceYield(const Player& player) const
         return 0.0;
     }
     // The kinds the faction uses, in one walk of the modifiers.
-    const unsigned used = TileYieldTerms::getUsedKinds(player);
-    if (used == 0) {
+    const TileYieldTerms::Weighing weighing = TileYieldTerms::getWeighing(player);
+    if (weighing.used == 0) {
         return 0.0;
     }
-    return TileYieldTerms(*this, used)
-        .getYield(player, getFeatureByCategory(FeatureCategory::Resource) != nullptr,
+    return TileYieldTerms(*this, weighing.used)
+        .getYield(weighing, getFeatureByCategory(FeatureCategory::Resource) != nullptr,
                   getFeatureByCategory(FeatureCategory::WireWeed) != nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "Brennix/World/Type/Trait/Trait.h"
 #include "Brennix/World/Type/Trait/Traits.h"
 #include "Brennix/World/Type/Unit/TraitTypeManager.h"
+#include "Brennix/World/Unit/Unit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,9 @@ using brennix::test::TestWorld;
 namespace {
 
 // A shrine feeds its tile better only while no unit stands there, and a spring the tiles around
-// it likewise: folds that ask about more than the tile's features. An orchard feeds the tiles
-// around it better whoever asks.
+// it likewise: folds that ask about more than the tile's features. A temple takes two of its
+// tile's building slots from one faction alone. An orchard feeds the tiles around it better
+// whoever asks.
 class TileYieldTermsTest : public testing::Test {
 protected:
     TileYieldTermsTest() : world(TestMap::makeWorld(withTypes(data))), map(getWorld(), 16, 12)
@@ -47,7 +49,8 @@ protected:
         map.addFeature(5, 5, "Deposit");
         map.addFeature(10, 6, "Deposit");
         map.addFeature(6, 7, "Orchard");
-        map.addFeature(9, 4, "Shrine");
+        map.addFeature(10, 5, "Shrine");
+        map.addFeature(5, 4, "Temple");
         map.addFeature(11, 8, "Spring");
         map.addFeature(7, 4, "WireWeed");
     }
@@ -60,6 +63,9 @@ protected:
         directory.write("Features/Spring.xml", R"(<feature category="None">
 	<areas><area affects="Tile" radius="1" excludeRadius="0"><modifiers><modifier><conditions><tile><noUnit/></tile></conditions><effects><food mul="0.5"/></effects></modifier></modifiers></area></areas>
 </feature>)");
+        directory.write("Features/Temple.xml", R"(<feature category="None">
+	<modifiers><modifier><conditions><player><faction name="Testers"/></player></conditions><effects><buildingSlots add="-2"/></effects></modifier></modifiers>
+</feature>)");
         directory.write("Features/Orchard.xml", R"(<feature category="None">
 	<areas><area affects="Tile" radius="1" excludeRadius="0"><modifiers><modifier><effects><food mul="0.5"/></effects></modifier></modifiers></area></areas>
 </feature>)");
@@ -68,13 +74,21 @@ protected:
 
     World& getWorld() const { return world->get(); }
 
+    // A unit steps from its tile to another as a move leaves them.
+    void step(Unit& unit, int column, int row) const
+    {
+        unit.getTile().setUnit(nullptr);
+        unit.setTile(&map.tile(column, row));
+        map.tile(column, row).setUnit(&unit);
+    }
+
     void addTrait(Tile& tile) const
     {
         tile.getTraits().add(std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Mire"), nullptr));
     }
 
     // Every tile's city-site score for the player, once read off the tiles and once with the
-    // map's facts (and their kept yields) as the computer players' passes score.
+    // map's facts (and their kept folds) as the computer players' passes score.
     std::vector<std::pair<double, double>> scores(Player& player, const CitySiteSurvey::MapFacts& facts) const
     {
         std::vector<double> yields(getWorld().getTileManager().getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
@@ -108,15 +122,15 @@ TEST_F(TileYieldTermsTest, SharedTermsWeighToEachPlayersOwnYieldsAndOnlyFoldsTha
         {5, 5, true, "a deposit"},
         {6, 6, true, "beside an orchard, whose area asks nothing"},
         {7, 4, true, "wire weed"},
-        {9, 4, false, "a shrine asks whether a unit stands there"},
+        {10, 5, false, "a shrine asks whether a unit stands there"},
         {10, 8, false, "beside a spring, whose area asks the same"},
         {3, 9, false, "a trait, whose activity asks about players"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(TileYieldTerms::isShared(map.tile(entry.column, entry.row)), entry.shared) << entry.why;
     }
-    map.addFeature(9, 4, "Deposit");
-    EXPECT_TRUE(TileYieldTerms::isShared(map.tile(9, 4))) << "a deposit alone gives a tile's yields";
+    map.addFeature(10, 5, "Deposit");
+    EXPECT_TRUE(TileYieldTerms::isShared(map.tile(10, 5))) << "a deposit alone gives a tile's yields";
 
     // Weighed for factions that use different kinds, the shared terms give each tile's yield to
     // the bit.
@@ -130,14 +144,15 @@ TEST_F(TileYieldTermsTest, SharedTermsWeighToEachPlayersOwnYieldsAndOnlyFoldsTha
         const bool deposit = tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr;
         const bool wireWeed = tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
         for (const Player* player : {testers, growers}) {
-            EXPECT_EQ(terms.getYield(*player, deposit, wireWeed), tile.getResourceYield(*player)) << tile.getCoordinatesText();
+            EXPECT_EQ(terms.getYield(TileYieldTerms::getWeighing(*player), deposit, wireWeed), tile.getResourceYield(*player)) << tile.getCoordinatesText();
         }
     });
     EXPECT_GT(shared, 100u);
 }
 
-TEST_F(TileYieldTermsTest, KeptYieldsFollowEveryChangeOfTheMapBetweenReads)
+TEST_F(TileYieldTermsTest, KeptFoldsFollowEveryChangeOfTheMapBetweenReads)
 {
+    Unit* walker = &map.addUnit(3, 9, *testers, "Trooper");
     map.finish();
     CitySiteSurvey::MapFacts facts;
     Feature* orchard = nullptr;
@@ -147,13 +162,14 @@ TEST_F(TileYieldTermsTest, KeptYieldsFollowEveryChangeOfTheMapBetweenReads)
     } changes[] = {
         {"the first read", [] {}},
         {"an orchard beside a site", [&] { orchard = &map.addFeature(4, 6, "Orchard"); }},
-        {"a unit on the shrine and beside the spring", [&] {
-             map.addUnit(9, 4, *testers, "Trooper");
-             map.addUnit(11, 7, *growers, "Trooper");
+        {"a unit onto the shrine and beside the spring", [&] {
+             step(*walker, 10, 5);
+             step(map.addUnit(3, 3, *growers, "Trooper"), 11, 7);
          }},
         {"a deposit gone", [&] { getWorld().getFeatureManager().take(map.tile(10, 6).getFeatureByCategory(FeatureCategory::Resource)->getID()); }},
         {"the orchard turned to a deposit", [&] { orchard->setType(&getWorld().getFeatureTypeManager().get("Deposit"), nullptr); }},
         {"a trait on a tile", [&] { addTrait(map.tile(6, 4)); }},
+        {"a site's ground gone", [&] { getWorld().getFeatureManager().take(map.tile(5, 6).getFeatureByCategory(FeatureCategory::Ground)->getID()); }},
     };
     for (const auto& step : changes) {
         step.apply();
