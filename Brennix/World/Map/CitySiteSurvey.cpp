@@ -72,6 +72,7 @@ void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
                 kept.yields = kept.yieldsShared ? TileYieldTerms(tile) : TileYieldTerms();
                 kept.slotsShared = keeps && tile.isFoldShared(GenericAttribute<attribute::BuildingSlots>());
                 kept.slots = kept.slotsShared ? tile.getBuildingSlots(nullptr) : 0;
+                kept.ring = kept.stamp != 0 ? readRing(tile) : Ring();
             }
         }
         levels[id] = tile.getLevel();
@@ -183,6 +184,10 @@ const CitySiteSurvey::Ring& CitySiteSurvey::getRing(const Tile& tile, Ring& buff
 {
     if (!rings.empty()) {
         return rings[tile.getID()];
+    }
+    const std::uint32_t id = tile.getID();
+    if (map != nullptr && id < map->folds.size() && map->folds[id].stamp != 0 && &getTile(id) == &tile) {
+        return map->folds[id].ring;
     }
     buffer = readRing(tile);
     return buffer;

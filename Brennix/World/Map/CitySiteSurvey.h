@@ -33,6 +33,16 @@ class TileManager;
 //
 // Holds pointers into the map: a survey lives within one pass over an unchanging map.
 class CitySiteSurvey {
+private:
+    // The tiles within two steps of a tile, by id, the direct neighbours first: a hex map has
+    // at most 6 and 12.
+    static constexpr std::size_t ringCapacity = 18;
+    struct Ring {
+        std::array<std::uint32_t, ringCapacity> ids{};
+        std::uint8_t adjacent = 0;
+        std::uint8_t size = 0;
+    };
+
 public:
     // What a survey asks of the tiles that is the same for every player (height, deposit, wire
     // weed, the cities near), learnt once for the surveys of many players over a map that does
@@ -52,13 +62,17 @@ public:
         // the folds of each high tile that read only what the stamp follows (Tile::isFoldShared),
         // under the stamp they were folded at, so that only the tiles stamped since are folded
         // again. Every survey over these facts weighs the yield terms for its player and reads
-        // the building slots instead of walking the tile's modifiers once per player and pass.
+        // the building slots and the ring instead of walking the tile's modifiers and neighbours
+        // once per player and pass.
         struct KeptFolds {
             std::uint64_t stamp = 0;
             bool yieldsShared = false;
             bool slotsShared = false;
             std::uint32_t slots = 0;
             TileYieldTerms yields;
+            // The tiles within two steps, which only a new linking of the map (that stamps every
+            // tile anew) changes.
+            Ring ring;
         };
         std::vector<KeptFolds> folds;
     };
@@ -98,15 +112,6 @@ private:
         centreWithinFour = 64,
     };
     enum class GroundRule : std::uint8_t { tomb, gate, rough };
-    // The tiles within two steps of a tile, by id, the direct neighbours first: a hex map has
-    // at most 6 and 12.
-    static constexpr std::size_t ringCapacity = 18;
-    struct Ring {
-        std::array<std::uint32_t, ringCapacity> ids{};
-        std::uint8_t adjacent = 0;
-        std::uint8_t size = 0;
-    };
-
     static Ring readRing(const Tile& tile);
     // The tile's own facts, without the marks of cities near it.
     std::uint8_t readFacts(const Tile& tile) const;
