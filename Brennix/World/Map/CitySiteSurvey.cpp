@@ -1,8 +1,7 @@
 #include "Brennix/World/Map/CitySiteSurvey.h"
 
-#include "Brennix/World/Type/Attribute/GenericAttribute.h"
-
 #include "Brennix/Constants.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Type/CityReadings.h"
 #include "Brennix/World/Type/Faction/Faction.h"

@@ -3,6 +3,7 @@
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/Attribute/AttributeKind.h"
 #include "Brennix/World/Type/Attribute/AttributeSet.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 
@@ -18,8 +19,6 @@ constexpr std::array<AttributeKind, TileYieldTerms::kindCount> yieldKinds{
 };
 
 } // namespace
-
-const std::array<AttributeKind, TileYieldTerms::kindCount>& TileYieldTerms::getKinds() { return yieldKinds; }
 
 bool TileYieldTerms::isShared(const Tile& tile)
 {

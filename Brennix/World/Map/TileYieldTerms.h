@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Brennix/World/Type/Attribute/AttributeKind.h"
-
 #include <array>
 #include <cstddef>
 
@@ -17,10 +15,9 @@ class Tile;
 // surveys keep them from pass to pass and weigh them for each player, to the same bits.
 class TileYieldTerms {
 public:
+    // Energy, food, influence, loyalty, ore, production, requisitions and research: the kinds in
+    // the order a yield adds them, and the places of the masks below.
     static constexpr std::size_t kindCount = 8;
-
-    // The kinds in the order a yield adds them.
-    static const std::array<AttributeKind, kindCount>& getKinds();
 
     // Whether the tile's pass for the yields reads only what its modifier stamp follows
     // (Tile::isFoldShared for every kind of yield).
@@ -31,10 +28,10 @@ public:
     // Folds the tile's pass for every kind at once: each kind's figures are those of a pass for
     // that kind alone.
     explicit TileYieldTerms(const Tile& tile);
-    // With the kinds the mask names (by place in getKinds) folded and the others left at 1.
+    // With the kinds the mask names (by place) folded and the others left at 1.
     TileYieldTerms(const Tile& tile, unsigned mask);
 
-    // What a player makes of the terms: the kinds its faction uses (a mask by place in getKinds)
+    // What a player makes of the terms: the kinds its faction uses (a mask by place)
     // and the weight its strategy gives each (production half).
     struct Weighing {
         unsigned used = 0;
@@ -46,8 +43,6 @@ public:
     // the player who weighs so: each kind used weighed and doubled on a deposit, averaged, and
     // halved on wire weed. 0 when the faction uses none.
     double getYield(const Weighing& weighing, bool deposit, bool wireWeed) const;
-
-    double getMultiplier(std::size_t place) const { return multipliers[place]; }
 
 private:
     std::array<double, kindCount> multipliers;
