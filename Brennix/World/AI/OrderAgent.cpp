@@ -405,7 +405,7 @@ namespace {
 // other candidate.
 TileData* findDestinationRecord(const OrderAgent::Candidate& candidate, Actor& actor)
 {
-    if (candidate.target == nullptr || !candidate.action->isMovementOrder() || dynamic_cast<Unit*>(&actor) == nullptr) {
+    if (candidate.target == nullptr || !candidate.action->isMovementOrder() || actor.asUnit() == nullptr) {
         return nullptr;
     }
     PlayerStrategy& strategy = actor.getPlayer().getStrategy();

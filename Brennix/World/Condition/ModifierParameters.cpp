@@ -25,7 +25,7 @@ ModifierParameters::ModifierParameters(const action::Action& action) : t(getRank
     if (Actor* actor = findActionActor(action)) {
         sourcePlayer = actor->findPlayer();
         // A unit's order has the unit as its source as well.
-        sourceUnit = dynamic_cast<Unit*>(actor);
+        sourceUnit = actor->asUnit();
     }
 }
 

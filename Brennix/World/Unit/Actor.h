@@ -20,6 +20,7 @@ class ModifierParameters;
 class Payable;
 class Player;
 class Tile;
+class Unit;
 class Upgrade;
 namespace action {
 class Action;
@@ -48,6 +49,11 @@ public:
     Player* findOwner() const { return owner; }
     Player& getPlayer() const;
     Player* findPlayer() const { return player; }
+    // The actor as a unit; null for every other kind. The computer players ask it of every
+    // candidate order they score, and a cast across the actor's several bases costs more there
+    // than the rest of the question.
+    virtual Unit* asUnit() { return nullptr; }
+    virtual const Unit* asUnit() const { return nullptr; }
 
     // Stores the type only.
     void setType(const ActorType* next) { type = next; }

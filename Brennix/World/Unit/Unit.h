@@ -58,6 +58,8 @@ public:
     ~Unit() override;
 
     Actor& getHoldingActor() override { return *this; }
+    Unit* asUnit() override { return this; }
+    const Unit* asUnit() const override { return this; }
 
     // Sends UnitUpdatedMessage when the unit manager holds this very unit under its id; a copy
     // keeps its flag.

@@ -48,11 +48,15 @@ void UnitAction::deserializeNode(const Node& node)
     }
 }
 
-Unit* UnitAction::findUnit() const { return dynamic_cast<Unit*>(findActor()); }
+Unit* UnitAction::findUnit() const
+{
+    Actor* actor = findActor();
+    return actor != nullptr ? actor->asUnit() : nullptr;
+}
 
 Unit& UnitAction::getUnit() const
 {
-    Unit* unit = dynamic_cast<Unit*>(&getActor());
+    Unit* unit = getActor().asUnit();
     FERUN_ASSERT(unit);
     return *unit;
 }
