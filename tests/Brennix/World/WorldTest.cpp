@@ -490,7 +490,7 @@ TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
     struct Case {
         std::vector<std::pair<std::string, std::string>> files;
         std::string name;
-        std::string refusal;
+        std::string refusal = {};
     };
     const std::string upgradeHead = "<upgrade position=\"1\" reportSound=\"Interface/ResearchComplete\"><requiredUpgrades>";
     const std::string upgradeTail = "</requiredUpgrades></upgrade>";

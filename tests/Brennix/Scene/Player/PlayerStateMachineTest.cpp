@@ -200,7 +200,7 @@ TEST_F(PlayerStateMachines, EveryHandlerQueuesItsStateWithItsBlueprints)
         EXPECT_EQ(shown, entry.blueprints);
     }
     // The abilities without a visual of their own, and the unit's actions, queue nothing.
-    for (const string& key : {"genericPlayerAbility", "skip", "teleport"}) {
+    for (const string key : {"genericPlayerAbility", "skip", "teleport"}) {
         SCOPED_TRACE(key);
         machine().reset();
         givePlayer("<" + key + "/>").accept(machine());

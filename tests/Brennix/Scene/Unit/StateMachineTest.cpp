@@ -107,8 +107,8 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
         vector<string> states;
         // What the last state shows: a cast's effect, emitter and secondary pair, a shout's or a
         // speed trail's blueprint; a cast's sounds for friend and foe.
-        vector<string> blueprints;
-        vector<string> sounds;
+        vector<string> blueprints = {};
+        vector<string> sounds = {};
     };
     // A cast turns first only where the player picks the target.
     const auto cast = [](const string& key, bool selectable, const string& effect, const string& emitter) {
