@@ -29,7 +29,12 @@ void StrategyAgent::gather()
     readRanges.resize(players.size());
     threats.reset(getWorld().getTileManager());
     strengths.reset(getWorld().getUnitManager());
-    siteFacts.read(getWorld().getTileManager());
+    const TileManager& tiles = getWorld().getTileManager();
+    factParts = (tiles.getAllocatedSize() + factSlotsPerPart - 1) / factSlotsPerPart;
+    siteFacts.prepare(tiles, factParts);
+    nextFactPart.store(0, std::memory_order_relaxed);
+    factPartsRead.store(0, std::memory_order_relaxed);
+    factsRead.store(factParts == 0, std::memory_order_relaxed);
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
@@ -239,6 +244,7 @@ void StrategyAgent::process(unsigned thread)
     if (work == nullptr) {
         return;
     }
+    readSiteFacts(keepFailure);
     const UnitStrengths::Scope strengthsRead(strengths);
     const std::size_t players = getPlayers().size();
     for (;;) {
@@ -282,6 +288,34 @@ void StrategyAgent::process(unsigned thread)
     if (failure != nullptr) {
         std::rethrow_exception(failure);
     }
+}
+
+void StrategyAgent::readSiteFacts(const std::function<void()>& keepFailure)
+{
+    const TileManager& tiles = getWorld().getTileManager();
+    for (;;) {
+        const std::size_t part = nextFactPart.fetch_add(1, std::memory_order_relaxed);
+        if (part >= factParts) {
+            break;
+        }
+        // A part that fails counts as read, so that nobody waits for it; the pass then fails.
+        try {
+            siteFacts.readSlots(tiles, part * factSlotsPerPart, (part + 1) * factSlotsPerPart, part);
+        } catch (...) {
+            keepFailure();
+        }
+        // Whoever reads the last part sees every other's, and marks the cities.
+        if (factPartsRead.fetch_add(1, std::memory_order_acq_rel) + 1 == factParts) {
+            try {
+                siteFacts.markCities(tiles);
+            } catch (...) {
+                keepFailure();
+            }
+            factsRead.store(true, std::memory_order_release);
+            factsRead.notify_all();
+        }
+    }
+    factsRead.wait(false, std::memory_order_acquire);
 }
 
 void StrategyAgent::announceProgress()

@@ -135,12 +135,21 @@ private:
     void keepRooms();
     // A player is set up, or a range of its records is set: wakes the workers waiting for either.
     void announceProgress();
+    // Reads the map's facts with the other workers, a part of the tile slots at a time, and
+    // returns once every part is read and the cities' marks are made.
+    void readSiteFacts(const std::function<void()>& keepFailure);
 
     std::size_t rangeSize = 256;
     // What the units threaten, shared by every player's pass.
     ThreatSources threats;
-    // What the city sites ask of the map, learnt once in gathering for every player's pass.
+    // What the city sites ask of the map, learnt once a pass for every player's pass: by all the
+    // workers before any player is set up (gathering, on one worker, would hold up the others).
     CitySiteSurvey::MapFacts siteFacts;
+    static constexpr std::size_t factSlotsPerPart = 256;
+    std::size_t factParts = 0;
+    std::atomic<std::size_t> nextFactPart{0};
+    std::atomic<std::size_t> factPartsRead{0};
+    std::atomic<bool> factsRead{false};
     // The units' strengths, shared by every player's pass.
     UnitStrengths strengths;
     std::vector<TileRecordPass> passes;

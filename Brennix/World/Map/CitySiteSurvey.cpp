@@ -43,54 +43,105 @@ CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields, cons
 
 void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
 {
+    prepare(tiles, 1);
+    readSlots(tiles, 0, tiles.getAllocatedSize(), 0);
+    markCities(tiles);
+}
+
+void CitySiteSurvey::MapFacts::prepare(const TileManager& tiles, std::size_t parts)
+{
     const std::size_t slots = tiles.getAllocatedSize();
     facts.assign(slots, 0);
     levels.assign(slots, 0);
     explorable.assign(slots, 0);
-    // The cities' marks as a survey of the map makes them (see there).
-    const auto mark = [this](const std::vector<Tile*>& around, Fact fact) {
-        for (const Tile* tile : around) {
-            facts[tile->getID()] |= fact;
-        }
-    };
     // A map that does not keep a stamp for every slot keeps no folds.
-    const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
-    if (stamps.size() == slots) {
+    if (tiles.getModifierStamps().size() == slots) {
         folds.resize(slots);
     } else {
         folds.clear();
     }
-    tiles.forEach([&](const Tile& tile) {
-        const std::uint32_t id = tile.getID();
-        if (!folds.empty()) {
-            KeptFolds& kept = folds[id];
-            if (kept.stamp != stamps[id] || tiles.find(id) != &tile) {
-                kept.stamp = tiles.find(id) == &tile ? stamps[id] : 0;
-                const bool keeps = kept.stamp != 0 && tile.getLevel() >= 2;
-                kept.yieldsShared = keeps && TileYieldTerms::isShared(tile);
-                kept.yields = kept.yieldsShared ? TileYieldTerms(tile) : TileYieldTerms();
-                kept.slotsShared = keeps && tile.isFoldShared(GenericAttribute<attribute::BuildingSlots>());
-                kept.slots = kept.slotsShared ? tile.getBuildingSlots(nullptr) : 0;
-                kept.ring = kept.stamp != 0 ? readRing(tile) : Ring();
+    cityTiles.resize(std::max<std::size_t>(1, parts));
+    strays.resize(cityTiles.size());
+    for (std::size_t part = 0; part < cityTiles.size(); ++part) {
+        cityTiles[part].clear();
+        strays[part].clear();
+    }
+}
+
+void CitySiteSurvey::MapFacts::readSlots(const TileManager& tiles, std::size_t first, std::size_t last, std::size_t part)
+{
+    FERUN_ASSERT(part < cityTiles.size());
+    last = std::min(last, tiles.getAllocatedSize());
+    for (std::size_t slot = first; slot < last; ++slot) {
+        const Tile* tile = tiles.find(static_cast<std::uint32_t>(slot));
+        if (tile == nullptr) {
+            continue;
+        }
+        if (tile->getID() != slot) {
+            // Its entries may lie in another part's slots.
+            strays[part].push_back(tile);
+            continue;
+        }
+        readTile(tiles, *tile, cityTiles[part]);
+    }
+}
+
+void CitySiteSurvey::MapFacts::readTile(const TileManager& tiles, const Tile& tile, std::vector<const Tile*>& cities)
+{
+    const std::uint32_t id = tile.getID();
+    if (!folds.empty()) {
+        const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
+        KeptFolds& kept = folds[id];
+        if (kept.stamp != stamps[id] || tiles.find(id) != &tile) {
+            kept.stamp = tiles.find(id) == &tile ? stamps[id] : 0;
+            const bool keeps = kept.stamp != 0 && tile.getLevel() >= 2;
+            kept.yieldsShared = keeps && TileYieldTerms::isShared(tile);
+            kept.yields = kept.yieldsShared ? TileYieldTerms(tile) : TileYieldTerms();
+            kept.slotsShared = keeps && tile.isFoldShared(GenericAttribute<attribute::BuildingSlots>());
+            kept.slots = kept.slotsShared ? tile.getBuildingSlots(nullptr) : 0;
+            kept.ring = kept.stamp != 0 ? readRing(tile) : Ring();
+        }
+    }
+    levels[id] = tile.getLevel();
+    explorable[id] = tile.getLevel() >= 2 && tile.isExplorable() ? 1 : 0;
+    std::uint8_t own = tile.getLevel() >= 2 ? high : 0;
+    if (tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
+        own |= deposit;
+    }
+    if (tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        own |= wireWeed;
+    }
+    facts[id] |= own;
+    if (tile.getCity() != nullptr && !tile.isOnMapEdge()) {
+        cities.push_back(&tile);
+    }
+}
+
+void CitySiteSurvey::MapFacts::mark(const std::vector<Tile*>& around, std::uint8_t fact)
+{
+    for (const Tile* tile : around) {
+        facts[tile->getID()] |= fact;
+    }
+}
+
+void CitySiteSurvey::MapFacts::markCities(const TileManager& tiles)
+{
+    for (std::vector<const Tile*>& found : strays) {
+        for (const Tile* tile : found) {
+            readTile(tiles, *tile, cityTiles.front());
+        }
+        found.clear();
+    }
+    // The cities' marks as a survey of the map makes them (see there).
+    for (std::vector<const Tile*>& found : cityTiles) {
+        for (const Tile* tile : found) {
+            mark(tile->getNeighborsInRangeCached(2), cityWithinTwo);
+            if (findCityTile(*tile->getCity()) == tile) {
+                mark(tile->getNeighborsInRangeCached(4), centreWithinFour);
             }
         }
-        levels[id] = tile.getLevel();
-        explorable[id] = tile.getLevel() >= 2 && tile.isExplorable() ? 1 : 0;
-        std::uint8_t own = tile.getLevel() >= 2 ? high : 0;
-        if (tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
-            own |= deposit;
-        }
-        if (tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
-            own |= wireWeed;
-        }
-        facts[id] |= own;
-        if (const City* city = tile.getCity(); city != nullptr && !tile.isOnMapEdge()) {
-            mark(tile.getNeighborsInRangeCached(2), cityWithinTwo);
-            if (findCityTile(*city) == &tile) {
-                mark(tile.getNeighborsInRangeCached(4), centreWithinFour);
-            }
-        }
-    });
+        found.clear();
+    }
 }
 
 CitySiteSurvey::CitySiteSurvey(Player& player, const TileManager& map, ferun::core::ThreadPool& workers)

@@ -51,6 +51,13 @@ public:
     struct MapFacts {
         // Learns every tile's facts anew.
         void read(const TileManager& tiles);
+        // The same in steps, for the threads of a pass: prepare on one thread, then readSlots
+        // over the slots [first, last) of each part, on any threads (each part on one; what it
+        // writes belongs to its own slots and part), then markCities on one thread once every
+        // slot is read. The parts are numbered below the count given to prepare.
+        void prepare(const TileManager& tiles, std::size_t parts);
+        void readSlots(const TileManager& tiles, std::size_t first, std::size_t last, std::size_t part);
+        void markCities(const TileManager& tiles);
 
         // By tile id.
         std::vector<std::uint8_t> facts;
@@ -75,6 +82,16 @@ public:
             Ring ring;
         };
         std::vector<KeptFolds> folds;
+
+    private:
+        // The tile in its own slot; its cities' marks are left to markCities.
+        void readTile(const TileManager& tiles, const Tile& tile, std::vector<const Tile*>& cities);
+        void mark(const std::vector<Tile*>& around, std::uint8_t fact);
+
+        // By part: the tiles off the map's edge with a city, and the tiles found in a slot
+        // other than their own id's, read whole by markCities.
+        std::vector<std::vector<const Tile*>> cityTiles;
+        std::vector<std::vector<const Tile*>> strays;
     };
 
     // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each

@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -767,6 +768,9 @@ TEST_F(SettlingActionsTest, TheMapsSurveyScoresEverySiteAsScoringItAloneDoes)
         player->getStrategy().setWeight(weight, 1.0);
     }
     auto& deploy = own<DeployCity>(*player, "<deployCity/>");
+    // Read by the computer players' workers together, in parts: kept from step to step, as a
+    // pass's are.
+    CitySiteSurvey::MapFacts inParts;
     for (const std::string step : {"open ground", "cities", "a third unexplored"}) {
         if (step == "cities") {
             cityAt(*player, 12, 4);
@@ -789,6 +793,30 @@ TEST_F(SettlingActionsTest, TheMapsSurveyScoresEverySiteAsScoringItAloneDoes)
         CitySiteSurvey withFacts(*player, nullptr, &facts);
         getWorld().getTileManager().forEach([&](Tile& site) {
             EXPECT_EQ(withFacts.score(site), site.getCitySiteScore(*player)) << step << ", tile " << site.getID();
+        });
+        // The same facts when two threads read the parts, the last first, and the cities are
+        // marked after.
+        const TileManager& tiles = getWorld().getTileManager();
+        constexpr std::size_t partSlots = 7;
+        const std::size_t parts = (tiles.getAllocatedSize() + partSlots - 1) / partSlots;
+        inParts.prepare(tiles, parts);
+        const auto readEvery = [&](std::size_t odd) {
+            for (std::size_t part = parts; part-- > 0;) {
+                if (part % 2 == odd) {
+                    inParts.readSlots(tiles, part * partSlots, (part + 1) * partSlots, part);
+                }
+            }
+        };
+        std::thread other(readEvery, 1);
+        readEvery(0);
+        other.join();
+        inParts.markCities(tiles);
+        EXPECT_EQ(inParts.facts, facts.facts) << step;
+        EXPECT_EQ(inParts.levels, facts.levels) << step;
+        EXPECT_EQ(inParts.explorable, facts.explorable) << step;
+        CitySiteSurvey withParts(*player, nullptr, &inParts);
+        getWorld().getTileManager().forEach([&](Tile& site) {
+            EXPECT_EQ(withParts.score(site), site.getCitySiteScore(*player)) << step << ", tile " << site.getID();
         });
     }
 }
