@@ -84,7 +84,8 @@ public:
         std::vector<KeptFolds> folds;
 
     private:
-        // The tile in its own slot; its cities' marks are left to markCities.
+        // One tile's own facts and kept folds, under its id; a tile with a city is listed for
+        // markCities, which makes the marks around it.
         void readTile(const TileManager& tiles, const Tile& tile, std::vector<const Tile*>& cities);
         void mark(const std::vector<Tile*>& around, std::uint8_t fact);
 
