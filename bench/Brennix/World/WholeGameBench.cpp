@@ -54,6 +54,7 @@ using ferun::bench::withLocale;
 
 constexpr std::uint32_t wholeGameSeats = 8;
 constexpr std::uint32_t wholeGameMiddleSize = 1;
+constexpr std::uint32_t wholeGameLargeSize = 2;
 // The figures at a stage sum the turns from nine before it to it: a single turn's
 // thinking varies with the fights of that turn.
 constexpr std::uint32_t stageTurnsBefore = 9;
@@ -367,8 +368,9 @@ BENCHMARK(WholeGameOnOneAndFourWorkers)->Args({1, 300})->Args({2, 300})->Iterati
 // (each playable faction in turn) on the map size, played to the winner or the last turn. Two
 // builds that play the same games print the same lines, which is how a change meant to keep
 // every decision of the computer players is checked: three seats on the smallest map (seeds 1
-// to 3) and on the next (seeds 4 to 6), on one worker and on three, and the long game's eight
-// seats on the middle map for 300 turns.
+// to 3) and on the next (seeds 4 to 6), on one worker and on three, the long game's eight seats
+// on the middle map for 300 turns, and eight seats on the large map, the size offered for eight
+// players, for 150 turns on one worker and on three.
 void WholeGameChecksums(benchmark::State& state)
 {
     const auto seed = static_cast<std::uint32_t>(state.range(0));
@@ -399,6 +401,7 @@ BENCHMARK(WholeGameChecksums)
     ->ArgsProduct({{1, 2, 3}, {0}, {3}, {1, 3}, {150}})
     ->ArgsProduct({{4, 5, 6}, {1}, {3}, {1, 3}, {150}})
     ->Args({1, wholeGameMiddleSize, wholeGameSeats, 1, 300})
+    ->ArgsProduct({{11}, {wholeGameLargeSize}, {wholeGameSeats}, {1, 3}, {150}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
