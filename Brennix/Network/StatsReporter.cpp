@@ -1,5 +1,6 @@
 #include "Brennix/Network/StatsReporter.h"
 
+#include "Brennix/World/City/Building.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Notification/Notification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -442,7 +443,8 @@ StatsReporter::Snapshot StatsReporter::takeGameSnapshot(const std::string& colle
         state.wonQuest = player->isWon() && player->isWonByQuest();
         if (withStatistics && !player->isSpectator()) {
             const world::Statistics& statistics = player->getStatistics();
-            PlayerStatistics& copy = state.statistics.emplace();
+            state.statistics = PlayerStatistics{};
+            PlayerStatistics& copy = *state.statistics;
             copy.economy = last(statistics.getEconomy());
             copy.military = last(statistics.getMilitary());
             copy.research = last(statistics.getResearch());

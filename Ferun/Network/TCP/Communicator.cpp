@@ -172,7 +172,7 @@ void Communicator::enqueue(Packet packet)
     // The queue has a lock of its own: the game queues packets while the I/O threads hold the
     // communicator's lock for whole reads.
     std::lock_guard<std::mutex> queueLock(queueMutex);
-    queuedPackets.emplace_back(std::move(packet), nullptr);
+    queuedPackets.push_back(Queued{std::move(packet), nullptr});
 }
 
 void Communicator::enqueue(Lock&, Packet packet) { enqueue(std::move(packet)); }
