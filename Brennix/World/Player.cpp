@@ -1035,9 +1035,16 @@ void Player::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        // A faction this machine does not know leaves the player without one. The faction is
-        // taken at once: the resources' record depends on what the faction uses.
+        // Every player of a game has a faction, the neutral player and a spectator included, and
+        // a player without one cannot be set up or played: a faction this machine does not know
+        // (a mod's that is not installed) refuses the record by name. The faction is taken at
+        // once: the research is set up from it and the resources' record depends on what it uses.
         const Faction* nextFaction = factionName.empty() ? nullptr : world.getFactionManager().find(factionName);
+        if (nextFaction == nullptr) {
+            FERUN_THROW(factionName.empty() ? "Player \"" + nextName + "\" has no faction."
+                                            : "Player \"" + nextName + "\" has the faction \"" + factionName +
+                                                  "\", which is not installed.");
+        }
         faction = nextFaction;
         resources->deserialize(packet);
         getUpgrades().deserialize(packet);

@@ -29,6 +29,8 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Effect/WinEffect.h"
+#include "Brennix/World/Type/Faction/Faction.h"
+#include "Support/ExceptionChain.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +340,43 @@ TEST_F(PlayerTest, TheDisplayColourIsLightEnoughAndOpaqueAlsoWhenRead)
         read.deserialize(packet);
         ASSERT_TRUE(packet.isValid()) << label;
         expectShown(read, test.shown, label + " read");
+    }
+}
+
+// A save or a host's lobby may name a faction this game lacks (a mod's that is not installed):
+// the player could be neither set up nor played, so the record is refused, naming the faction.
+TEST_F(PlayerTest, APlayerWhoseFactionThisGameLacksIsRefusedByName)
+{
+    Player& player = addPlayer("Ada", 0, 0);
+    map.finish();
+    // A faction's file beside the data the world was loaded from, so no registry holds it.
+    data.write("Stray/Wanderers.xml", "<faction/>");
+    const Faction stray(getWorld(), "Wanderers", data.getPath() / "World" / "Stray" / "Wanderers.xml");
+    struct Case {
+        const Faction* faction;
+        std::string error;
+    };
+    const Case cases[] = {
+        {&player.getFaction(), ""},
+        {&stray, "Player \"Ada\" has the faction \"Wanderers\", which is not installed."},
+        {nullptr, "Player \"Ada\" has no faction."},
+    };
+    const Faction* own = &player.getFaction();
+    for (const Case& test : cases) {
+        player.setFaction(test.faction);
+        ferun::core::Packet packet;
+        getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+        player.serialize(packet);
+        player.setFaction(own);
+        Player read(getWorld());
+        const std::string message = ferun::test::messageOf([&] { read.deserialize(packet); });
+        if (test.error.empty()) {
+            EXPECT_EQ(message, "(no exception)");
+            EXPECT_TRUE(packet.isValid());
+            EXPECT_EQ(&read.getFaction(), own);
+        } else {
+            EXPECT_TRUE(ferun::test::endsWith(message, test.error)) << message;
+        }
     }
 }
 
