@@ -46,14 +46,12 @@
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileListener.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/CityGrownNotification.h"
@@ -472,9 +470,6 @@ bool Client::dispatchFromHost(ferun::network::Packet& packet)
     case MessageID::worldProcessingStarted:
         apply<w::WorldProcessingStartedMessage>(packet, world);
         return true;
-    case MessageID::boneharrowerUpdated:
-        applyBoneharrowerUpdated(packet);
-        return true;
 
     // Notifications.
     case MessageID::cityGrownNotification:
@@ -666,20 +661,6 @@ void Client::applyUnitPlayerUpdated(ferun::network::Packet& packet)
         return;
     }
     world.getUnitManager().getListeners().send(world::UnitPlayerUpdatedMessage(*unit, world, previous));
-}
-
-void Client::applyBoneharrowerUpdated(ferun::network::Packet& packet)
-{
-    world::Boneharrower* event = world.getEvents().getBoneharrower();
-    if (event == nullptr) {
-        packet.invalidate("Corrupt message: the game has no wandering unit's event.");
-        return;
-    }
-    world::BoneharrowerUpdatedMessage message(*event);
-    message.deserialize(packet);
-    if (packet.isValid()) {
-        event->getListeners().send(message);
-    }
 }
 
 void Client::applyUnitTraitAdded(ferun::network::Packet& packet)

@@ -157,8 +157,6 @@ private:
     void applySession(ferun::network::Packet& packet, std::int32_t connectionID);
     void applyUnitPlayerUpdated(ferun::network::Packet& packet);
     void applyUnitTraitAdded(ferun::network::Packet& packet);
-    // Sets the replica's event to the host's state and republishes the update on its list.
-    void applyBoneharrowerUpdated(ferun::network::Packet& packet);
     // Serializes the message and queues it for the connection.
     template <typename M>
     void forward(std::uint16_t messageID, const M& message, std::int32_t connectionID);

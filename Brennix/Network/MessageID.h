@@ -144,8 +144,7 @@ struct MessageID {
     static constexpr std::uint16_t worldParametersUpdated = 153;
     static constexpr std::uint16_t worldProcessingComplete = 154;
     static constexpr std::uint16_t worldProcessingStarted = 155;
-    static constexpr std::uint16_t boneharrowerUpdated = 156;
-    static constexpr std::uint16_t last = 156;
+    static constexpr std::uint16_t last = 155;
 
     static_assert(accept == ferun::network::MessageID::firstGame);
 };

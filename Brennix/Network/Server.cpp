@@ -44,12 +44,10 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Message/Boneharrower.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/CityGrownNotification.h"
 #include "Brennix/World/Notification/FeatureExploredNotification.h"
@@ -369,10 +367,6 @@ void Server::addToListeners()
     world.getTraitManager().getListeners().add(static_cast<world::TraitListener&>(*this));
     world.getUnitManager().getListeners().add(static_cast<world::UnitListener&>(*this));
     world.getWeaponManager().getListeners().add(static_cast<world::WeaponListener&>(*this));
-    // A new or loaded world brings an event of its own, and this runs again for it.
-    if (world::Boneharrower* event = world.getEvents().getBoneharrower()) {
-        event->getListeners().add(static_cast<world::BoneharrowerListener&>(*this));
-    }
 }
 
 void Server::removeFromListeners()
@@ -390,9 +384,6 @@ void Server::removeFromListeners()
     world.getTraitManager().getListeners().remove(static_cast<world::TraitListener&>(*this));
     world.getUnitManager().getListeners().remove(static_cast<world::UnitListener&>(*this));
     world.getWeaponManager().getListeners().remove(static_cast<world::WeaponListener&>(*this));
-    if (world::Boneharrower* event = world.getEvents().getBoneharrower()) {
-        event->getListeners().remove(static_cast<world::BoneharrowerListener&>(*this));
-    }
 }
 
 std::int32_t Server::getConnectionID(std::uint32_t playerID) const
@@ -1281,11 +1272,6 @@ void Server::onMessage(const world::WorldParametersUpdatedMessage& message)
 {
     forward(MessageID::worldParametersUpdated, message, everyPlayer);
     publishServerInfo();
-}
-
-void Server::onMessage(const world::BoneharrowerUpdatedMessage& message)
-{
-    forward(MessageID::boneharrowerUpdated, message, everyPlayer);
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::CityGrownNotification>& message)

@@ -9,7 +9,6 @@
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
-#include "Brennix/World/Message/BoneharrowerListener.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/Tile.h"
@@ -98,7 +97,6 @@ class Server : public ferun::core::Listenable<brennix::network::CommunicatorList
                public world::UnitListener,
                public world::WeaponListener,
                public world::WorldListener,
-               public world::BoneharrowerListener,
                public ferun::distribution::eos::MatchmakingListener,
                public ferun::distribution::steam::MatchmakingListener,
                public ferun::distribution::eos::UserListener,
@@ -158,7 +156,7 @@ public:
     // the platforms outlive the server.
     void setDistribution(ferun::distribution::Distribution* platforms);
 
-    // Joins and leaves the world's entity lists and its event's (forwarding of single changes).
+    // Joins and leaves the world's entity lists (forwarding of single changes).
     void addToListeners();
     void removeFromListeners();
 
@@ -306,10 +304,6 @@ public:
     void onMessage(const world::PlayerPingUpdatedMessage& message) override;
     void onMessage(const world::PlayerRemovedMessage& message) override;
     void onMessage(const world::PlayerUpdatedMessage& message) override;
-
-    // The replicas never advance the event themselves: each of its updates goes to every client.
-    using world::BoneharrowerListener::onMessage;
-    void onMessage(const world::BoneharrowerUpdatedMessage& message) override;
 
     // -- Platform lobbies: a new lobby takes the game's visibility and record --
 

@@ -1,10 +1,13 @@
 #include "Brennix/Network/WorldChecksum.h"
 
+#include "Brennix/World/Message/Boneharrower.h"
+#include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/MersenneTwister.h"
@@ -25,8 +28,13 @@ class FixedMachineState {
 public:
     explicit FixedMachineState(world::World& world)
         : world(world), controller(world.getControllerID()), lastOrderID(world::Order::getLastID()),
-          pass(world.getSerializer().getPass()), engine(ferun::core::Random::getEngine())
+          pass(world.getSerializer().getPass()), engine(ferun::core::Random::getEngine()),
+          event(world.getEvents().getBoneharrower())
     {
+        if (event != nullptr) {
+            progress = event->getProgress();
+            event->setProgress({});
+        }
         world.setControllerID(0);
         world::Order::setLastID(0);
         ferun::core::Random::getEngine() = ferun::core::MersenneTwister();
@@ -45,6 +53,9 @@ public:
         world.setControllerID(controller);
         world::Order::setLastID(lastOrderID);
         ferun::core::Random::getEngine() = engine;
+        if (event != nullptr) {
+            event->setProgress(progress);
+        }
     }
 
 private:
@@ -55,6 +66,10 @@ private:
     // The host's rules draw from it; a joined machine's replica follows the host's messages.
     ferun::core::MersenneTwister engine;
     std::vector<double> pings;
+    // Only the host's turns move the wandering unit's event; a joined machine keeps it as the
+    // whole world brought it.
+    world::Boneharrower* event;
+    world::Boneharrower::Progress progress;
 };
 
 } // namespace

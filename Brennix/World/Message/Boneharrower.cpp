@@ -210,38 +210,6 @@ bool Boneharrower::checkCountdown(double value, ferun::core::Packet& packet)
     return true;
 }
 
-void Boneharrower::serializeState(ferun::core::Packet& packet) const
-{
-    packet.encode(countdown);
-    packet.encode(state);
-    packet.encodeEntityID(unit);
-}
-
-void Boneharrower::deserializeState(ferun::core::Packet& packet)
-{
-    double readCountdown = 0.0;
-    std::int32_t readState = 0;
-    Unit* readUnit = nullptr;
-    packet.decode(readCountdown);
-    packet.decode(readState);
-    packet.decodeEntity(readUnit, unitManagerOf(getWorld()));
-    if (!packet.isValid() || !checkCountdown(readCountdown, packet)) {
-        return;
-    }
-    if (readState < waiting || readState > ended) {
-        packet.invalidate("Corrupt message: event state " + std::to_string(readState) + ".");
-        return;
-    }
-    if (readUnit != nullptr && (readUnit->findType() == nullptr || readUnit->findType()->getName() != unitTypeName)) {
-        packet.invalidate("Corrupt message: unit " + std::to_string(readUnit->getID()) + " is not the event's.");
-        return;
-    }
-    countdown = readCountdown;
-    state = readState;
-    unit = readUnit;
-    listenToUnits(state == active);
-}
-
 void Boneharrower::listenToUnits(bool listen)
 {
     if (listen == listening) {

@@ -50,11 +50,23 @@ public:
     // of another type ends the event.
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
-    // The whole state in one form, the body of the event's updated message: the pass-1 form, then
-    // the pass-2 one. Reading it sets all three fields or, when a value is out of range or the
-    // unit is not the event's kind, none of them and leaves the packet invalid.
-    void serializeState(ferun::core::Packet& packet) const;
-    void deserializeState(ferun::core::Packet& packet);
+
+    // What only the host's turns move. A joined machine's copy stays as the whole world brought
+    // it: the unit, and the quests its coming starts, reach that machine as changes of their own.
+    struct Progress {
+        double countdown = 0.0;
+        std::int32_t state = waiting;
+        Unit* unit = nullptr;
+    };
+    Progress getProgress() const { return {countdown, state, unit}; }
+    // Sets the three as given, without joining or leaving the unit list: for a look at the
+    // world's bytes with the progress fixed, put back right after.
+    void setProgress(const Progress& next)
+    {
+        countdown = next.countdown;
+        state = next.state;
+        unit = next.unit;
+    }
 
 private:
     // The countdown is a number of turns (the quest objective shows it as a signed 32-bit count):

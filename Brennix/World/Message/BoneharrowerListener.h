@@ -2,17 +2,16 @@
 
 #include "Ferun/Core/Listener.h"
 #include "Ferun/Core/Message.h"
-#include "Ferun/Core/Serializable.h"
 
 namespace brennix::world {
 
 class Boneharrower;
 class BoneharrowerListener;
 
-// About the wandering neutral unit's event. Only the host advances the event, so its updates are
-// what keeps a joined machine's copy of it in step: the host sends them on, the replica reads
-// them into its own event.
-class BoneharrowerMessage : public ferun::core::Message<BoneharrowerListener>, public ferun::core::Serializable {
+// About the wandering neutral unit's event, to the listeners on this machine. Only the host
+// advances the event, and its messages stay there: what players see of it travels as the unit's
+// and the quests' own changes.
+class BoneharrowerMessage : public ferun::core::Message<BoneharrowerListener> {
 public:
     explicit BoneharrowerMessage(Boneharrower& event) : event(event) {}
 
@@ -22,15 +21,10 @@ private:
     Boneharrower& event;
 };
 
-// The event's countdown, state or unit changed. Its body is the event's state
-// (Boneharrower::serializeState); reading one sets the event it names.
+// The event's countdown, state or unit changed.
 class BoneharrowerUpdatedMessage : public BoneharrowerMessage {
 public:
     using BoneharrowerMessage::BoneharrowerMessage;
-
-    void serialize(ferun::core::Packet& packet) const override;
-    void deserialize(ferun::core::Packet& packet) override;
-    using ferun::core::Serializable::deserialize;
 };
 
 // Hears the wandering unit's event (the quest objective that asks for its death).

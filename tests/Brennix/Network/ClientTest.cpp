@@ -76,6 +76,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -1087,80 +1088,48 @@ TEST_F(ClientTest, AResearchQueueNamesOnlyTheSendersOwnTechnologies)
     EXPECT_TRUE(hostPlayer(2).getResearch().getQueue().empty());
 }
 
-// What a replica's wandering-unit event tells its listeners: the countdown of each update.
-class EventRecorder : public world::BoneharrowerListener {
-public:
-    using world::BoneharrowerListener::onMessage;
-    void onMessage(const world::BoneharrowerUpdatedMessage& message) override
-    {
-        countdowns.push_back(message.getEvent().getCountdown());
-    }
-
-    std::vector<double> countdowns;
-};
-
-TEST_F(ClientTest, TheReplicasEventFollowsTheHostsAndRefusesWhatDoesNotFit)
+// The event moves on the host's turns alone. What players see of it reaches a joined machine as
+// changes of their own (the unit it brings, the quests its coming starts); the event's own copy
+// stays as the whole world brought it, and no id past the game's last is a message of the host.
+TEST_F(ClientTest, TheWanderingUnitsEventRunsOnTheHostAndReachesTheReplicaAsItsUnitAndQuests)
 {
-    // A generated map alone has no events: the game's start gives it this one, and the host
-    // follows the lists of its world once it is made.
+    // A generated map alone has no events: the game's start gives it this one.
     host().getWorldParameters().setContentEnabled("Boneharrower", true);
+    host().getWorldParameters().quests = true;
     host().getEvents().initialize();
-    hostMachine.server().addToListeners();
     Joiner& ann = join("Ann", 1);
     world::Boneharrower* hostEvent = host().getEvents().getBoneharrower();
     world::Boneharrower* replicaEvent = ann.world->getEvents().getBoneharrower();
     ASSERT_NE(hostEvent, nullptr);
     ASSERT_NE(replicaEvent, nullptr);
-    EXPECT_EQ(replicaEvent->getCountdown(), hostEvent->getCountdown());
-    EventRecorder heard;
-    replicaEvent->getListeners().add(heard);
+    const double brought = hostEvent->getCountdown();
+    EXPECT_EQ(replicaEvent->getCountdown(), brought);
 
-    // Only the host counts: a turn of waiting, then the turn the unit comes.
-    host().getEvents().processTurn();
-    const double waited = hostEvent->getCountdown();
+    const std::size_t questsBefore = host().getQuestManager().getAll().size();
     hostEvent->setCountdown(1.0);
     host().getEvents().processTurn();
     ASSERT_NE(hostEvent->getUnit(), nullptr);
-    ASSERT_TRUE(runUntil([&] { return heard.countdowns.size() == 2; }));
-    EXPECT_EQ(heard.countdowns, (std::vector<double>{waited, -10.0}));
-    EXPECT_EQ(replicaEvent->getState(), world::Boneharrower::active);
-    ASSERT_NE(replicaEvent->getUnit(), nullptr);
-    EXPECT_EQ(replicaEvent->getUnit()->getID(), hostEvent->getUnit()->getID());
+    const std::uint32_t unitID = hostEvent->getUnit()->getID();
+    // The seats whose faction has the event's quest start it.
+    const std::size_t quests = host().getQuestManager().getAll().size();
+    EXPECT_GT(quests, questsBefore);
+    ASSERT_TRUE(runUntil([&] {
+        return ann.world->getUnitManager().find(unitID) != nullptr && ann.world->getQuestManager().getAll().size() == quests;
+    }));
+    EXPECT_EQ(ann.world->getUnitManager().get(unitID).getType().getName(), "Neutral/Boneharrower");
+    EXPECT_EQ(replicaEvent->getCountdown(), brought);
+    EXPECT_EQ(replicaEvent->getState(), world::Boneharrower::waiting);
 
-    // Forged updates from the host's connection leave the replica's event as it was.
-    const std::uint32_t eventUnit = hostEvent->getUnit()->getID();
-    const std::uint32_t seatUnit = firstUnitOf(ann.world.get(), 1)->getID();
-    struct Case {
-        const char* name;
-        double countdown;
-        std::int32_t state;
-        std::uint32_t unit;
-        bool cut;
-    };
-    const std::vector<Case> cases = {
-        {"a state past the last", -3.0, 7, eventUnit, false},
-        {"a countdown that is no number", std::numeric_limits<double>::quiet_NaN(), 1, eventUnit, false},
-        {"a countdown past any turn count", -1e12, 1, eventUnit, false},
-        {"a unit of a seat", -3.0, 1, seatUnit, false},
-        {"a body cut short", -3.0, 1, eventUnit, true},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(entry.name);
-        ferun::core::Packet body;
-        body.encode(entry.countdown);
-        body.encode(entry.state);
-        body.encode(entry.unit);
-        if (entry.cut) {
-            body.getData().pop_back();
-        }
-        ferun::network::Packet packet(MessageID::boneharrowerUpdated, std::move(body), -1, Client::hostSlot);
-        EXPECT_NO_THROW(ann.client().process(packet));
-        EXPECT_EQ(replicaEvent->getCountdown(), -10.0);
-        EXPECT_EQ(replicaEvent->getState(), world::Boneharrower::active);
-        EXPECT_EQ(replicaEvent->getUnit(), &ann.world->getUnitManager().get(eventUnit));
-        EXPECT_EQ(heard.countdowns.size(), 2u);
-    }
-    replicaEvent->getListeners().remove(heard);
+    ferun::test::LogCapture log;
+    ferun::core::Packet body;
+    body.encode(-3.0);
+    body.encode(world::Boneharrower::active);
+    body.encode(unitID);
+    ferun::network::Packet packet(static_cast<std::uint16_t>(MessageID::last + 1), std::move(body), -1,
+                                  Client::hostSlot);
+    EXPECT_NO_THROW(ann.client().process(packet));
+    EXPECT_TRUE(log.contains("Dropped message 156 from the host: not a message the host sends."));
+    EXPECT_EQ(replicaEvent->getCountdown(), brought);
 }
 
 } // namespace

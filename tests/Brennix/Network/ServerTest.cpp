@@ -537,7 +537,6 @@ TEST_F(ServerTest, ForgedAndBrokenPacketsAreDroppedAndTheSessionGoesOn)
         ScriptedPeer::frame(3, text("x")),
         // The other direction, the unassigned id and ids past the last.
         ScriptedPeer::frame(MessageID::unitOrderBegun, raw(std::uint32_t{0})),
-        ScriptedPeer::frame(MessageID::boneharrowerUpdated, raw(1.0) + raw(std::int32_t{0}) + raw(std::uint32_t{0})),
         ScriptedPeer::frame(68),
         ScriptedPeer::frame(static_cast<std::uint16_t>(MessageID::last + 1)),
         ScriptedPeer::frame(0xFFFF, std::string(8, '\xFF')),

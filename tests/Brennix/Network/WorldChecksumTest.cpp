@@ -1,10 +1,13 @@
 #include "Brennix/Network/WorldChecksum.h"
 
+#include "Brennix/World/Message/Boneharrower.h"
+#include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
@@ -15,8 +18,8 @@ namespace brennix::network {
 namespace {
 
 // What each machine keeps of its own (the seat it controls, the last order id it gave, the
-// pings of its connections, its random engine) leaves the checksum as it was, and is put back afterwards; a change
-// of the game changes it.
+// pings of its connections, its random engine, the wandering unit's progress) leaves the checksum
+// as it was, and is put back afterwards; a change of the game changes it.
 TEST(WorldChecksumTest, LeavesOutEachMachinesOwnStateAndPutsItBack)
 {
     brennix::test::TestWorld data;
@@ -37,6 +40,15 @@ TEST(WorldChecksumTest, LeavesOutEachMachinesOwnStateAndPutsItBack)
     EXPECT_EQ(world::Order::getLastID(), lastOrderID);
     EXPECT_DOUBLE_EQ(seat.getPing(), 0.25);
     EXPECT_TRUE(ferun::core::Random::getEngine() == engine);
+
+    // Only the host's turns move the wandering unit's event; a joined machine keeps its copy as
+    // the whole world brought it.
+    world::Boneharrower* event = world.getEvents().getBoneharrower();
+    ASSERT_NE(event, nullptr);
+    event->setCountdown(event->getCountdown() - 4.0);
+    const double countdown = event->getCountdown();
+    EXPECT_EQ(WorldChecksum::compute(world), checksum);
+    EXPECT_EQ(event->getCountdown(), countdown);
 
     seat.setName(seat.getName() + " II");
     EXPECT_NE(WorldChecksum::compute(world), checksum);

@@ -126,8 +126,9 @@ int host(std::uint32_t turns)
     brennix::test::WholeGame game(world, {{"Alpha", "Beta"}, 0, 11, 1});
     // A seat whose client goes is played on by the computer.
     world.getWorldParameters().aiControlDisconnectedPlayers = true;
-    // The wandering unit's countdown runs on the host alone and goes into every checksum: a game
-    // without the event would leave its replication untested.
+    // The wandering unit's countdown runs on the host alone, and the client's copy stays as the
+    // world brought it: a game without the event would leave untested that the checksums agree
+    // all the same.
     if (world.getEvents().getBoneharrower() == nullptr) {
         std::cerr << "The game has no wandering unit's event.\n";
         return 1;
