@@ -8,6 +8,7 @@
 #include "Brennix/Network/ClaimItemMessage.h"
 #include "Brennix/Network/DisableBuildingMessage.h"
 #include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/EOSMatchmakingLobbyMessage.h"
 #include "Brennix/Network/EnterGameLobbyMessage.h"
 #include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/JoinMessage.h"
@@ -32,6 +33,7 @@
 #include "Brennix/Network/SetResearchQueueMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
+#include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/SurrenderMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/UnpauseTurnTimerMessage.h"
@@ -260,6 +262,13 @@ bool Client::dispatchFromHost(ferun::network::Packet& packet)
         return true;
     case MessageID::showLoadScreen:
         applySession<ShowLoadScreenMessage>(packet, hostSlot);
+        return true;
+    // The host's platform lobbies concern this machine, not its connection.
+    case MessageID::eosMatchmakingLobby:
+        applySession<EOSMatchmakingLobbyMessage>(packet, -1);
+        return true;
+    case MessageID::steamMatchmakingLobby:
+        applySession<SteamMatchmakingLobbyMessage>(packet, -1);
         return true;
 
     // Actions.

@@ -11,6 +11,7 @@ class BuyItemMessage;
 class ChatMessage;
 class ClaimItemMessage;
 class DisableBuildingMessage;
+class EOSMatchmakingLobbyMessage;
 class EnableBuildingMessage;
 class EnterGameLobbyMessage;
 class ExecuteQueuedOrdersMessage;
@@ -34,6 +35,7 @@ class SetPlayerTeamMessage;
 class SetResearchQueueMessage;
 class SetUnitNameMessage;
 class ShowLoadScreenMessage;
+class SteamMatchmakingLobbyMessage;
 class SurrenderMessage;
 class ToggleEnabledActionMessage;
 class UnpauseTurnTimerMessage;
@@ -48,6 +50,7 @@ public:
     virtual void onMessage(const UnpauseTurnTimerMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ToggleEnabledActionMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const SurrenderMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const SteamMatchmakingLobbyMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ShowLoadScreenMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const SetUnitNameMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const SetResearchQueueMessage& message) { static_cast<void>(message); }
@@ -71,6 +74,7 @@ public:
     virtual void onMessage(const ExecuteQueuedOrdersMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const EnterGameLobbyMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const EnableBuildingMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const EOSMatchmakingLobbyMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const DisableBuildingMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ClaimItemMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ChatMessage& message) { static_cast<void>(message); }

@@ -73,13 +73,17 @@ void CommunicatorMessage::checkName(ferun::core::Packet& packet, const std::stri
                           " allowed.");
         return;
     }
-    const bool control = std::any_of(name.begin(), name.end(), [](const char character) {
+    if (holdsControlCharacter(name)) {
+        packet.invalidate(std::string("A ") + what + " name holds a control character.");
+    }
+}
+
+bool CommunicatorMessage::holdsControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](const char character) {
         const auto byte = static_cast<unsigned char>(character);
         return byte < 0x20 || byte == 0x7F;
     });
-    if (control) {
-        packet.invalidate(std::string("A ") + what + " name holds a control character.");
-    }
 }
 
 world::Player* CommunicatorMessage::findApplyingSender(ferun::core::Packet& packet) const

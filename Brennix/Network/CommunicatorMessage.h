@@ -62,6 +62,9 @@ public:
     // the log and the chat), makes the packet invalid with a warning that leaves the text out.
     // "what" names the name in that warning ("player", "unit").
     static void checkName(ferun::core::Packet& packet, const std::string& name, const char* what);
+    // Whether a text from a peer holds a byte below 0x20 or 0x7F: written to the log, a line break
+    // would forge lines of it.
+    static bool holdsControlCharacter(const std::string& text);
 
 protected:
     // The player a client's message is applied for: on the host, once the body read whole (see

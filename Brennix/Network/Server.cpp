@@ -7,6 +7,7 @@
 #include "Brennix/Network/ClaimItemMessage.h"
 #include "Brennix/Network/DisableBuildingMessage.h"
 #include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/EOSMatchmakingLobbyMessage.h"
 #include "Brennix/Network/EnterGameLobbyMessage.h"
 #include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/JoinMessage.h"
@@ -30,6 +31,7 @@
 #include "Brennix/Network/SetResearchQueueMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
+#include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/SurrenderMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/UnpauseTurnTimerMessage.h"
@@ -740,6 +742,7 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
     player->setHuman(true);
     player->setComputer(false);
     player->updateTurnGroup();
+    announcePlatformLobbies(recipient);
     listeners.send(EnterGameLobbyMessage(this, recipient));
 
     world::PlayerManager& players = world.getPlayerManager();
@@ -768,6 +771,17 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
         }
     });
     publishServerInfo();
+}
+
+void Server::announcePlatformLobbies(std::int32_t recipient)
+{
+    // The newcomer joins the host's lobbies, which its friends can then follow it into.
+    if (const eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && !lobbies->getLobbyID().empty()) {
+        getSessionListeners().send(EOSMatchmakingLobbyMessage(this, recipient));
+    }
+    if (const steam::Matchmaking* lobbies = findStoreLobbies(); lobbies != nullptr && lobbies->getLobbyID() != 0) {
+        getSessionListeners().send(SteamMatchmakingLobbyMessage(this, recipient));
+    }
 }
 
 // -- Engine events --
@@ -1271,6 +1285,13 @@ void Server::onMessage(const world::WorldProcessingStartedMessage& message)
 void Server::onMessage(const world::WorldParametersUpdatedMessage& message)
 {
     forward(MessageID::worldParametersUpdated, message, everyPlayer);
+    // A lobby made before the game's visibility changed takes the new one.
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && !lobbies->getLobbyID().empty()) {
+        lobbies->setLobbyVisibility(getLobbyVisibility());
+    }
+    if (steam::Matchmaking* lobbies = findStoreLobbies(); lobbies != nullptr && lobbies->getLobbyID() != 0) {
+        lobbies->setLobbyVisibility(getLobbyVisibility());
+    }
     publishServerInfo();
 }
 
@@ -1419,6 +1440,16 @@ void Server::onMessage(const ChatMessage& message)
 void Server::onMessage(const EnterGameLobbyMessage& message)
 {
     forward(MessageID::enterGameLobby, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const EOSMatchmakingLobbyMessage& message)
+{
+    forward(MessageID::eosMatchmakingLobby, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const SteamMatchmakingLobbyMessage& message)
+{
+    forward(MessageID::steamMatchmakingLobby, message, static_cast<std::uint32_t>(message.getConnectionID()));
 }
 
 void Server::onMessage(const SetAnimationSpeedMessage& message)

@@ -155,6 +155,9 @@ public:
     // (the default) hosts without platform lobbies. Given once the platforms are initialised;
     // the platforms outlive the server.
     void setDistribution(ferun::distribution::Distribution* platforms);
+    // The lobbies of each platform, null unless it runs (and a distribution was given).
+    ferun::distribution::eos::Matchmaking* findOnlineServicesLobbies() const;
+    ferun::distribution::steam::Matchmaking* findStoreLobbies() const;
 
     // Joins and leaves the world's entity lists (forwarding of single changes).
     void addToListeners();
@@ -323,6 +326,8 @@ public:
     void onMessage(const AnnounceMessage& message) override;
     void onMessage(const ChatMessage& message) override;
     void onMessage(const EnterGameLobbyMessage& message) override;
+    void onMessage(const EOSMatchmakingLobbyMessage& message) override;
+    void onMessage(const SteamMatchmakingLobbyMessage& message) override;
     void onMessage(const LeaveMessage& message) override;
     void onMessage(const SetAnimationSpeedMessage& message) override;
     void onMessage(const SetControllerIDMessage& message) override;
@@ -349,10 +354,9 @@ private:
                       const world::Player* second);
     // Ends a connection after the refusal reached its socket.
     void refuse(std::int32_t connectionID, const std::string& reason);
+    // The platform lobbies the host holds, for a player who has just joined (a step of join).
+    void announcePlatformLobbies(std::int32_t recipient);
     void dispatch(ferun::network::Packet& packet);
-    // The lobbies of each platform, null unless it runs (and a distribution was given).
-    ferun::distribution::eos::Matchmaking* findOnlineServicesLobbies() const;
-    ferun::distribution::steam::Matchmaking* findStoreLobbies() const;
     // A new lobby's visibility, the game's, and its room, the host's.
     ferun::distribution::LobbyVisibility getLobbyVisibility() const;
     std::uint32_t getLobbyMembersMax() const;

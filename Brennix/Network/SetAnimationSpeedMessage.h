@@ -4,7 +4,8 @@
 
 namespace brennix::network {
 
-// The host's animation speed (its slider value), sent to a joining player.
+// The host's animation speed (its slider value), sent to a joining player, whose replica takes it
+// on reading.
 class SetAnimationSpeedMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

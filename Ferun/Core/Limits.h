@@ -161,6 +161,11 @@ inline constexpr std::uint64_t maxLobbyAttributeValueLength = 65536;
 // 64 x 8,447 bytes = 540,608 bytes, about 528 KiB, however it was filled.
 inline constexpr std::int64_t maxSteamLobbyDataPairs = 64;
 
+// The id of the online services' lobby that a host tells its players to join. The service's
+// ids are 32 hexadecimal digits; 256 bytes leave a factor of eight. The id is logged and handed
+// to the service's search, so a longer one refuses the message.
+inline constexpr std::uint64_t maxLobbyIDLength = 256;
+
 // ---------------------------------------------------------------------------------------------
 // Network frames and connections
 // ---------------------------------------------------------------------------------------------

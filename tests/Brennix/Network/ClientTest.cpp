@@ -29,6 +29,7 @@
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/DisableBuildingMessage.h"
 #include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/EOSMatchmakingLobbyMessage.h"
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/JoinMessage.h"
@@ -44,6 +45,7 @@
 #include "Brennix/Network/SetPlayerNameMessage.h"
 #include "Brennix/Network/SetPlayerTeamMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/SurrenderMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/VersionMessage.h"
@@ -1130,6 +1132,73 @@ TEST_F(ClientTest, TheWanderingUnitsEventRunsOnTheHostAndReachesTheReplicaAsItsU
     EXPECT_NO_THROW(ann.client().process(packet));
     EXPECT_TRUE(log.contains("Dropped message 156 from the host: not a message the host sends."));
     EXPECT_EQ(replicaEvent->getCountdown(), brought);
+}
+
+// The host's lobbies and animation speed, as the joined machine's screens hear them.
+class LobbyRecorder : public CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const EOSMatchmakingLobbyMessage& message) override
+    {
+        heard.push_back(std::to_string(message.getConnectionID()) + " services " + message.getLobbyID());
+    }
+    void onMessage(const SteamMatchmakingLobbyMessage& message) override
+    {
+        heard.push_back(std::to_string(message.getConnectionID()) + " store " + std::to_string(message.getLobbyID()));
+    }
+
+    std::vector<std::string> heard;
+};
+
+// The replica runs at the host's animation speed. The host's lobby ids reach the screens as the
+// machine's own (no connection of theirs): a lobby id longer than any lobby's, or holding a line
+// break for the log, is dropped with its message, as is a speed that is no number; a speed off the
+// slider's scale takes the scale's end.
+TEST_F(ClientTest, TheHostsAnimationSpeedAndLobbiesReachTheReplicaWithinTheirBounds)
+{
+    Joiner& ann = join("Ann", 1);
+    const auto factor = [&] { return ann.world->getWorldParameters().animationSpeed; };
+    // The host's slider stands at 0.75: 4 to the power 2 x (0.75 - 0.5).
+    EXPECT_FLOAT_EQ(factor(), 2.0f);
+    LobbyRecorder lobbies;
+    ann.client().getGameListeners().add(lobbies);
+    Server& server = hostMachine.server();
+    server.getSessionListeners().send(EOSMatchmakingLobbyMessage(&server, -1, "9f2c41d07be84a6e93c5d1f08a7b2e64"));
+    server.getSessionListeners().send(SteamMatchmakingLobbyMessage(&server, -1, 0x0186000000000042ull));
+    ASSERT_TRUE(runUntil([&] { return lobbies.heard.size() == 2; }));
+    EXPECT_EQ(lobbies.heard, (std::vector<std::string>{"-1 services 9f2c41d07be84a6e93c5d1f08a7b2e64",
+                                                       "-1 store " + std::to_string(0x0186000000000042ull)}));
+
+    const auto text = [](const std::string& value) { return std::string(value.data(), value.size() + 1); };
+    const auto raw = [](auto value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    struct Case {
+        const char* name;
+        std::uint16_t id;
+        std::string body;
+        // The factor after it; unchanged for a speed that is dropped.
+        float factor;
+    };
+    const std::vector<Case> cases = {
+        {"a lobby id past its bound", MessageID::eosMatchmakingLobby,
+         text(std::string(ferun::core::limits::maxLobbyIDLength + 1, 'a')), 2.0f},
+        {"a lobby id with a line break", MessageID::eosMatchmakingLobby, text("9f2c\n[12:00] forged"), 2.0f},
+        {"a lobby id without its end", MessageID::eosMatchmakingLobby, "9f2c", 2.0f},
+        {"a store lobby cut short", MessageID::steamMatchmakingLobby, raw(std::uint32_t{7}), 2.0f},
+        {"a speed that is no number", MessageID::setAnimationSpeed, raw(std::numeric_limits<float>::quiet_NaN()), 2.0f},
+        {"an endless speed", MessageID::setAnimationSpeed, raw(std::numeric_limits<float>::infinity()), 2.0f},
+        {"a speed past the slider's end", MessageID::setAnimationSpeed, raw(9.0f), 4.0f},
+        {"a speed below the slider's start", MessageID::setAnimationSpeed, raw(-9.0f), 0.25f},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::core::Packet body;
+        body.encodeData(entry.body.data(), entry.body.size());
+        ferun::network::Packet packet(entry.id, std::move(body), -1, Client::hostSlot);
+        EXPECT_NO_THROW(ann.client().process(packet));
+        EXPECT_EQ(lobbies.heard.size(), 2u);
+        EXPECT_FLOAT_EQ(factor(), entry.factor);
+    }
+    ann.client().getGameListeners().remove(lobbies);
 }
 
 } // namespace

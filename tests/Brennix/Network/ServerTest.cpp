@@ -6,6 +6,7 @@
 #include "Brennix/Network/LeaveMessage.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/World/Type/Action.h"
@@ -47,6 +48,7 @@
 #include "Brennix/World/World.h"
 #include "Support/LogCapture.h"
 #include "Support/ScriptedPeer.h"
+#include "Support/TestCore.h"
 
 #include <gtest/gtest.h>
 
@@ -856,6 +858,94 @@ TEST_F(ServerTest, AnOnlineServicesLobbyWaitsForTheLogInThatEndsAfterTheRequest)
     EXPECT_EQ(platform.matchmaking().getLobbyData(), record.getLobbyData());
     server().setDistribution(nullptr);
     platform.matchmaking().releaseHandles();
+}
+
+// Both platforms on their scripted libraries in one distribution, as a host runs them: the store
+// platform started, the online services started with a kept login of the host's account.
+struct HostPlatforms {
+    HostPlatforms()
+    {
+        distribution.getSteam().setSDK(store);
+        distribution.initializeSteam();
+        services->setKeptLogin("host");
+        services->getService().addProductUser("host");
+        distribution.getEOS().setSDK(services);
+        const ferun::distribution::eos::Registration registration = ferun::test::eos::testRegistration();
+        distribution.getEOS().initialize(registration.productID, registration.sandboxID, registration.clientID,
+                                         registration.clientSecret, registration.deploymentID);
+        tick(2);
+    }
+    ~HostPlatforms() { distribution.getEOS().getMatchmaking()->releaseHandles(); }
+
+    void tick(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            distribution.update();
+        }
+    }
+    ferun::distribution::steam::Matchmaking& storeLobbies() { return *distribution.getSteam().getMatchmaking(); }
+    ferun::distribution::eos::Matchmaking& servicesLobbies() { return *distribution.getEOS().getMatchmaking(); }
+
+    ferun::test::TestCore core;
+    std::shared_ptr<ferun::distribution::steam::ScriptedSDK> store =
+        std::make_shared<ferun::distribution::steam::ScriptedSDK>();
+    std::shared_ptr<ferun::distribution::eos::ScriptedSDK> services =
+        std::make_shared<ferun::distribution::eos::ScriptedSDK>();
+    ferun::distribution::Distribution distribution{&core.get()};
+};
+
+// A player who joins while the host holds platform lobbies is told both, after its seat and
+// before the lobby, so that it enters them and its friends can follow; a lobby the host opens
+// later goes to every player. A change of the game's visibility reaches the lobbies that exist.
+TEST_F(ServerTest, AJoinNamesTheHostsPlatformLobbiesAndTheirVisibilityFollowsTheGame)
+{
+    HostPlatforms platforms;
+    ASSERT_TRUE(platforms.distribution.getEOS().getUser()->isLoggedIn());
+    server().setDistribution(&platforms.distribution);
+    world->getWorldParameters().getGameVisibilities().setActiveByID(
+        static_cast<std::uint32_t>(ferun::distribution::LobbyVisibility::Public));
+    ferun::network::CreateMatchmakingLobbyMessage request;
+    request.address = "203.0.113.7";
+    server().createMatchmakingLobby(request);
+    platforms.tick(4);
+    const std::uint64_t storeLobby = platforms.storeLobbies().getLobbyID();
+    const std::string servicesLobby = platforms.servicesLobbies().getLobbyID();
+    ASSERT_NE(storeLobby, 0u);
+    ASSERT_FALSE(servicesLobby.empty());
+
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+    std::vector<Frame> frames;
+    for (int index = 0; index < 7; ++index) {
+        frames.push_back(host.read(*peer));
+    }
+    std::vector<std::uint16_t> ids;
+    for (const Frame& frame : frames) {
+        ids.push_back(frame.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID,
+                                               MessageID::setAnimationSpeed, MessageID::eosMatchmakingLobby,
+                                               MessageID::steamMatchmakingLobby, MessageID::enterGameLobby,
+                                               MessageID::playerUpdated}));
+    EXPECT_EQ(frames[3].body, text(servicesLobby));
+    EXPECT_EQ(frames[4].body, raw(storeLobby));
+
+    // The host's screens tell every player of a lobby made later.
+    server().getSessionListeners().send(SteamMatchmakingLobbyMessage(&server(), -1));
+    const Frame later = host.read(*peer);
+    EXPECT_EQ(later.id, MessageID::steamMatchmakingLobby);
+    EXPECT_EQ(later.body, raw(storeLobby));
+
+    world->getWorldParameters().getGameVisibilities().setActiveByID(
+        static_cast<std::uint32_t>(ferun::distribution::LobbyVisibility::FriendsOnly));
+    world->getListeners().send(world::WorldParametersUpdatedMessage(world.get()));
+    platforms.tick(2);
+    EXPECT_EQ(platforms.store->getService().findLobby(storeLobby)->type, ferun::distribution::steam::LobbyType::FriendsOnly);
+    EXPECT_EQ(platforms.services->getService().findLobby(servicesLobby)->permissionLevel,
+              ferun::distribution::eos::PermissionLevel::JoinViaPresence);
+    // The lobbies' data say so too.
+    EXPECT_EQ(platforms.storeLobbies().getLobbyData().at("visibility"), "0");
+    EXPECT_EQ(platforms.servicesLobbies().getLobbyData().at("visibility"), "0");
+    server().setDistribution(nullptr);
 }
 
 TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
