@@ -10,13 +10,17 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/AcceptMessage.h"
 #include "Brennix/Network/Client.h"
+#include "Brennix/Network/EOSMatchmakingLobbyMessage.h"
 #include "Brennix/Network/EnterGameLobbyMessage.h"
 #include "Brennix/Network/JoinMessage.h"
 #include "Brennix/Network/LeaveMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
 #include "Brennix/Network/StatsReporter.h"
+#include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/CommandLine.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
@@ -85,6 +89,9 @@ ConnectionController::ConnectionController(MenuScreen& menuScreen) : menuScreen(
     }
     if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
         matchmaking->getListeners().add(static_cast<ferun::distribution::steam::MatchmakingListener&>(*this));
+        // The platform's client started the game to join a friend: once the lobby is entered,
+        // its server is joined.
+        matchmaking->joinLobbyFromCommandLine(menuScreen.getCore().getCommandLine().getArguments());
     }
 }
 
@@ -95,6 +102,13 @@ network::Client& ConnectionController::getClient() const
     network::Network* network = menuScreen->getGameGUI().getApplication().getNetwork();
     FERUN_ASSERT(network);
     return network->getGameClient();
+}
+
+network::Server& ConnectionController::getServer() const
+{
+    network::Network* network = menuScreen->getGameGUI().getApplication().getNetwork();
+    FERUN_ASSERT(network);
+    return network->getGameServer();
 }
 
 std::string ConnectionController::text(const std::string& key) const { return getText(*menuScreen, key); }
@@ -345,6 +359,31 @@ void ConnectionController::onMessage(const network::LeaveMessage& message)
     menuScreen->getGameGUI().getStatusPanel()->showError(text("Messages/Info"), text(key));
 }
 
+void ConnectionController::onMessage(const network::EOSMatchmakingLobbyMessage& message)
+{
+    ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking();
+    if (matchmaking == nullptr) {
+        return;
+    }
+    // Entering the lobby the host named joins no server: this machine is on it already.
+    requestedEOSLobbyID = message.getLobbyID();
+    if (!requestedEOSLobbyID.empty() && requestedEOSLobbyID != matchmaking->getLobbyID()) {
+        matchmaking->joinLobby(requestedEOSLobbyID);
+    }
+}
+
+void ConnectionController::onMessage(const network::SteamMatchmakingLobbyMessage& message)
+{
+    ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking();
+    if (matchmaking == nullptr) {
+        return;
+    }
+    requestedSteamLobbyID = message.getLobbyID();
+    if (requestedSteamLobbyID != 0 && requestedSteamLobbyID != matchmaking->getLobbyID()) {
+        matchmaking->joinLobby(requestedSteamLobbyID);
+    }
+}
+
 void ConnectionController::refreshLobbyInviteButton()
 {
     // Whichever platform's lobby this machine entered, the lobby screen shows whether it can invite.
@@ -359,6 +398,8 @@ void ConnectionController::onMessage(const ferun::distribution::eos::Matchmaking
     // This machine hosts: entering its own lobby joins nothing, and its friends may be invited.
     if (ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking()) {
         requestedEOSLobbyID = matchmaking->getLobbyID();
+        network::Server& server = getServer();
+        server.getSessionListeners().send(network::EOSMatchmakingLobbyMessage(&server, -1));
     }
     refreshLobbyInviteButton();
 }
@@ -368,6 +409,8 @@ void ConnectionController::onMessage(const ferun::distribution::steam::Matchmaki
     static_cast<void>(message);
     if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
         requestedSteamLobbyID = matchmaking->getLobbyID();
+        network::Server& server = getServer();
+        server.getSessionListeners().send(network::SteamMatchmakingLobbyMessage(&server, -1));
     }
     refreshLobbyInviteButton();
 }

@@ -11,6 +11,7 @@
 
 namespace brennix::network {
 class Client;
+class Server;
 }
 
 namespace ferun::distribution::eos {
@@ -30,8 +31,10 @@ class MenuScreen;
 // join as soon as the connection stands, follows the host's answers into the lobby, and turns
 // every failure into a message on the status panel. It listens to the game client only while a
 // join is under way, from connectToServer until the connection closes. A platform lobby that
-// this machine enters (an invitation, the platform's overlay) names the game server in its data:
-// the controller joins that server, unless this machine made the lobby or is on it already.
+// this machine enters (an invitation, the platform's overlay, "+connect_lobby" on the command
+// line) names the game server in its data: the controller joins that server, unless this machine
+// made the lobby or is on it already. The platform lobbies follow the host: a joined machine
+// enters the lobbies its host names, and a host tells its players of each lobby it opens.
 // Main thread only.
 class ConnectionController : public ferun::network::CommunicatorListener,
                              public brennix::network::CommunicatorListener,
@@ -44,6 +47,8 @@ public:
     static constexpr const char* knownLeaveReasons[] = {"IncompatibleVersion", "NoFreeSlots", "Kicked"};
     static constexpr const char* leaveReasonFallbackKey = "Messages/SentAway";
 
+    // Joins the store platform's lobby that the command line names after "+connect_lobby", when
+    // that platform runs.
     explicit ConnectionController(MenuScreen& menuScreen);
     ~ConnectionController() override;
     ConnectionController(const ConnectionController&) = delete;
@@ -71,6 +76,8 @@ public:
     bool isJoining() const { return joining; }
     // Whether the game-server connection stood and the handshake went out.
     bool isConnected() const { return connected; }
+    const std::string& getRequestedEOSLobbyID() const { return requestedEOSLobbyID; }
+    std::uint64_t getRequestedSteamLobbyID() const { return requestedSteamLobbyID; }
     std::int32_t getConnectionIDOnRelay() const { return connectionIDOnRelay; }
     const std::string& getRemoteAddress() const { return remoteAddress; }
     std::uint16_t getRemotePort() const { return remotePort; }
@@ -84,13 +91,18 @@ public:
     void onMessage(const brennix::network::LeaveMessage& message) override;
     void onMessage(const brennix::network::EnterGameLobbyMessage& message) override;
     void onMessage(const brennix::network::AcceptMessage& message) override;
+    // The host's platform lobbies: entered unless this machine is in them already.
+    void onMessage(const brennix::network::SteamMatchmakingLobbyMessage& message) override;
+    void onMessage(const brennix::network::EOSMatchmakingLobbyMessage& message) override;
     void onMessage(const ferun::distribution::eos::MatchmakingLobbyJoinedMessage& message) override;
+    // This machine hosts and its lobby now exists: every joined machine is told to enter it.
     void onMessage(const ferun::distribution::eos::MatchmakingLobbyCreatedMessage& message) override;
     void onMessage(const ferun::distribution::steam::MatchmakingLobbyJoinedMessage& message) override;
     void onMessage(const ferun::distribution::steam::MatchmakingLobbyCreatedMessage& message) override;
 
 private:
     network::Client& getClient() const;
+    network::Server& getServer() const;
     // Hands the stored target to the game client's game-server slot.
     void connectGameServer(std::int32_t relayID);
     // Whether the game-server slot holds a connection that is up or coming up.

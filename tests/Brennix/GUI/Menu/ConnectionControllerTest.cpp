@@ -43,6 +43,7 @@
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/Matchmaking.h"
 #include "Ferun/Distribution/EOS/User.h"
 #include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
@@ -72,12 +73,16 @@
 #include "Support/Distribution/EOS/ScriptedSDK.h"
 #include "Support/Distribution/Steam/ScriptedSDK.h"
 #include "Support/ScriptedPeer.h"
+#include "Brennix/Network/Support/GameMachine.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Ferun/Distribution/EOS/Players.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -129,9 +134,16 @@ class Joining : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The store platform's client starts a game to join a friend's lobby with its id on the
+        // command line. The platform starts late here, on its scripted library, and the lobby is
+        // made later still, by a host that takes the id named now.
+        storeService = std::make_shared<ferun::distribution::steam::ScriptedService>();
+        onlineService = std::make_shared<ferun::distribution::eos::ScriptedService>();
+        commandLineLobby = storeService->makeLobbyID();
         started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{
             .settings = {{"General/UserName", "Ann"}, {"Network/ListenPort", "6121"}},
-            .frame = [] { frame(); }});
+            .frame = [] { frame(); },
+            .arguments = {"+connect_lobby", std::to_string(commandLineLobby)}});
         ASSERT_TRUE(started->reachMenu(120));
         // The lobby a host sends: a real world's, the stored new game's.
         menu().getLobbyHUD()->setupNewGame();
@@ -256,8 +268,22 @@ protected:
         directConnect().setVisible(true, true, false);
     }
 
+    // Each platform of this game, started on its scripted library the first time a test asks (a
+    // platform started stays started, as a platform does), then registered with the game server
+    // and the connection controller as the game registers them when it runs from the start.
+    static ferun::distribution::steam::ScriptedSDK& startStorePlatform();
+    // Logged in as "ann".
+    static ferun::distribution::eos::ScriptedSDK& startOnlineServices();
+
     static inline std::unique_ptr<brennix::test::GUIGame> started;
     static inline std::string lobbyBody;
+    // The platforms' servers, which this game's platforms and the other machines' share.
+    static inline std::shared_ptr<ferun::distribution::steam::ScriptedService> storeService;
+    static inline std::shared_ptr<ferun::distribution::eos::ScriptedService> onlineService;
+    static inline std::shared_ptr<ferun::distribution::steam::ScriptedSDK> storeSDK;
+    static inline std::shared_ptr<ferun::distribution::eos::ScriptedSDK> servicesSDK;
+    // The lobby named on this game's command line.
+    static inline std::uint64_t commandLineLobby = 0;
 };
 
 TEST_F(Joining, ADirectJoinSendsVersionThenJoinAndFollowsTheHostIntoTheLobbyUntilTheHostIsLost)
@@ -1374,7 +1400,8 @@ TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyEx
 {
     ferun::distribution::Distribution& distribution = *application().getDistribution();
     ASSERT_FALSE(distribution.getSteam().isInitialized());
-    const auto sdk = std::make_shared<ferun::distribution::steam::ScriptedSDK>();
+    storeSDK = std::make_shared<ferun::distribution::steam::ScriptedSDK>(storeService);
+    const auto& sdk = storeSDK;
     distribution.getSteam().setSDK(sdk);
     distribution.initializeSteam();
     ASSERT_TRUE(distribution.getSteam().isInitialized());
@@ -1428,7 +1455,8 @@ TEST_F(Joining, TheOnlineServicesInvitationShowsTheFriendsOnceLoggedInAndAsksFor
     ferun::distribution::Distribution& distribution = *application().getDistribution();
     ferun::distribution::eos::EOS& services = distribution.getEOS();
     ASSERT_FALSE(services.isInitialized());
-    const auto sdk = std::make_shared<ferun::distribution::eos::ScriptedSDK>();
+    servicesSDK = std::make_shared<ferun::distribution::eos::ScriptedSDK>(onlineService);
+    const auto& sdk = servicesSDK;
     services.setSDK(sdk);
     {
         // Nobody logged in on this machine yet: the first, silent login fails with a warning.
@@ -1471,6 +1499,258 @@ TEST_F(Joining, TheOnlineServicesInvitationShowsTheFriendsOnceLoggedInAndAsksFor
     distribution.update();
 
     lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+ferun::distribution::steam::ScriptedSDK& Joining::startStorePlatform()
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::steam::Steam& steam = distribution.getSteam();
+    if (!steam.isInitialized()) {
+        storeSDK = std::make_shared<ferun::distribution::steam::ScriptedSDK>(storeService);
+        steam.setSDK(storeSDK);
+        distribution.initializeSteam();
+        distribution.update();
+    }
+    steam.getMatchmaking()->setLobbyDataCheck(&ferun::network::ServerInfoMessage::checkLobbyData);
+    // The server registers before the menus, as at the game's start.
+    auto& listeners = steam.getMatchmaking()->getListeners();
+    listeners.remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
+    application().getNetwork()->getGameServer().setDistribution(&distribution);
+    listeners.add(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
+    return *storeSDK;
+}
+
+ferun::distribution::eos::ScriptedSDK& Joining::startOnlineServices()
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::eos::EOS& services = distribution.getEOS();
+    if (!services.isInitialized()) {
+        servicesSDK = std::make_shared<ferun::distribution::eos::ScriptedSDK>(onlineService);
+        servicesSDK->setKeptLogin("ann");
+        onlineService->addProductUser("ann");
+        services.setSDK(servicesSDK);
+        const ferun::distribution::eos::Registration registration = ferun::test::eos::testRegistration();
+        services.initialize(registration.productID, registration.sandboxID, registration.clientID,
+                            registration.clientSecret, registration.deploymentID);
+    }
+    for (int frames = 0; frames < 3 && !services.getUser()->isLoggedIn(); ++frames) {
+        distribution.update();
+    }
+    EXPECT_TRUE(services.getUser()->isLoggedIn());
+    auto& listeners = services.getMatchmaking()->getListeners();
+    listeners.remove(static_cast<ferun::distribution::eos::MatchmakingListener&>(controller()));
+    application().getNetwork()->getGameServer().setDistribution(&distribution);
+    listeners.add(static_cast<ferun::distribution::eos::MatchmakingListener&>(controller()));
+    return *servicesSDK;
+}
+
+// Another machine that hosts in this process: a world of its own over the project's data with the
+// host's seat, a computer seat and the neutral player, the game's TCP layer on 127.0.0.1, and both
+// platforms on the servers this game's platforms use. The master server's lobby request has told
+// it that it is seen at 127.0.0.1, so its lobbies name that address and its listen port; the store
+// platform's lobby takes the id on this game's command line.
+class PlatformHost {
+public:
+    PlatformHost(ferun::core::Core& core, std::uint64_t storeLobbyID,
+                 const std::shared_ptr<ferun::distribution::steam::ScriptedService>& storeService,
+                 const std::shared_ptr<ferun::distribution::eos::ScriptedService>& onlineService)
+        : store(std::make_shared<ferun::distribution::steam::ScriptedSDK>(storeService)),
+          services(std::make_shared<ferun::distribution::eos::ScriptedSDK>(onlineService)), platforms(&core)
+    {
+        brennix::world::World& game = world.get();
+        addSeat("Host", false).setHuman(true);
+        addSeat("Seat", true);
+        addSeat("Neutral", true).setNeutral(true);
+        game.setControllerID(0);
+
+        platforms.getSteam().setSDK(store);
+        platforms.initializeSteam();
+        services->setKeptLogin("host");
+        onlineService->addProductUser("host");
+        platforms.getEOS().setSDK(services);
+        const ferun::distribution::eos::Registration registration = ferun::test::eos::testRegistration();
+        platforms.getEOS().initialize(registration.productID, registration.sandboxID, registration.clientID,
+                                      registration.clientSecret, registration.deploymentID);
+        for (int frames = 0; frames < 3; ++frames) {
+            platforms.update();
+        }
+
+        brennix::network::Server& server = machine.server();
+        server.setDistribution(&platforms);
+        server.host();
+        std::uint16_t port = 0;
+        {
+            auto lock = server.lock();
+            port = server.getListeningPort(lock);
+        }
+        game.getConfiguration().set("Network/ListenPort", std::to_string(port));
+        storeService->setNextLobbyID(storeLobbyID);
+        ferun::network::CreateMatchmakingLobbyMessage request;
+        request.address = "127.0.0.1";
+        server.createMatchmakingLobby(request);
+        for (int frames = 0; frames < 4; ++frames) {
+            platforms.update();
+        }
+    }
+    PlatformHost(const PlatformHost&) = delete;
+    PlatformHost& operator=(const PlatformHost&) = delete;
+    ~PlatformHost()
+    {
+        machine.server().setDistribution(nullptr);
+        platforms.getEOS().getMatchmaking()->releaseHandles();
+    }
+
+    // One frame of its main loop.
+    void frame()
+    {
+        machine.frame();
+        platforms.update();
+    }
+
+    brennix::world::World& getWorld() const { return world.get(); }
+    brennix::network::Server& server() { return machine.server(); }
+    ferun::distribution::steam::Matchmaking& storeLobbies() { return *platforms.getSteam().getMatchmaking(); }
+    ferun::distribution::eos::Matchmaking& servicesLobbies() { return *platforms.getEOS().getMatchmaking(); }
+    ferun::distribution::steam::ScriptedService::Lobby* storeLobby()
+    {
+        return store->getService().findLobby(storeLobbies().getLobbyID());
+    }
+    ferun::distribution::eos::ScriptedService::Lobby* servicesLobby()
+    {
+        return services->getService().findLobby(servicesLobbies().getLobbyID());
+    }
+
+private:
+    brennix::world::Player& addSeat(const std::string& name, bool computer)
+    {
+        brennix::world::World& game = world.get();
+        const brennix::world::Faction& faction = game.getFactionManager().get("Alpha", true);
+        const auto id = static_cast<std::uint32_t>(game.getPlayerManager().getAllocatedSize());
+        brennix::world::Player& player = *game.getPlayerManager().add(std::make_unique<brennix::world::Player>(game, &faction), id);
+        player.setName(name);
+        player.setComputer(computer);
+        return player;
+    }
+
+    brennix::test::TestWorld world;
+    std::shared_ptr<ferun::distribution::steam::ScriptedSDK> store;
+    std::shared_ptr<ferun::distribution::eos::ScriptedSDK> services;
+    ferun::distribution::Distribution platforms;
+    brennix::test::GameMachine machine{world.get()};
+};
+
+// A player who accepts a friend's invitation outside the game has the store platform's client
+// start it with "+connect_lobby" and the lobby's id: the connection controller, made once the
+// platform runs, enters that lobby and joins the server its data name. The host then names both
+// its platform lobbies: the one this machine is in already, and the online services' one, which
+// it enters, so that its own friends can follow it. The host's change of the game's visibility
+// reaches both lobbies; leaving the game leaves them.
+TEST_F(Joining, AJoinThroughTheCommandLinesLobbyEntersTheHostsLobbiesWhichFollowTheGamesVisibility)
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::steam::ScriptedSDK& store = startStorePlatform();
+    startOnlineServices();
+    ferun::distribution::steam::Matchmaking& storeLobbies = *distribution.getSteam().getMatchmaking();
+    ferun::distribution::eos::Matchmaking& servicesLobbies = *distribution.getEOS().getMatchmaking();
+    ASSERT_EQ(storeLobbies.getLobbyID(), 0u);
+    ASSERT_TRUE(servicesLobbies.getLobbyID().empty());
+    // A game has one controller: the menu screen's stands aside for the one made here.
+    storeLobbies.getListeners().remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
+    servicesLobbies.getListeners().remove(static_cast<ferun::distribution::eos::MatchmakingListener&>(controller()));
+
+    PlatformHost host(*application().getCore(), commandLineLobby, storeService, onlineService);
+    ASSERT_EQ(host.storeLobbies().getLobbyID(), commandLineLobby);
+    const std::string servicesLobby = host.servicesLobbies().getLobbyID();
+    ASSERT_FALSE(servicesLobby.empty());
+    const auto alongside = [&](const std::function<bool()>& done) {
+        return frameUntil([&] {
+            host.frame();
+            distribution.update();
+            return done();
+        });
+    };
+
+    ferun::test::LogCapture log;
+    store.clearCalls();
+    {
+        ConnectionController fromCommandLine(menu());
+        EXPECT_EQ(store.getCalls("joinLobby "), std::vector<std::string>{"joinLobby " + std::to_string(commandLineLobby)});
+        ASSERT_TRUE(alongside([&] { return fromCommandLine.isConnected() && host.server().getConnectionID(1) != -1; }));
+        EXPECT_EQ(fromCommandLine.getRemoteAddress(), "127.0.0.1");
+        ASSERT_TRUE(alongside([&] {
+            return log.contains("Already on server with requested EOS matchmaking lobby.") &&
+                   menu().getLobbyHUD()->isVisible() && !panel().isVisible();
+        }));
+        EXPECT_EQ(servicesLobbies.getLobbyID(), servicesLobby);
+        EXPECT_EQ(storeLobbies.getLobbyID(), commandLineLobby);
+        EXPECT_EQ(fromCommandLine.getRequestedSteamLobbyID(), commandLineLobby);
+        EXPECT_EQ(fromCommandLine.getRequestedEOSLobbyID(), servicesLobby);
+        EXPECT_EQ(store.getCalls("joinLobby ").size(), 1u) << "the lobby it is in is not entered again";
+
+        brennix::world::World& hosted = host.getWorld();
+        hosted.getWorldParameters().getGameVisibilities().setActiveByID(
+            static_cast<std::uint32_t>(ferun::distribution::LobbyVisibility::Private));
+        hosted.getListeners().send(brennix::world::WorldParametersUpdatedMessage(hosted));
+        ASSERT_TRUE(alongside([&] {
+            return host.servicesLobby()->permissionLevel == ferun::distribution::eos::PermissionLevel::InviteOnly;
+        }));
+        EXPECT_EQ(host.storeLobby()->type, ferun::distribution::steam::LobbyType::Private);
+
+        fromCommandLine.disconnect();
+        EXPECT_EQ(storeLobbies.getLobbyID(), 0u);
+        EXPECT_TRUE(servicesLobbies.getLobbyID().empty());
+        menu().hideHUD();
+    }
+    startStorePlatform();
+    startOnlineServices();
+    world().clear(true);
+}
+
+// A host tells every machine that joined it of each platform lobby it opens, once the lobby
+// exists: the store platform's and the online services', with their ids.
+TEST_F(Joining, AHostTellsItsPlayersOfEachPlatformLobbyItOpens)
+{
+    const KeptSettings kept(configuration(),
+                            {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    startStorePlatform();
+    startOnlineServices();
+    ferun::distribution::steam::Matchmaking& storeLobbies = *distribution.getSteam().getMatchmaking();
+    ferun::distribution::eos::Matchmaking& servicesLobbies = *distribution.getEOS().getMatchmaking();
+    std::unique_ptr<ScriptedPeer> guest = hostWithGuest();
+    ASSERT_NE(guest, nullptr);
+
+    ferun::network::CreateMatchmakingLobbyMessage request;
+    request.address = "203.0.113.7";
+    application().getNetwork()->getGameServer().createMatchmakingLobby(request);
+    ASSERT_TRUE(frameUntil([&] {
+        distribution.update();
+        return storeLobbies.getLobbyID() != 0 && !servicesLobbies.getLobbyID().empty();
+    }));
+    frame();
+    std::map<std::uint16_t, std::string> told;
+    for (int frames = 0; frames < 10000 && told.size() < 2; ++frames) {
+        const Frame next = readGameFrame(*guest);
+        if (next.id == 0) {
+            break;
+        }
+        if (next.id == MessageID::eosMatchmakingLobby || next.id == MessageID::steamMatchmakingLobby) {
+            told[next.id] = next.body;
+        }
+    }
+    EXPECT_EQ(told[MessageID::eosMatchmakingLobby], text(servicesLobbies.getLobbyID()));
+    EXPECT_EQ(told[MessageID::steamMatchmakingLobby], raw(storeLobbies.getLobbyID()));
+    // Entering its own lobbies joins this machine to no server.
+    EXPECT_EQ(controller().getRequestedSteamLobbyID(), storeLobbies.getLobbyID());
+    EXPECT_EQ(controller().getRequestedEOSLobbyID(), servicesLobbies.getLobbyID());
+
+    guest->close();
+    click(*menu().getLobbyHUD()->getCancelButton());
+    ASSERT_TRUE(frameUntil([] { return !application().getNetwork()->getGameServer().isHosting(); }));
+    storeLobbies.leaveLobby();
+    servicesLobbies.leaveLobby();
+    distribution.update();
     world().clear(true);
 }
 

@@ -27,7 +27,7 @@ const GUIGame::Settings& GUIGame::smallGame()
     return settings;
 }
 
-GUIGame::GUIGame(Options options) : frame(std::move(options.frame))
+GUIGame::GUIGame(Options options) : frame(std::move(options.frame)), arguments(std::move(options.arguments))
 {
     if (!frame) {
         frame = [this] { getGUI().update(1.0 / 30.0); };
@@ -50,13 +50,16 @@ GUIGame::GUIGame(Options options) : frame(std::move(options.frame))
         std::filesystem::create_directories(documents.getPath() / "Ferunsoft" / "Brennix" / "Mods" / mod / "Data");
     }
     application = std::make_unique<Application>();
-    // The program's own arguments: its name alone, and no environment.
-    static std::string program = "Brennix";
-    static char* argv[] = {program.data(), nullptr};
+    // The program's own arguments: its name and the suite's, and no environment.
+    arguments.insert(arguments.begin(), "Brennix");
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     static char* envp[] = {nullptr};
     testing::internal::CaptureStdout();
     try {
-        application->initialize(1, argv, envp);
+        application->initialize(static_cast<int>(arguments.size()), argv.data(), envp);
     } catch (...) {
         testing::internal::GetCapturedStdout();
         quit();

@@ -39,6 +39,8 @@ public:
         // One frame of the main loop as the suite runs it; without one, the GUI's step of a
         // thirtieth of a second, without drawing.
         std::function<void()> frame = {};
+        // The program's arguments after its name.
+        std::vector<std::string> arguments = {};
     };
 
     // The smallest map with two players, which generates quickly.
@@ -83,6 +85,9 @@ private:
     ferun::test::VirtualDisplay display;
     ferun::test::TempDocuments documents;
     std::function<void()> frame;
+    // The command line's texts, which live as long as the program.
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
     std::unique_ptr<Application> application;
 };
 

@@ -3,13 +3,14 @@
 #include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ferun::distribution::steam {
 
 SteamID ScriptedService::createLobby(ScriptedSDK& owner, SteamID ownerID, LobbyType type, std::int32_t maxMembers)
 {
     Lobby lobby;
-    lobby.id = makeLobbyID();
+    lobby.id = nextLobbyID != 0 ? std::exchange(nextLobbyID, 0) : makeLobbyID();
     lobby.owner = ownerID;
     lobby.type = type;
     lobby.maxMembers = maxMembers;

@@ -43,6 +43,9 @@ public:
     SteamID makeLobbyID() { return lobbyIDBase + ++lobbyCount; }
 
     SteamID createLobby(ScriptedSDK& owner, SteamID ownerID, LobbyType type, std::int32_t maxMembers);
+    // The id the next lobby made takes instead of a new one: for a lobby that is named before it
+    // exists (on a command line, say), with an id from makeLobbyID.
+    void setNextLobbyID(SteamID id) { nextLobbyID = id; }
     Lobby* findLobby(SteamID lobbyID);
     void removeLobby(SteamID lobbyID);
     // Sets a pair of any length as the owner's client would write it; changed() then tells the
@@ -72,6 +75,7 @@ private:
     std::uint64_t handleCount = 0;
     std::uint64_t userCount = 0;
     std::uint64_t lobbyCount = 0;
+    SteamID nextLobbyID = 0;
     PublishedFileID itemCount = 1000;
 };
 
