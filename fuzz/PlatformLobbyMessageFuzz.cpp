@@ -5,6 +5,9 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 
+// The messages' reading from a tree is declared beside their reading from a packet.
+#include <boost/property_tree/ptree.hpp>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
