@@ -26,7 +26,15 @@
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/Matchmaking.h"
+#include "Ferun/Distribution/EOS/User.h"
+#include "Ferun/Distribution/EOS/UserMessage.h"
 #include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/MatchmakingMessage.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
@@ -77,6 +85,20 @@ bool isSpace(char character)
            character == '\f';
 }
 
+// The platforms that run; null for one that does not.
+ferun::distribution::eos::EOS* findOnlineServices(GUI& gui)
+{
+    ferun::distribution::Distribution* distribution = gui.getApplication().getDistribution();
+    return distribution != nullptr && distribution->getEOS().isInitialized() ? &distribution->getEOS() : nullptr;
+}
+
+ferun::distribution::steam::Matchmaking* findStoreLobbies(GUI& gui)
+{
+    ferun::distribution::Distribution* distribution = gui.getApplication().getDistribution();
+    return distribution != nullptr && distribution->getSteam().isInitialized() ? distribution->getSteam().getMatchmaking()
+                                                                                : nullptr;
+}
+
 std::string red(const std::string& text) { return "<style color='GUI/Red'/>" + text + "<style color='Default'/>"; }
 std::string yellow(const std::string& text)
 {
@@ -96,8 +118,10 @@ void MultiplayerHUD::ServerListItem::setServerInfo(const ferun::network::ServerI
             std::to_string(info.port));
     const std::string turn =
         info.turn == 0 ? getText(*this, "GUI/GameLobby") : getText(*this, "GUI/Turn") + " " + std::to_string(info.turn);
+    // A game open to friends came from a friend's lobby on the store platform.
+    std::string caption = info.visibility == friendsOnlyVisibility ? "<icon texture='Icons/Steam' height='20'/> " : "";
     // Names come from other machines: escaped, they cannot add mark-up.
-    std::string caption = escapeMarkup(info.name) + " \u00B7 " + turn + " \u00B7 " + std::to_string(info.humanPlayerCount) + "/" +
+    caption += escapeMarkup(info.name) + " \u00B7 " + turn + " \u00B7 " + std::to_string(info.humanPlayerCount) + "/" +
                std::to_string(info.humanPlayersMax);
     getLabel()->setCaption(ferun::core::UTF32String(caption));
 
@@ -207,6 +231,29 @@ void MultiplayerHUD::setListening(bool value)
             panel->getCancelButton()->getListeners().remove(*this);
         }
     }
+    if (ferun::distribution::eos::EOS* services = findOnlineServices(gameGUI)) {
+        auto& lobbies = services->getMatchmaking()->getListeners();
+        auto& user = services->getUser()->getListeners();
+        if (value) {
+            lobbies.add(static_cast<ferun::distribution::eos::MatchmakingListener&>(*this));
+            user.add(static_cast<ferun::distribution::eos::UserListener&>(*this));
+        } else {
+            lobbies.remove(static_cast<ferun::distribution::eos::MatchmakingListener&>(*this));
+            user.remove(static_cast<ferun::distribution::eos::UserListener&>(*this));
+        }
+    }
+    if (ferun::distribution::steam::Matchmaking* lobbies = findStoreLobbies(gameGUI)) {
+        if (value) {
+            lobbies->getListeners().add(static_cast<ferun::distribution::steam::MatchmakingListener&>(*this));
+        } else {
+            lobbies->getListeners().remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(*this));
+        }
+    }
+}
+
+void MultiplayerHUD::setEpicButtonCaption(const std::string& key)
+{
+    epicButton->getLabel()->setCaption(ferun::core::UTF32String(getText(*this, key)));
 }
 
 void MultiplayerHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
@@ -216,10 +263,14 @@ void MultiplayerHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     }
     nameTextBox->setText(getCore().getConfiguration().get("General/UserName"));
     // No account of the online services is connected without their platform.
-    epicButton->setVisible(false, true, true);
+    ferun::distribution::eos::EOS* services = findOnlineServices(gameGUI);
+    epicButton->setVisible(services != nullptr, true, true);
     refreshButtons();
     retrieveServerList();
     setListening(true);
+    if (services != nullptr) {
+        setEpicButtonCaption(services->getUser()->isLoggedIn() ? "GUI/DisconnectEpicAccount" : "GUI/ConnectEpicAccount");
+    }
     setProgressive(true);
 }
 
@@ -287,6 +338,10 @@ void MultiplayerHUD::retrieveServerList()
     }
     retrieving = true;
     servers.clear();
+    // Friends' lobbies answer one by one, whenever their data arrives.
+    if (ferun::distribution::steam::Matchmaking* lobbies = findStoreLobbies(gameGUI)) {
+        lobbies->requestFriendsOnlyLobbyData();
+    }
     network::Client& client = gameGUI.getApplication().getNetwork()->getGameClient();
     ferun::network::tcp::Connection::State state = ferun::network::tcp::Connection::State::DISCONNECTED;
     {
@@ -380,6 +435,34 @@ void MultiplayerHUD::onMessage(const ferun::network::DisconnectedMessage& messag
     showListMessage("MasterServerUnreachable");
     gameGUI.getStatusPanel()->showError(getText(*this, "Messages/Error"),
                                         getText(*this, "Messages/MasterServerUnreachable"));
+}
+
+void MultiplayerHUD::onMessage(const ferun::distribution::steam::MatchmakingLobbyDataUpdatedMessage& message)
+{
+    // Each update is one more entry: a lobby whose data came twice is listed twice.
+    if (message.lobbyData.empty()) {
+        return;
+    }
+    servers.emplace_back(message.lobbyData);
+    refreshServerList();
+}
+
+void MultiplayerHUD::onMessage(const ferun::distribution::eos::UserLogInSucceededMessage& message)
+{
+    static_cast<void>(message);
+    setEpicButtonCaption("GUI/DisconnectEpicAccount");
+}
+
+void MultiplayerHUD::onMessage(const ferun::distribution::eos::UserLogOutSucceededMessage& message)
+{
+    static_cast<void>(message);
+    setEpicButtonCaption("GUI/ConnectEpicAccount");
+}
+
+void MultiplayerHUD::onMessage(const ferun::distribution::eos::UserLogInFailedMessage& message)
+{
+    static_cast<void>(message);
+    setEpicButtonCaption("GUI/ConnectEpicAccount");
 }
 
 MultiplayerHUD::InviteCode MultiplayerHUD::parseInviteCode(const std::string& text)
@@ -514,6 +597,15 @@ void MultiplayerHUD::onMessage(const ferun::gui::ComponentClickedMessage& messag
         client.disconnectFromMasterServer();
         menuScreen->hideWith(*this, "FadeOutLeft");
         menuScreen->showWith(*menuScreen->getDirectConnectHUD(), "FadeInRight");
+    } else if (component == epicButton) {
+        if (ferun::distribution::eos::EOS* services = findOnlineServices(gameGUI)) {
+            ferun::distribution::eos::User& user = *services->getUser();
+            if (user.isLoggedIn()) {
+                user.logOut();
+            } else {
+                user.logInWithWebBrowser();
+            }
+        }
     } else if (component == joinButton) {
         joinSelectedServer();
     } else if (component == newButton) {

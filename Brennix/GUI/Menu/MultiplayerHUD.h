@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Ferun/Core/Timer.h"
+#include "Ferun/Distribution/EOS/MatchmakingListener.h"
+#include "Ferun/Distribution/EOS/UserListener.h"
+#include "Ferun/Distribution/Steam/MatchmakingListener.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ListListener.h"
@@ -26,13 +29,18 @@ namespace brennix::gui::menu {
 
 class MenuScreen;
 
-// Where network play starts: the player's name, the games the master server lists, and the ways
-// in (join the selected game, paste an invitation code, a typed address, or host a new game).
-// While shown it hears the game client's engine messages, for the master server's list.
+// Where network play starts: the player's name, the games the master server lists and those of
+// the store platform's friends, and the ways in (join the selected game, paste an invitation code,
+// a typed address, or host a new game); where the online services run, the player's account of
+// them is connected or disconnected here. While shown it hears the game client's engine messages,
+// for the master server's list, and the platforms that run.
 class MultiplayerHUD : public ferun::gui::Container,
                        public ferun::network::CommunicatorListener,
                        public ferun::gui::ListListener,
-                       public ferun::gui::TextBoxListener {
+                       public ferun::distribution::eos::MatchmakingListener,
+                       public ferun::distribution::steam::MatchmakingListener,
+                       public ferun::gui::TextBoxListener,
+                       public ferun::distribution::eos::UserListener {
 public:
     // One listed game. Its caption and hint hold texts from the network: each one is escaped.
     class ServerListItem : public ferun::gui::LabeledListItem {
@@ -71,8 +79,17 @@ public:
     using ferun::gui::ListListener::onMessage;
     void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
     void onMessage(const ferun::gui::ListItemDoublePressedMessage& message) override;
+    using ferun::distribution::eos::MatchmakingListener::onMessage;
+    using ferun::distribution::steam::MatchmakingListener::onMessage;
+    // A friend's lobby that is open to friends joins the list as a game of its own.
+    void onMessage(const ferun::distribution::steam::MatchmakingLobbyDataUpdatedMessage& message) override;
     using ferun::gui::TextBoxListener::onMessage;
     void onMessage(const ferun::gui::TextBoxEditEndedMessage& message) override;
+    // The account button tells what a press does: connect or disconnect.
+    using ferun::distribution::eos::UserListener::onMessage;
+    void onMessage(const ferun::distribution::eos::UserLogOutSucceededMessage& message) override;
+    void onMessage(const ferun::distribution::eos::UserLogInSucceededMessage& message) override;
+    void onMessage(const ferun::distribution::eos::UserLogInFailedMessage& message) override;
 
     // A code as pasted (white space around it is dropped). Valid only with a non-empty address,
     // a port from 1 to 65535 and a relay id of 32 bits, each whole, and nothing more.
@@ -88,6 +105,7 @@ public:
 
     ferun::gui::Button* getCancelButton() const { return cancelButton; }
     ferun::gui::Button* getDirectConnectButton() const { return directConnectButton; }
+    ferun::gui::Button* getEpicButton() const { return epicButton; }
     ferun::gui::Button* getJoinButton() const { return joinButton; }
     ferun::gui::TextBox* getNameTextBox() const { return nameTextBox; }
     ferun::gui::Button* getNewButton() const { return newButton; }
@@ -103,6 +121,7 @@ private:
     InviteCode readInviteCode() const;
     void showListMessage(const std::string& key);
     void setListening(bool value);
+    void setEpicButtonCaption(const std::string& key);
 
     ferun::gui::Button* cancelButton = nullptr;
     ferun::gui::Button* directConnectButton = nullptr;

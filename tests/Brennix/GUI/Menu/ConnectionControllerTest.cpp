@@ -1754,5 +1754,83 @@ TEST_F(Joining, AHostTellsItsPlayersOfEachPlatformLobbyItOpens)
     world().clear(true);
 }
 
+// Where the online services run, the multiplayer screen connects and disconnects the player's
+// account, its button saying which a press does. The store platform's friends who host games
+// open to friends are listed with the platform's icon, a lobby of another visibility not at all.
+TEST_F(Joining, TheMultiplayerScreenListsFriendsLobbiesAndConnectsTheOnlineServicesAccount)
+{
+    // No master server: the friends' games are the list.
+    const KeptSettings kept(configuration(), {"Network/MasterServerAddress"});
+    configuration().set("Network/MasterServerAddress", "");
+    application().getNetwork()->getGameClient().disconnectFromMasterServer();
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::steam::ScriptedSDK& store = startStorePlatform();
+    ferun::distribution::eos::ScriptedSDK& services = startOnlineServices();
+    // Two friends host: one a game open to friends, one a public game.
+    std::vector<std::shared_ptr<ferun::distribution::steam::ScriptedSDK>> friends;
+    for (const std::int32_t visibility : {0, 2}) {
+        friends.push_back(std::make_shared<ferun::distribution::steam::ScriptedSDK>(storeService));
+        ferun::distribution::steam::ScriptedSDK& friendSDK = *friends.back();
+        const std::uint64_t lobbyID = storeService->createLobby(friendSDK, friendSDK.getUserID(),
+                                                                ferun::distribution::steam::LobbyType::FriendsOnly, 8);
+        ferun::network::ServerInfoMessage record;
+        record.address = "127.0.0.1";
+        record.port = 6200;
+        record.name = visibility == 0 ? "Bo's game" : "Cy's game";
+        record.humanPlayerCount = 1;
+        record.humanPlayersMax = 4;
+        record.visibility = visibility;
+        record.playerNames = {"Bo"};
+        record.projectName = application().getCore()->getProject().getName();
+        record.version = ferun::core::Version::getRunning();
+        record.worldDataChecksum = world().getDataChecksum();
+        for (const auto& [key, value] : record.getLobbyData()) {
+            storeService->setLobbyData(lobbyID, key, value);
+        }
+        store.addFriend({friendSDK.getUserID(), true, distribution.getSteam().getGameID(), lobbyID});
+    }
+
+    MultiplayerHUD& screen = *menu().getMultiplayerHUD();
+    menu().hideHUD();
+    screen.setVisible(true, true, false);
+    ferun::gui::Button& epic = *screen.getEpicButton();
+    EXPECT_TRUE(epic.isVisible());
+    EXPECT_EQ(caption(epic.getLabel()), localised("GUI/DisconnectEpicAccount"));
+    ferun::gui::List& list = *screen.getServerList();
+    // A retrieval goes out at most once a second: refresh until the friend's game is listed.
+    const auto listed = [&] {
+        return list.getItemCount() == 1 && dynamic_cast<MultiplayerHUD::ServerListItem*>(&list.getItem(0)) != nullptr;
+    };
+    ASSERT_TRUE(frameUntil([&] {
+        distribution.update();
+        if (!listed()) {
+            click(*screen.getRefreshButton());
+        }
+        return listed();
+    }));
+    const auto& row = dynamic_cast<MultiplayerHUD::ServerListItem&>(list.getItem(0));
+    EXPECT_EQ(row.getServerInfo().name, "Bo's game");
+    EXPECT_EQ(caption(row.getLabel()).rfind("<icon texture='Icons/Steam' height='20'/> Bo's game", 0), 0u)
+        << caption(row.getLabel());
+
+    click(epic);
+    EXPECT_EQ(services.getCalls("authLogout").size(), 1u);
+    ASSERT_TRUE(frameUntil([&] {
+        distribution.update();
+        return caption(epic.getLabel()) == localised("GUI/ConnectEpicAccount");
+    }));
+    EXPECT_FALSE(distribution.getEOS().getUser()->isLoggedIn());
+    services.setBrowserAccount("ann");
+    services.clearCalls();
+    click(epic);
+    EXPECT_EQ(services.getCalls("authLogin"), std::vector<std::string>{"authLogin type=6 token= scopes=7"});
+    ASSERT_TRUE(frameUntil([&] {
+        distribution.update();
+        return caption(epic.getLabel()) == localised("GUI/DisconnectEpicAccount");
+    }));
+    EXPECT_TRUE(distribution.getEOS().getUser()->isLoggedIn());
+    screen.setVisible(false, true, false);
+}
+
 } // namespace
 } // namespace brennix::gui::menu::connectiontest
