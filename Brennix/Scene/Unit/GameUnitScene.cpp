@@ -7,7 +7,9 @@
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
@@ -123,6 +125,15 @@ bool GameUnitScene::isBuildingPortrait() const
 ferun::scene::View* GameUnitScene::getPortraitView() const
 {
     return scene.getPortrait();
+}
+
+void GameUnitScene::refreshPortraitWeapons(const world::Unit& unit) const
+{
+    const Portrait* portrait = scene.getPortrait();
+    Unit* shown = portrait != nullptr ? portrait->getUnit() : nullptr;
+    if (shown != nullptr && &shown->getUnit() == &unit) {
+        shown->refreshWeapons();
+    }
 }
 
 std::unique_ptr<ferun::scene::Component> GameUnitScene::createGroundDecal(const std::string& material,

@@ -40,6 +40,7 @@ public:
     // While the scene's portrait builds its unit.
     bool isBuildingPortrait() const override;
     ferun::scene::View* getPortraitView() const override;
+    void refreshPortraitWeapons(const world::Unit& unit) const override;
     // The features' ground decal, without flow.
     std::unique_ptr<ferun::scene::Component> createGroundDecal(const std::string& material,
                                                                const ferun::core::Vector& position,

@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/Scene/Unit/UVAnimatedUnitUniforms.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/Scene/Weapon/WeaponFactory.h"
 #include "Brennix/World/Type/Actions.h"
@@ -29,6 +30,8 @@
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/UniformBuffer.h"
+#include "Ferun/Video/UniformBufferManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
@@ -97,6 +100,14 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     ferun::video::Video& video = getVideo();
     setMesh(&video.getMeshManager().get(model.getMesh(), true));
     resetBones();
+    // The game's material manager keeps no fallback (a material of the wrong textures would fail
+    // only when bound): a member whose material is missing is not drawn at all, after one warning.
+    ferun::video::Material* found = findMaterial(video, model.getMaterial(), "Units");
+    setMaterial(found);
+    setPosition(modelPosition);
+    setScale(model.getScale());
+    // The weapons take the member's material and colour as they are built.
+    setColor(unit.getPlayer().getColor());
     // Bones the model names but the mesh lacks fail the member here, before it is shown.
     effects = std::make_unique<effect::Effects>(*this);
     scene::weapon::WeaponFactory factory;
@@ -112,25 +123,14 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
         add(*visual);
         weapons.push_back(std::move(visual));
     }
+    refreshWeapons();
     attachWeapons();
-    // The material manager keeps no fallback (a material of the wrong textures would fail only
-    // when bound): a member whose material is missing is not drawn at all, after one warning.
-    ferun::video::Material* found = video.getMaterialManager().find(model.getMaterial());
-    if (found == nullptr) {
-        static std::mutex warnedMutex;
-        static std::set<std::string> warned;
-        const std::lock_guard<std::mutex> lock(warnedMutex);
-        if (warned.insert(model.getMaterial()).second) {
-            FERUN_LOG_WARNING("\"" + model.getMaterial() + "\" does not exist. Units of it are not drawn.");
-        }
-    }
-    setMaterial(found);
-    setPosition(modelPosition);
-    setScale(model.getScale());
-    setColor(unit.getPlayer().getColor());
     addUpdateQueue(scene.getComponentScene().getUpdateQueueManager().get("Parallel1"));
     if (found == nullptr) {
         return;
+    }
+    if (model.isUVAnimated()) {
+        uniformBufferPool = &video.getUniformBufferManager().getPool<UVAnimatedUnitUniforms>();
     }
     addRenderQueue(prefix + (model.isUVAnimated() ? "UVAnimatedUnits" : "Units"), nullptr);
     auto occluder = std::make_unique<ferun::scene::AnimatedModelOccluder>(*this);
@@ -207,6 +207,45 @@ void Unit::step(double frameTime)
     effects->update(frameTime);
 }
 
+void Unit::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
+{
+    if (!model.isUVAnimated()) {
+        AnimatedModel::updateUniforms(uniformBuffer);
+        return;
+    }
+    // About 8 KiB: built in place rather than on the recording worker's stack.
+    thread_local UVAnimatedUnitUniforms uniforms;
+    fillUniforms(uniforms);
+    uniformBuffer.update(uniforms);
+}
+
+void Unit::fillUniforms(UVAnimatedUnitUniforms& uniforms) const
+{
+    uniforms = UVAnimatedUnitUniforms();
+    computeMatrices(uniforms.model);
+    getColors(uniforms.model.colors);
+    uniforms.uvOffset = uvOffset;
+}
+
+ferun::video::Material* Unit::findMaterial(ferun::video::Video& video, const std::string& name,
+                                           const std::string& models)
+{
+    ferun::video::MaterialManager& materials = video.getMaterialManager();
+    if (ferun::video::Material* found = materials.find(name)) {
+        return found;
+    }
+    if (!materials.getFallbackName().empty()) {
+        return &materials.get(name, true);
+    }
+    static std::mutex warnedMutex;
+    static std::set<std::string> warned;
+    const std::lock_guard<std::mutex> lock(warnedMutex);
+    if (warned.insert(name).second) {
+        FERUN_LOG_WARNING("\"" + name + "\" does not exist. " + models + " of it are not drawn.");
+    }
+    return nullptr;
+}
+
 void Unit::playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed)
 {
     if (animation == nullptr) {
@@ -227,11 +266,27 @@ void Unit::playAnimation(ferun::video::Animation* animation, std::int32_t mode, 
         return;
     }
     addAnimation(animation, static_cast<ferun::scene::AnimationMode>(mode), speed);
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        const std::string& suffix = visual->getModel().getAnimationSuffix();
+        if (suffix.empty() || !visual->getWeapon().isUnlocked() || visual->getMesh() == nullptr) {
+            continue;
+        }
+        // A weapon without the clip of its suffix keeps its pose.
+        ferun::video::Animation* own = getVideo().getAnimationManager().find(animation->getName() + suffix);
+        if (own != nullptr && own->getBones().size() == visual->getBones().size()) {
+            visual->addAnimation(own, static_cast<ferun::scene::AnimationMode>(mode), speed);
+        }
+    }
 }
 
 void Unit::clearAnimations()
 {
     AnimatedModel::clearAnimations();
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        if (!visual->getModel().getAnimationSuffix().empty()) {
+            visual->clearAnimations();
+        }
+    }
 }
 
 void Unit::advanceUVOffset(double timeStep)
@@ -443,34 +498,101 @@ void Unit::placeAt(const ferun::core::Vector& target, const ferun::core::Vector&
     rotation[8] = upward.x;
     rotation[9] = upward.y;
     rotation[10] = upward.z;
-    // A structure keeps its body where it stands; its turrets turn with the weapon visuals.
+    setPosition(position);
+    // A structure keeps its body where it stands; its turrets turn instead.
     if (unit.getActions().getMove() != nullptr) {
         setRotation(rotation);
+        updateTransformation();
+        return;
     }
-    setPosition(position);
+    turretOrientation = rotation;
     updateTransformation();
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        placeWeapon(*visual);
+    }
 }
 
 void Unit::attachWeapons()
 {
     for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
-        if (!visual->isVisible()) {
-            continue;
-        }
-        if (visual->getAttachmentBoneID() == -1) {
-            visual->updateMuzzles();
-            continue;
-        }
-        const ferun::core::Matrix bone = getBoneTransformation(static_cast<std::uint32_t>(visual->getAttachmentBoneID()));
-        ferun::core::Matrix rotation = bone;
-        rotation[12] = 0.0f;
-        rotation[13] = 0.0f;
-        rotation[14] = 0.0f;
-        visual->setRotation(rotation);
-        visual->setPosition({bone[12], bone[13], bone[14], 1.0f});
-        visual->updateTransformation();
+        placeWeapon(*visual);
     }
 }
+
+void Unit::placeWeapon(scene::weapon::Weapon& visual)
+{
+    if (!visual.isVisible()) {
+        return;
+    }
+    if (visual.getAttachmentBoneID() == -1) {
+        // Drawn as part of the member: a structure's weapon still turns where it stands.
+        if (unit.getActions().getMove() == nullptr && visual.getMesh() != nullptr) {
+            visual.setRotation(turretOrientation);
+            visual.updateTransformation();
+        }
+        visual.updateMuzzles();
+        return;
+    }
+    const ferun::core::Matrix bone = getBoneTransformation(static_cast<std::uint32_t>(visual.getAttachmentBoneID()));
+    ferun::core::Matrix rotation = bone;
+    rotation[12] = 0.0f;
+    rotation[13] = 0.0f;
+    rotation[14] = 0.0f;
+    // The turret turns on its mount: the bone's own turn first, then the facing's.
+    visual.setRotation(turretOrientation * rotation);
+    visual.setPosition({bone[12], bone[13], bone[14], 1.0f});
+    visual.updateTransformation();
+}
+
+void Unit::refreshWeapons()
+{
+    ferun::video::Video& video = getVideo();
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        const world::WeaponModel& weaponModel = visual->getModel();
+        ferun::video::Mesh* unavailableMesh = weaponModel.getUnavailableMesh().empty()
+            ? nullptr
+            : &video.getMeshManager().get(weaponModel.getUnavailableMesh(), true);
+        ferun::video::Material* unavailableMaterial = weaponModel.getUnavailableMaterial().empty()
+            ? nullptr
+            : findMaterial(video, weaponModel.getUnavailableMaterial(), "Weapons");
+        const bool wasVisible = visual->isVisible();
+        if (visual->getWeapon().isUnlocked()) {
+            if (unavailableMesh != nullptr && visual->getMesh() == unavailableMesh) {
+                visual->clearAnimations();
+                visual->setMesh(visual->getAvailableMesh());
+                visual->resetBones();
+            }
+            if (unavailableMaterial != nullptr && visual->getMaterial() == unavailableMaterial) {
+                visual->setMaterial(visual->getAvailableMaterial());
+            }
+            visual->setVisible(true);
+        } else {
+            if (unavailableMesh != nullptr && visual->getMesh() != unavailableMesh) {
+                visual->clearAnimations();
+                visual->setMesh(unavailableMesh);
+                visual->resetBones();
+            }
+            if (unavailableMaterial != nullptr) {
+                visual->setMaterial(unavailableMaterial);
+            }
+            visual->setVisible(unavailableMesh != nullptr);
+        }
+        if (!wasVisible && visual->isVisible()) {
+            placeWeapon(*visual);
+        }
+    }
+}
+
+namespace {
+
+// The world unit's weapons of its current attack, among them the one the visual shows.
+bool firesInAttack(const world::Unit& unit, const scene::weapon::Weapon& visual)
+{
+    const std::vector<world::Weapon*>& attack = unit.getAttackWeapons();
+    return std::find(attack.begin(), attack.end(), &visual.getWeapon()) != attack.end();
+}
+
+} // namespace
 
 void Unit::setWeaponsFiring(bool firing, bool includeMelee, bool charge)
 {
@@ -478,7 +600,7 @@ void Unit::setWeaponsFiring(bool firing, bool includeMelee, bool charge)
     for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
         if (!firing) {
             visual->setFiring(false, charge);
-        } else if (includeMelee || !visual->getWeapon().isMelee()) {
+        } else if (firesInAttack(unit, *visual) && (includeMelee || !visual->getWeapon().isMelee())) {
             visual->setFiring(true, charge);
         }
     }
@@ -488,8 +610,10 @@ void Unit::setMeleeWeaponsFiring(bool firing)
 {
     meleeWeaponsFiring = firing;
     for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
-        if (visual->getWeapon().isMelee()) {
-            visual->setFiring(firing, false);
+        if (!firing) {
+            visual->setFiring(false, false);
+        } else if (firesInAttack(unit, *visual) && visual->getWeapon().isMelee()) {
+            visual->setFiring(true, false);
         }
     }
 }

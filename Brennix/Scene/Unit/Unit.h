@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ferun/Core/Matrix.h"
 #include "Ferun/Core/Vector.h"
 #include "Ferun/Scene/AnimatedModel.h"
 
@@ -11,6 +12,11 @@
 namespace ferun::scene {
 class SphereParticleEmitter;
 }
+namespace ferun::video {
+class Material;
+class UniformBuffer;
+class Video;
+} // namespace ferun::video
 
 namespace brennix::world {
 class Unit;
@@ -32,6 +38,7 @@ class StateMachine;
 
 class UnitGroup;
 class UnitScene;
+struct UVAnimatedUnitUniforms;
 
 // The animated model of one squad member. It owns what moves with the member, first of all its
 // visual state machine, and offers the states what they need: animation, bones, placement on the
@@ -59,9 +66,17 @@ public:
 
     // The animation step, whether its sounds may play, then the state machine.
     void update(double frameTime) override;
+    // A UV-animated model's block carries its texture offset; any other the animated model's.
+    void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
+    // The UV-animated block: the animated model's matrices and colours, then the offset.
+    void fillUniforms(UVAnimatedUnitUniforms& uniforms) const;
 
-    // Queues the animation (0 once, 1 loop, 2 hold its last frame) at the speed.
+    // Queues the animation (0 once, 1 loop, 2 hold its last frame) at the speed, and on each
+    // unlocked weapon whose model names an animation suffix the clip of the name with the suffix,
+    // when the data has one.
     void playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed);
+    // The member's queue and those of the weapons that follow its clips; all return to their
+    // bind pose.
     void clearAnimations();
     void advanceUVOffset(double timeStep);
 
@@ -89,13 +104,29 @@ public:
     ferun::core::Vector getWorldForward() const;
     ferun::core::Vector getWorldPosition() const;
 
-    // False stops every weapon; true starts those of the unit's attack, melee ones only when asked.
+    // False stops every weapon; true starts the visuals of the weapons the world unit fires in
+    // its current attack (its enabled, unlocked weapons in range), melee ones only when asked.
     void setWeaponsFiring(bool firing, bool includeMelee, bool charge);
+    // True starts the current attack's melee weapons; false stops every weapon.
     void setMeleeWeaponsFiring(bool firing);
 
     // The member's own member operation for a player change (gates re-tint themselves).
     virtual void onPlayerChanged() {}
-    void refreshWeapons() {}
+    // Each weapon as its world weapon stands: an unlocked one shows its own mesh and material; a
+    // locked one the model's "unavailableMesh" and "unavailableMaterial" where it names them, and
+    // is hidden without an unavailable mesh. A weapon that comes into view is placed at its bone.
+    void refreshWeapons();
+    // A visible weapon on a bone takes the bone's place, turned by the turret orientation; one
+    // without a bone keeps its own slot.
+    void placeWeapon(scene::weapon::Weapon& weapon);
+    // How a structure's turrets are turned (placeAt sets it); the identity for a unit that turns
+    // as a whole.
+    const ferun::core::Matrix& getTurretOrientation() const { return turretOrientation; }
+
+    // The material of the name; the manager's fallback when it has one (after its warning), else
+    // null after one warning that the models (such as "Units") drawn with it are left out.
+    static ferun::video::Material* findMaterial(ferun::video::Video& video, const std::string& name,
+                                                const std::string& models);
 
     // Grows the emitter with the member's size s (its bounding sphere's radius over 55 times the
     // model's scale z, within [1, 2]): the volume's height and the speeds by s, the sizes by s².
@@ -158,6 +189,7 @@ private:
     bool meleeWeaponsFiring = false;
     world::Unit& unit;
     float uvOffset = 0.0f;
+    ferun::core::Matrix turretOrientation;
     // Read by the group's update every frame, on whichever thread takes the group: kept away
     // from the animation clock just before the member's own fields, which every update writes.
     bool alive = true;

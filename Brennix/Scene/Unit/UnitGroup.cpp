@@ -355,6 +355,7 @@ void UnitGroup::refreshWeapons()
     for (const auto& member : members) {
         member->refreshWeapons();
     }
+    scene.refreshPortraitWeapons(unit);
 }
 
 void UnitGroup::refreshMembers()

@@ -13,6 +13,7 @@ class View;
 
 namespace brennix::world {
 class Tile;
+class Unit;
 class World;
 } // namespace brennix::world
 
@@ -59,6 +60,9 @@ public:
     virtual bool isBuildingPortrait() const { return false; }
     // The view a member built for the portrait is drawn with; null keeps the scene's.
     virtual ferun::scene::View* getPortraitView() const { return nullptr; }
+    // The portrait's member, when it shows the world unit, takes its weapons anew (an upgrade
+    // unlocked one); a scene without portrait has none.
+    virtual void refreshPortraitWeapons(const world::Unit& unit) const { static_cast<void>(unit); }
     // A patch of the terrain under a tile drawn with the material (the material manager's entry),
     // scaled: what a structure stands on. None in a scene without terrain.
     virtual std::unique_ptr<ferun::scene::Component> createGroundDecal(const std::string& material,

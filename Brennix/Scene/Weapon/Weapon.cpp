@@ -8,6 +8,7 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/Scene/Unit/UVAnimatedUnitUniforms.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/WeaponModel.h"
@@ -21,6 +22,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/AnimatedModelOccluder.h"
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SphereParticleEmitter.h"
@@ -28,6 +30,8 @@
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/UniformBuffer.h"
+#include "Ferun/Video/UniformBufferManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
@@ -211,9 +215,11 @@ Weapon::Weapon(unit::Unit& unit, const world::Weapon& weapon, const world::Weapo
         return;
     }
     ferun::video::Video& video = getVideo();
-    setMesh(&video.getMeshManager().get(model.getMesh(), true));
+    availableMesh = &video.getMeshManager().get(model.getMesh(), true);
+    setMesh(availableMesh);
     resetBones();
-    setMaterial(video.getMaterialManager().find(model.getMaterial()));
+    availableMaterial = unit::Unit::findMaterial(video, model.getMaterial(), "Weapons");
+    setMaterial(availableMaterial);
     setScale(model.getScale());
     setColor(unit.getColor());
     updateTransformation();
@@ -222,10 +228,34 @@ Weapon::Weapon(unit::Unit& unit, const world::Weapon& weapon, const world::Weapo
     if (unitScene.isBuildingPortrait() && unitScene.getPortraitView() != nullptr) {
         setView(unitScene.getPortraitView());
     }
-    if (getMaterial() != nullptr) {
-        const bool uvAnimated = getMaterial() == unit.getMaterial() && unit.getModel().isUVAnimated();
-        addRenderQueue(prefix + (uvAnimated ? "UVAnimatedUnits" : "Units"), nullptr);
+    if (getMaterial() == nullptr) {
+        return;
     }
+    uvAnimated = getMaterial() == unit.getMaterial() && unit.getModel().isUVAnimated();
+    if (uvAnimated) {
+        uniformBufferPool = &video.getUniformBufferManager().getPool<unit::UVAnimatedUnitUniforms>();
+    }
+    addRenderQueue(prefix + (uvAnimated ? "UVAnimatedUnits" : "Units"), nullptr);
+    addRenderQueue(prefix + "AnimatedModelOccluders", std::make_unique<ferun::scene::AnimatedModelOccluder>(*this));
+}
+
+void Weapon::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
+{
+    if (!uvAnimated) {
+        AnimatedModel::updateUniforms(uniformBuffer);
+        return;
+    }
+    thread_local unit::UVAnimatedUnitUniforms uniforms;
+    fillUniforms(uniforms);
+    uniformBuffer.update(uniforms);
+}
+
+void Weapon::fillUniforms(unit::UVAnimatedUnitUniforms& uniforms) const
+{
+    // The weapon's texture never scrolls.
+    uniforms = unit::UVAnimatedUnitUniforms();
+    computeMatrices(uniforms.model);
+    getColors(uniforms.model.colors);
 }
 
 Weapon::~Weapon()

@@ -27,9 +27,16 @@ class ParticleSystem;
 class SphereParticleEmitter;
 } // namespace ferun::scene
 
+namespace ferun::video {
+class Material;
+class Mesh;
+class UniformBuffer;
+} // namespace ferun::video
+
 namespace brennix::scene::unit {
 class Unit;
 class UnitScene;
+struct UVAnimatedUnitUniforms;
 } // namespace brennix::scene::unit
 
 namespace brennix::scene::weapon {
@@ -154,6 +161,15 @@ public:
     void setAttachmentBoneID(std::int32_t value) { attachmentBoneID = value; }
     // The mesh whose bones carry the muzzles: the weapon's own, else the member's.
     const ferun::scene::AnimatedModel& getSkeleton() const;
+    // The model's own mesh and material, which an unlocked weapon shows (none without a mesh
+    // name or material).
+    ferun::video::Mesh* getAvailableMesh() const { return availableMesh; }
+    ferun::video::Material* getAvailableMaterial() const { return availableMaterial; }
+    bool isUVAnimated() const { return uvAnimated; }
+    // Queued as UV-animated: the member's block with an offset that never scrolls; else the
+    // animated model's.
+    void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
+    void fillUniforms(unit::UVAnimatedUnitUniforms& uniforms) const;
 
 private:
     void playFireSound();
@@ -171,6 +187,9 @@ private:
     unit::Unit& unit;
     const world::Weapon& weapon;
     ferun::core::MersenneTwister engine;
+    ferun::video::Mesh* availableMesh = nullptr;
+    ferun::video::Material* availableMaterial = nullptr;
+    bool uvAnimated = false;
 };
 
 } // namespace brennix::scene::weapon

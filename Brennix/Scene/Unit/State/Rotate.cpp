@@ -4,6 +4,7 @@
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Type/Actions.h"
@@ -127,6 +128,15 @@ void Rotate::end()
 void RotateToFace::begin()
 {
     fromDirection = unit.getForward();
+    // A structure stands still and turns its turrets: the turn starts where its first one points.
+    if (unit.getUnit().isImmobile() && !unit.getWeapons().empty()) {
+        const ferun::core::Matrix& turret = unit.getWeapons().front()->getRotation();
+        const ferun::core::Vector axis(turret[0], turret[1], turret[2], 0.0f);
+        if (axis.getLengthSquared() > 0.0f) {
+            fromDirection = axis;
+            fromDirection.normalize();
+        }
+    }
     fromDirection.w = 1.0f;
     toDirection = unit.getUnit().getFacingDirection();
     Rotate::begin();

@@ -1,5 +1,7 @@
 #include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
+#include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/UVAnimatedUnitUniforms.h"
 #include "Brennix/Scene/Weapon/BeamWeapon.h"
 #include "Brennix/Scene/Weapon/ExplosiveWeapon.h"
 #include "Brennix/Scene/Weapon/FlamerWeapon.h"
@@ -9,10 +11,19 @@
 #include "Brennix/Scene/Weapon/ProjectileWeapon.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
+#include "Brennix/World/Unit/Combat.h"
 #include "Ferun/Scene/BoxParticleEmitter.h"
 #include "Ferun/Scene/Component.h"
 #include "Ferun/Scene/ParticleEmitter.h"
+#include "Ferun/Video/Animation.h"
+#include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/Material.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/OrientedBoundingBox.h"
+#include "Ferun/Video/UniformBufferManager.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -20,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <typeindex>
 
 using brennix::scene::unit::Unit;
@@ -50,6 +62,8 @@ protected:
         announce(*jammed);
 
         shooter->setOrder(brennix::world::Order(*shooter->getActions().getIdle(), &target->getTile()));
+        // The rifle is what the combat fires at this range.
+        shooter->addAttackWeapon(*shooter->getWeapons().front());
     }
 
     Unit& member() const { return *getGroup(*shooter).getMembers().front(); }
@@ -125,6 +139,214 @@ TEST_F(Weapons, ProjectilesStrikeAtTheEndOfTheirFlight)
         load += enemyMember->getEffects().getImpactLoad();
     }
     EXPECT_GT(load, 0.0);
+}
+
+// A trooper armed as the game's are: a long rifle that reaches three tiles, a flamer switched off
+// and a grenade launcher that reaches two. Against an enemy three tiles away the world's combat
+// fires the rifle alone, and so does the attack the members show: the flamer's flames and the
+// launcher's grenades never start.
+TEST(AttackWeapons, AnAttackFiresOnlyTheWeaponsTheWorldFires)
+{
+    brennix::test::UnitSceneFixture scene([](const brennix::test::DataDirectory& data) {
+        data.write("Weapons/Longrifle.xml", R"(<weapon>
+	<modifiers><modifier><effects><rangeMax add="2"/><damage add="3"/><accuracy add="6"/><attacks add="1"/></effects>
+		</modifier></modifiers>
+</weapon>)");
+        data.write("Units/Testers/Trooper.xml", R"(<unit faction="Testers">
+	<group size="2" rowSize="2" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/><actionPointsMax add="1"/></effects>
+		</modifier></modifiers>
+	<weapons>
+		<weapon name="Longrifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Muzzle0" fireInterval="0.1"/></model>
+			</weapon>
+		<weapon name="Longrifle" slotName="Flamer" enabled="0"><model><flamerWeapon muzzleBone="Muzzle1"/></model></weapon>
+		<weapon name="Rifle" slotName="Launcher"><model><grenadeWeapon muzzleBone="Muzzle0"/></model></weapon>
+	</weapons>
+	<actions><move/><attack><model><action animation="Units/Attack" beginFire="0.2" endFire="0.6"/></model></attack>
+		<die/></actions>
+</unit>)");
+    });
+    brennix::world::Unit& trooper = scene.addUnit("Testers/Trooper", 2, 1, *scene.player);
+    brennix::world::Unit& target = scene.addUnit("Testers/Squad", 5, 1, *scene.enemy);
+    scene.showUnits();
+    scene.announce(trooper);
+    scene.announce(target);
+
+    brennix::world::Combat combat(target.getTile());
+    combat.attacker = &trooper;
+    combat.defender = &target;
+    combat.targetTile = &target.getTile();
+    combat.execute();
+    ASSERT_EQ(trooper.getAttackWeapons().size(), 1u);
+    EXPECT_EQ(trooper.getAttackWeapons().front(), trooper.getWeapons().front());
+
+    trooper.setOrder(brennix::world::Order(*trooper.getActions().getAttack(), &target.getTile()));
+    brennix::scene::unit::UnitGroup& group = scene.getGroup(trooper);
+    group.refreshOrder();
+    ASSERT_EQ(group.getMembers().size(), 2u);
+    std::map<std::type_index, int> firingFrames;
+    for (int frame = 0; frame < 200; ++frame) {
+        scene.step(group, 0.01);
+        for (const auto& member : group.getMembers()) {
+            for (const auto& weapon : member->getWeapons()) {
+                const Weapon& shown = *weapon;
+                firingFrames[typeid(shown)] += weapon->isFiring() ? 1 : 0;
+            }
+        }
+    }
+    // Two members, each firing its rifle from 0.2 s to 0.6 s of the attack.
+    EXPECT_GT(firingFrames[typeid(ProjectileWeapon)], 2 * 30);
+    EXPECT_EQ(firingFrames[typeid(FlamerWeapon)], 0);
+    EXPECT_EQ(firingFrames[typeid(GrenadeWeapon)], 0);
+    for (const auto& member : group.getMembers()) {
+        for (const auto& weapon : member->getWeapons()) {
+            EXPECT_FALSE(weapon->isFiring());
+        }
+    }
+}
+
+// Weapons of their own meshes, two of them locked behind an upgrade: the one with an
+// unavailable look shows it, the other hides; the unlocked one follows the member's clips with
+// its suffix. Once the player has the upgrade the group's refresh gives them back their meshes.
+TEST(WeaponLooks, LockedWeaponsShowTheirUnavailableLookAndOpenOnesFollowTheClips)
+{
+    brennix::test::UnitSceneFixture scene([](const brennix::test::DataDirectory& data) {
+        data.write("Units/Testers/Locked.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/></effects></modifier></modifiers>
+	<weapons>
+		<weapon name="Rifle" slotName="Cannon" requiredUpgrade="Alpha/Smelting"><model><weapon mesh="Units/Alpha/Trooper"
+			bone="Muzzle0" unavailableMesh="Units/Alpha/Transport" animationSuffix="Gun"/></model></weapon>
+		<weapon name="Rifle" slotName="Hidden" requiredUpgrade="Alpha/Smelting"><model><weapon
+			mesh="Units/Alpha/Trooper" bone="Muzzle1"/></model></weapon>
+		<weapon name="Rifle" slotName="Open"><model><weapon mesh="Units/Alpha/Trooper" bone="Muzzle1"
+			animationSuffix="Gun"/></model></weapon>
+	</weapons>
+	<actions><move/><die/></actions>
+</unit>)");
+    });
+    // The weapons' own clip beside the member's.
+    ferun::test::TempDirectory clips;
+    std::filesystem::create_directories(clips / "Units");
+    std::filesystem::copy_file(std::filesystem::path(UNIT_TEST_DATA) / "Video/Animations/Units/Attack.xml",
+                               clips / "Units/AttackGun.xml");
+    ferun::video::AnimationManager& animations = scene.harness.getVideo().getAnimationManager();
+    animations.addDirectory(clips.getPath());
+    animations.loadUnloaded(1);
+    brennix::world::Unit& unit = scene.addUnit("Testers/Locked", 2, 1, *scene.player);
+    scene.showUnits();
+    scene.announce(unit);
+    Unit& member = *scene.getGroup(unit).getMembers().front();
+    const auto& weapons = member.getWeapons();
+    ASSERT_EQ(weapons.size(), 3u);
+    EXPECT_EQ(weapons[0]->getMesh()->getName(), "Units/Alpha/Transport");
+    EXPECT_TRUE(weapons[0]->isVisible());
+    EXPECT_FALSE(weapons[1]->isVisible());
+    EXPECT_EQ(weapons[2]->getMesh()->getName(), "Units/Alpha/Trooper");
+    EXPECT_TRUE(weapons[2]->isVisible());
+
+    member.playAnimation(&animations.get("Units/Attack", false), 0, 1.0);
+    ASSERT_EQ(weapons[2]->getAnimationQueue().size(), 1u);
+    EXPECT_EQ(weapons[2]->getAnimationQueue().front().animation->getName(), "Units/AttackGun");
+    EXPECT_TRUE(weapons[0]->getAnimationQueue().empty()) << "a locked weapon follows no clip";
+    member.clearAnimations();
+    EXPECT_TRUE(member.getAnimationQueue().empty());
+    EXPECT_TRUE(weapons[2]->getAnimationQueue().empty());
+
+    scene.player->getUpgrades().add(scene.getWorld().getUpgradeManager().get("Alpha/Smelting"));
+    scene.getGroup(unit).refreshWeapons();
+    EXPECT_EQ(weapons[0]->getMesh()->getName(), "Units/Alpha/Trooper");
+    EXPECT_TRUE(weapons[1]->isVisible());
+    // The weapon that came into view stands at its bone.
+    const ferun::core::Matrix bone = member.getBoneTransformation(static_cast<std::uint32_t>(weapons[1]->getAttachmentBoneID()));
+    EXPECT_EQ(weapons[1]->getPosition(), ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f));
+}
+
+// A structure's body stands where it was built; its turret turns instead, and a turn to face
+// starts where the turret points.
+TEST(WeaponLooks, AStructureTurnsItsTurretsNotItsBody)
+{
+    brennix::test::UnitSceneFixture scene([](const brennix::test::DataDirectory& data) {
+        data.write("Units/Testers/Turret.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Transport" material="Units/Alpha/Transport" explosionsBone="Body"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Gun"><model><weapon mesh="Units/Alpha/Trooper" bone="Muzzle0"/></model>
+		</weapon></weapons>
+	<actions><attack><model><action animation="Units/Attack" beginFire="0.2" endFire="0.6"/></model></attack><die/></actions>
+	<traits><trait name="Vehicle"/></traits>
+</unit>)");
+    });
+    brennix::world::Unit& turret = scene.addUnit("Testers/Turret", 2, 1, *scene.player);
+    scene.showUnits();
+    scene.announce(turret);
+    Unit& member = *scene.getGroup(turret).getMembers().front();
+    ASSERT_EQ(member.getWeapons().size(), 1u);
+    const Weapon& gun = *member.getWeapons().front();
+    const ferun::core::Matrix body = member.getRotation();
+    const auto turretForward = [&gun] {
+        const ferun::core::Matrix& rotation = gun.getRotation();
+        return ferun::core::Vector(rotation[0], rotation[1], rotation[2], 0.0f);
+    };
+
+    member.placeAt(member.getPosition(), {0.0f, 1.0f, 0.0f, 0.0f}, 2);
+    EXPECT_EQ(member.getRotation(), body);
+    EXPECT_NEAR(turretForward().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(turretForward().y, 1.0f, 1e-4f);
+
+    // Facing west: a quarter turn from where the turret points, a vehicle's four times as slow.
+    turret.setFacingTile(&scene.map.tile(1, 1));
+    brennix::scene::unit::state::StateMachine& machine = member.getStateMachine();
+    machine.push(std::make_unique<brennix::scene::unit::state::RotateToFace>(member, *turret.getActions().getAttack()));
+    machine.update(0.0);
+    EXPECT_NEAR(machine.getDuration(), 4 * 0.25 * 90.0 / 180.0, 1e-4);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.step(scene.getGroup(turret), 0.01);
+    }
+    EXPECT_NEAR(turretForward().x, -1.0f, 1e-3f);
+    EXPECT_NEAR(turretForward().y, 0.0f, 1e-3f);
+    EXPECT_EQ(member.getRotation(), body);
+}
+
+// A UV-animated member and its weapon of the member's material draw with the block that carries
+// the texture offset: the member's as it scrolled, the weapon's standing at 0. (The harness has no
+// device: the blocks are filled, not uploaded.)
+TEST(WeaponLooks, UVAnimatedMembersUploadTheirOffset)
+{
+    brennix::test::UnitSceneFixture scene([](const brennix::test::DataDirectory& data) {
+        data.write("Units/Testers/Tracked.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Transport" material="Units/Alpha/Transport" explosionsBone="Body" uvAnimated="1"/>
+		</model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Gun"><model><weapon mesh="Units/Alpha/Trooper" material="Units/Alpha/Transport"
+		bone="Muzzle0"/></model></weapon></weapons>
+	<actions><move/><die/></actions>
+	<traits><trait name="Vehicle"/></traits>
+</unit>)");
+    });
+    // The material the member and its weapon share: the test's meshes come without any.
+    ferun::video::Video& video = scene.harness.getVideo();
+    auto* material = video.getMaterialManager().add(
+        std::make_unique<ferun::video::Material>(video, "Units/Alpha/Transport", std::filesystem::path()));
+    brennix::world::Unit& tracked = scene.addUnit("Testers/Tracked", 2, 1, *scene.player);
+    scene.showUnits();
+    scene.announce(tracked);
+    Unit& member = *scene.getGroup(tracked).getMembers().front();
+    ASSERT_EQ(member.getMaterial(), material);
+    Weapon& gun = *member.getWeapons().front();
+    ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<brennix::scene::unit::UVAnimatedUnitUniforms>();
+    EXPECT_EQ(member.getUniformBufferPool(), &pool);
+    EXPECT_EQ(gun.getUniformBufferPool(), &pool);
+    member.advanceUVOffset(1.25);
+    EXPECT_FLOAT_EQ(member.getUVOffset(), 0.25f);
+    // About 8 KiB each.
+    auto uniforms = std::make_unique<brennix::scene::unit::UVAnimatedUnitUniforms>();
+    member.fillUniforms(*uniforms);
+    EXPECT_FLOAT_EQ(uniforms->uvOffset, 0.25f);
+    EXPECT_EQ(uniforms->model.colors[0], member.getColor());
+    uniforms->uvOffset = -1.0f;
+    gun.fillUniforms(*uniforms);
+    EXPECT_FLOAT_EQ(uniforms->uvOffset, 0.0f);
 }
 
 // A rifle naming a muzzle the mesh lacks fails the member with the names of the bone and the
