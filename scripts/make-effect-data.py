@@ -4,7 +4,9 @@ blood and explosion bursts, dust under moving units, the light in a gate's porta
 armoured hulls, the heal's balls and bands, a jump's thruster fire and smoke, the default
 explosions of weapons, the shots, flashes, beams, flames, exhausts and trails of the weapons, the
 blessings that players and cities bestow on units, a shockwave's ring and the dust of a jump pack's
-landing, with the two particle textures they add (blood and heal) and their materials. The sounds they play are made by make-sample-sounds.sh.
+landing, the strikes of falling stars and lava, a life leech's motes, a portal passage's flash and
+a cluster mine field going off, with the two particle textures they add (blood and heal) and
+their materials. The sounds they play are made by make-sample-sounds.sh.
 
 The unit effects name no update queue: the member that owns them advances them under its lock.
 Bursts that a hit or a death asks for start with no shots left; the scene adds them.
@@ -198,6 +200,13 @@ def main():
             'particleLifeTimeMin="0.6" particleLifeTimeMax="0.9" particleSizeMin="5 5" particleSizeMax="9 9" '
             'particleVelocityMin="4" particleVelocityMax="8"')
 
+    # A cluster mine field going off: blasts all over the tile, a few at a time, each standing on
+    # the ground at its own height above it (the explosions of missiles and grenades draw them).
+    emitter("ClusterMineExplosionsEmitter", "The mines of a tile going off: blasts scattered over it, a few at a time.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 96 16" flow="Outward" interval="0.12" spawn="2" '
+            'shots="6" particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="30 30" '
+            'particleSizeMax="44 44" particleVelocityMin="6" particleVelocityMax="20"')
+
     # The blessings the factions' players and cities bestow: one system on every member of the unit
     # on a tile, its emitter at the member's centre.
     system("TranscendentBliss", "A pale golden glow rising over each member of a blessed unit.",
@@ -226,6 +235,57 @@ def main():
            'spawn="32" shots="1" randomSpawnTimes="false" particleLifeTimeMin="0.35" particleLifeTimeMax="0.45" '
            'particleSizeMin="10 10" particleSizeMax="14 14" particleVelocityMin="180" particleVelocityMax="220"/>\n'
            "    </emitters>\n" + fade("0.7 0.85 1", 0.1))
+    # Stars falling from 1024 above the target tile: streaks of pale light coming straight down,
+    # and bursts of light where they land (the ability's weapon's explosions, from their emitter).
+    system("FallingStars", "Stars streaking down onto the target tile from high above.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 96 32" flowDirection="0 0 -1" '
+           'interval="0.15" spawn="3" shots="6" particleLifeTimeMin="0.9" particleLifeTimeMax="1.0" '
+           'particleSizeMin="4 28" particleSizeMax="6 40" particleVelocityMin="1040" particleVelocityMax="1100"/>\n'
+           "    </emitters>\n" + fade("0.85 0.9 1", 0.05), alignment="MiddleCenter", orientation="AxisBillboarded")
+    emitter("LightExplosionsEmitter", "Where the falling stars land: bursts of white light on the ground.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 80 12" flow="Outward" interval="0.15" spawn="3" '
+            'shots="6" particleLifeTimeMin="0.4" particleLifeTimeMax="0.6" particleSizeMin="28 28" '
+            'particleSizeMax="40 40" particleVelocityMin="0" particleVelocityMax="8"')
+    # Lava bursting from the ground of the target tile: dark smoke rising from the cracks, and
+    # glowing blasts among it.
+    system("LavaSmoke", "Dark smoke rising from the cracked ground of the target tile.",
+           "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems", fade("0.3 0.22 0.2", 0.15))
+    emitter("LavaSmokeEmitter", "Smoke from the ground all over the tile, rising slowly.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 112 12" flowDirection="0 0 1" interval="0.1" '
+            'spawn="3" shots="24" particleLifeTimeMin="1.4" particleLifeTimeMax="2.2" particleSizeMin="24 24" '
+            'particleSizeMax="40 40" particleVelocityMin="20" particleVelocityMax="40"')
+    emitter("LavaExplosionsEmitter", "Lava bursting out of the ground, in bursts over the tile.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 96 20" flow="Outward" interval="0.2" spawn="2" '
+            'shots="8" particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="32 32" '
+            'particleSizeMax="48 48" particleVelocityMin="10" particleVelocityMax="30"')
+    # A life leech: red motes rising off the opponent and drawn to the member, the faster the
+    # farther the opponent stands (the scene multiplies the pull by the distance in tiles).
+    system("LifeLeech", "Life drawn from the opponent to the member as red motes.",
+           "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 16 8" flow="Outward" interval="0.05" '
+           'spawn="2" particleLifeTimeMin="1.0" particleLifeTimeMax="1.0" particleSizeMin="4 4" particleSizeMax="7 7" '
+           'particleVelocityMin="4" particleVelocityMax="8"/>\n'
+           "    </emitters>\n"
+           "    <affectors>\n"
+           '        <attractionAffector speed="256"/>\n'
+           "        <colorAffector>\n            <colors>\n"
+           '                <color progress="0" value="1 0.25 0.3 0"/>\n'
+           '                <color progress="0.2" value="1 0.25 0.3 1"/>\n'
+           '                <color progress="1" value="1 0.25 0.3 0"/>\n'
+           "            </colors>\n        </colorAffector>\n"
+           "    </affectors>\n")
+    # A passage through a portal: a flash of pale blue light where the member leaves and where it
+    # comes out.
+    system("LumveyTravelFlash", "The flash of a member passing through a portal.",
+           "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems", fade("0.6 0.8 1", 0.1))
+    emitter("LumveyTravelFlashEmitter", "One flash around the member's centre, once.",
+            'emissionVolumeMin="-180 0 -8" emissionVolumeMax="180 12 8" flow="Outward" interval="1" spawn="16" '
+            'shots="1" randomSpawnTimes="false" particleLifeTimeMin="0.3" particleLifeTimeMax="0.5" '
+            'particleSizeMin="8 8" particleSizeMax="14 14" particleVelocityMin="40" particleVelocityMax="90"')
+
     # A jump pack's landing: a small puff of dust where the member comes down, once.
     system("SmallCircularDust", "A small ring of dust rising once where a jumping member lands.",
            "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems",

@@ -191,14 +191,17 @@ void Weapon::impactNearest(const unit::UnitScene& scene, const world::Tile& oppo
             nearest = member.get();
         }
     }
-    if (nearest != nullptr) {
-        // The hub locks itself: the member's lock is not taken again here, as the member's own
-        // update may be waiting on this frame's weapons.
-        if (heat) {
-            nearest->getEffects().onHeatImpact();
-        } else {
-            nearest->getEffects().onKineticImpact();
-        }
+    if (nearest == nullptr) {
+        return;
+    }
+    // The member's lock for the whole impact: grenades and missiles land on "Parallel1", where
+    // the member's own update advances the very effects the hit adds to (its sparks' emitters).
+    // No caller holds another member's lock here, and the member's update waits on no weapon.
+    const unit::Unit::Lock lock(nearest);
+    if (heat) {
+        nearest->getEffects().onHeatImpact();
+    } else {
+        nearest->getEffects().onKineticImpact();
     }
 }
 

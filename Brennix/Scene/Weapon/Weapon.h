@@ -138,7 +138,8 @@ public:
     virtual std::unique_ptr<Effects> createEffects() { return nullptr; }
 
     // The member of the unit on the tile nearest to the point hears of the hit; a tile without
-    // a unit shown takes none. Each candidate is locked while its place is read.
+    // a unit shown takes none. Each candidate is locked while its place is read, the nearest for
+    // the whole impact.
     static void impactNearest(const unit::UnitScene& scene, const world::Tile& tile, const ferun::core::Vector& position,
                               bool heat);
 

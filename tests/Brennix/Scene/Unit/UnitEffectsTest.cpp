@@ -377,4 +377,38 @@ TEST_F(UnitEffects, ADropPodFallsLandsOpensAndSinks)
     EXPECT_TRUE(landing.isDeletable());
 }
 
+// Grenades land on the members of an armoured squad while the members update on the scene's
+// workers beside the grenades' own updates: each hit holds the member's lock through the whole
+// impact, so the sparks it adds never meet the member's update of them. Under ThreadSanitizer
+// this shows the impacts' ordering; here the hits land and spark.
+TEST_F(UnitEffects, ImpactsLandWhileTheMembersUpdate)
+{
+    brennix::world::Unit& grenadiers = addUnit("Testers/Grenadiers", 1, 1, *player);
+    brennix::world::Unit& plated = addUnit("Testers/Plated", 2, 1, *enemy);
+    showUnits();
+    announce(grenadiers);
+    announce(plated);
+    grenadiers.setOrder(brennix::world::Order(*grenadiers.getActions().getIdle(), &plated.getTile()));
+    grenadiers.addAttackWeapon(*grenadiers.getWeapons().front());
+    for (const auto& member : getGroup(grenadiers).getMembers()) {
+        member->setWeaponsFiring(true, false, false);
+    }
+    std::size_t sparks = 0;
+    double load = 0.0;
+    for (int frame = 0; frame < 150; ++frame) {
+        componentScene.update(0.02);
+        for (const auto& member : getGroup(plated).getMembers()) {
+            auto& hull = dynamic_cast<brennix::scene::unit::effect::Sparks&>(
+                *findKind(member->getEffects(), "Sparks")->getComponent());
+            sparks += hull.getStripes().getEmitters().size();
+            load = std::max(load, member->getEffects().getImpactLoad());
+        }
+    }
+    for (const auto& member : getGroup(grenadiers).getMembers()) {
+        member->setWeaponsFiring(false, false, false);
+    }
+    EXPECT_GT(load, 0.0);
+    EXPECT_GT(sparks, 0u);
+}
+
 } // namespace

@@ -90,9 +90,10 @@ public:
         if (copySpeed) {
             component.setTimeScale(world.getWorldParameters().animationSpeed);
         }
-        // The tests keep no scene tiles: a component only needs a parent that outlives it.
-        componentScene.add(component);
+        // The tests keep no scene tiles: a component only needs a parent that outlives it. Shots
+        // of weapons on several workers hang their models here at once, as on a tile's layer.
         const std::lock_guard<std::mutex> lock(soundsMutex);
+        componentScene.add(component);
         placed.push_back({tile.getID(), &component, layer});
     }
     void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
@@ -153,7 +154,9 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 // without a die action, an armoured flyer with a glow ("Testers/Gunship"), a squad whose effect
 // names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a
 // member with a weapon of every kind, two whose glow fills a named box (on a mesh that has it and
-// one that lacks it), a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
+// one that lacks it), grenadiers and an armoured squad, a type whose mesh and material are missing
+// and a type without model; a component scene without window that draws nothing; the scene units
+// over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -269,6 +272,22 @@ public:
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         }
+        // Grenadiers that throw a grenade every twentieth of a second, and an armoured squad for
+        // them to hit: each hit that gets through sparks on a hull.
+        data.write("Units/Testers/Grenadiers.xml", R"(<unit faction="Testers">
+	<group size="5" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Grenade"><model><grenadeWeapon muzzleBone="Muzzle1" fireInterval="0.05"
+		explosionsBlueprint="Effects/Explosions/Default"/></model></weapon></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        data.write("Units/Testers/Plated.xml", R"(<unit faction="Testers">
+	<group size="5" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="50"/><armor base="6"/></effects></modifier></modifiers>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
         // The weapon whose explosions end a bombardment from orbit, a unit's or a player's.
         data.write("Weapons/OrbitalBombardment.xml", R"(<weapon>
 	<model><weapon explosionsBlueprint="Effects/Explosions/Default"/></model>
