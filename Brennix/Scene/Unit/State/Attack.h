@@ -91,12 +91,6 @@ public:
     void update(double timeStep) override;
 };
 
-// A life-draining attack; its own visual is that of an attack of 3 s by default.
-class LifeLeech : public RangedAttack {
-public:
-    using RangedAttack::RangedAttack;
-};
-
 // The run towards the opponent before a melee strike: three quarters of the way in 1.5 s, or as
 // long as the action's charge animation; the weapons fire on charge timing in its window.
 class Charge : public Move {

@@ -33,7 +33,107 @@ ferun::core::Blueprint* findBlueprint(const Unit& unit, const std::string& name)
     return scene::effect::EffectBlueprints::find(unit.getUnitScene().getComponentScene(), name);
 }
 
+// A beam between the member and its opponent, of the blueprint: its first emitter and, drawing
+// its particles to a point, its first affector, whose speed is multiplied by the tiles between
+// them. The member carries it in the world's coordinates. None without an opponent, the blueprint
+// or either part; target becomes the point on the opponent's ground at the bone's height.
+std::unique_ptr<ferun::scene::SimpleParticleSystem> makeBeam(Unit& unit, const std::string& blueprintName,
+                                                             std::uint32_t bone, ferun::core::Vector& target,
+                                                             ferun::scene::AttractionParticleAffector*& attraction)
+{
+    const world::Tile* opponentTile = unit.getUnit().getFacingTile();
+    ferun::core::Blueprint* blueprint = findBlueprint(unit, blueprintName);
+    if (opponentTile == nullptr || blueprint == nullptr) {
+        return nullptr;
+    }
+    ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();
+    auto beam = std::make_unique<ferun::scene::SimpleParticleSystem>(&scene);
+    beam->applyBlueprint(*blueprint);
+    scene::effect::EffectBlueprints::runWithFrames(scene, *beam);
+    attraction = beam->getAffectors().empty()
+        ? nullptr
+        : dynamic_cast<ferun::scene::AttractionParticleAffector*>(beam->getAffectors().front().get());
+    if (beam->getEmitters().empty() || attraction == nullptr) {
+        return nullptr;
+    }
+    const ferun::core::Matrix transformation = unit.getBoneTransformation(bone);
+    const ferun::core::Vector& position = opponentTile->getPosition();
+    target = unit.getUnitScene().getPosition(position.x, position.y);
+    target.z += transformation[14];
+    beam->setAbsoluteCoordinates(true);
+    unit.add(*beam);
+    attraction->setSpeed(attraction->getSpeed() * static_cast<float>(unit.getUnit().getTile().getDistance(*opponentTile)));
+    return beam;
+}
+
+// Where the bone stands in the world now.
+ferun::core::Vector getBoneInWorld(const Unit& unit, std::uint32_t bone)
+{
+    const ferun::core::Matrix transformation = unit.getBoneTransformation(bone);
+    ferun::core::Vector position =
+        unit.getWorldTransformation() * ferun::core::Vector(transformation[12], transformation[13], transformation[14], 1.0f);
+    position.w = 1.0f;
+    return position;
+}
+
+// The emitter at the point, looking at the target with its own up axis.
+void aimEmitter(ferun::scene::ParticleEmitter& emitter, const ferun::core::Vector& point, const ferun::core::Vector& target)
+{
+    emitter.setPosition(point);
+    emitter.updateTransformation();
+    const ferun::core::Matrix& local = emitter.getLocalTransformation();
+    ferun::core::Vector up(local[8], local[9], local[10], 1.0f);
+    up.normalize();
+    up.w = 1.0f;
+    emitter.lookAt(target, up);
+}
+
 } // namespace
+
+LifeLeech::LifeLeech(Unit& unit, const world::action::Action& action) : Attack(unit, action) {}
+
+LifeLeech::~LifeLeech() = default;
+
+std::string LifeLeech::getAnimationName() const { return getActionModel().animation; }
+double LifeLeech::getAnimationSpeed() const { return getActionModel().animationSpeed; }
+double LifeLeech::getFireBegin() const { return getActionModel().beginFire; }
+double LifeLeech::getFireEnd() const { return getActionModel().endFire; }
+
+void LifeLeech::begin()
+{
+    ferun::core::Vector target;
+    beam = makeBeam(unit, "Effects/LifeLeech", getBoneID(), target, attraction);
+    if (beam) {
+        // The motes rise on the opponent and are drawn to the member.
+        aimEmitter(*beam->getEmitters().front(), target, getBoneInWorld(unit, getBoneID()));
+    }
+    if (!unit.getWeapons().empty()) {
+        unit.getWeapons().front()->setVisible(false);
+        weaponHidden = true;
+    }
+    beginAttack();
+}
+
+void LifeLeech::update(double timeStep)
+{
+    if (beam) {
+        attraction->setPoint(getBoneInWorld(unit, getBoneID()));
+    }
+    State::update(timeStep);
+}
+
+void LifeLeech::end()
+{
+    Attack::end();
+    if (weaponHidden && !unit.getWeapons().empty()) {
+        unit.getWeapons().front()->setVisible(true);
+    }
+    weaponHidden = false;
+    if (beam) {
+        beam->setEnabled(false);
+        unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(beam));
+    }
+}
 
 MemberEffect::MemberEffect(Unit& unit, const world::action::Action& action, ferun::core::Blueprint* blueprint)
     : State(unit, action), blueprint(blueprint)
@@ -273,47 +373,18 @@ Sacrifice::~Sacrifice() = default;
 void Sacrifice::begin()
 {
     State::begin();
-    const world::Tile* opponentTile = unit.getUnit().getFacingTile();
-    ferun::core::Blueprint* blueprint = findBlueprint(unit, "Effects/Sacrifice");
-    if (opponentTile == nullptr || blueprint == nullptr) {
-        return;
+    ferun::scene::AttractionParticleAffector* attraction = nullptr;
+    beam = makeBeam(unit, "Effects/Sacrifice", getBoneID(), target, attraction);
+    if (beam) {
+        attraction->setPoint(target);
     }
-    beam = std::make_unique<ferun::scene::SimpleParticleSystem>(&unit.getUnitScene().getComponentScene());
-    beam->applyBlueprint(*blueprint);
-    scene::effect::EffectBlueprints::runWithFrames(unit.getUnitScene().getComponentScene(), *beam);
-    auto* attraction = beam->getAffectors().empty()
-        ? nullptr
-        : dynamic_cast<ferun::scene::AttractionParticleAffector*>(beam->getAffectors().front().get());
-    if (beam->getEmitters().empty() || attraction == nullptr) {
-        beam.reset();
-        return;
-    }
-    const ferun::core::Matrix bone = unit.getBoneTransformation(getBoneID());
-    const ferun::core::Vector& position = opponentTile->getPosition();
-    target = unit.getUnitScene().getPosition(position.x, position.y);
-    target.z += bone[14];
-    // The beam goes with the member but is placed in the world's coordinates: its emitter at the
-    // bone's place in the world, its particles drawn to a point on the ground there.
-    beam->setAbsoluteCoordinates(true);
-    unit.add(*beam);
-    attraction->setPoint(target);
-    attraction->setSpeed(attraction->getSpeed()
-                         * static_cast<float>(unit.getUnit().getTile().getDistance(*opponentTile)));
 }
 
 void Sacrifice::update(double timeStep)
 {
     if (beam) {
-        ferun::scene::ParticleEmitter& emitter = *beam->getEmitters().front();
-        const ferun::core::Matrix bone = unit.getBoneTransformation(getBoneID());
-        ferun::core::Vector source = unit.getWorldTransformation() * ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f);
-        source.w = 1.0f;
-        emitter.setPosition(source);
-        const ferun::core::Matrix& local = emitter.getLocalTransformation();
-        ferun::core::Vector up(local[8], local[9], local[10], 1.0f);
-        up.normalize();
-        up.w = 1.0f;
-        emitter.lookAt(target, up);
+        // The motes leave the member's bone for the opponent.
+        aimEmitter(*beam->getEmitters().front(), getBoneInWorld(unit, getBoneID()), target);
     }
     State::update(timeStep);
 }

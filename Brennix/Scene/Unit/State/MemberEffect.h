@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/Scene/Unit/State/Appear.h"
+#include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/State.h"
 
 #include <memory>
@@ -11,8 +12,9 @@ class Blueprint;
 }
 
 namespace ferun::scene {
+class AttractionParticleAffector;
 class SimpleParticleSystem;
-}
+} // namespace ferun::scene
 
 namespace brennix::scene::unit::state {
 
@@ -123,6 +125,33 @@ public:
 
 private:
     std::unique_ptr<ferun::scene::SimpleParticleSystem> effect;
+};
+
+// Life drawn from the opponent: a beam whose particles rise on the opponent's ground at the height
+// of the action's bone and are drawn to that bone, the faster the farther the opponent stands,
+// while the member plays the ranged attack's clip (3 s without one) with its first weapon put
+// away; no weapon fires. Without an opponent, or a blueprint without emitter or attraction, only
+// the attack plays. Asserts "boneID != -1u" for a beam without its bone.
+class LifeLeech : public Attack {
+public:
+    LifeLeech(Unit& unit, const world::action::Action& action);
+    ~LifeLeech() override;
+
+    void begin() override;
+    void update(double timeStep) override;
+    void end() override;
+
+    std::string getAnimationName() const override;
+    double getAnimationSpeed() const override;
+    double getFireBegin() const override;
+    double getFireEnd() const override;
+
+    ferun::scene::SimpleParticleSystem* getBeam() const { return beam.get(); }
+
+private:
+    std::unique_ptr<ferun::scene::SimpleParticleSystem> beam;
+    ferun::scene::AttractionParticleAffector* attraction = nullptr;
+    bool weaponHidden = false;
 };
 
 // A beam from the action's bone to the opponent: its particles are drawn to a point on the

@@ -2,6 +2,7 @@
 
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
+#include "Brennix/Scene/Unit/Effect/Thrusters.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -351,6 +352,33 @@ void Levitate::onMoveEnd()
     unit.add(*dust);
     scene.addToDeletionQueue(std::move(dust));
     Move::onMoveEnd();
+}
+
+JumpPack::JumpPack(Unit& unit, const world::action::Action& action) : Levitate(unit, action) {}
+
+JumpPack::~JumpPack() { releaseThrusters(); }
+
+void JumpPack::onMoveBegin()
+{
+    Move::onMoveBegin();
+    releaseThrusters();
+    thrusters = std::make_unique<effect::Thrusters>(unit);
+}
+
+void JumpPack::onMoveEnd()
+{
+    releaseThrusters();
+    Levitate::onMoveEnd();
+}
+
+void JumpPack::releaseThrusters()
+{
+    if (!thrusters) {
+        return;
+    }
+    thrusters->getFire().setEnabled(false);
+    thrusters->getSmoke().setEnabled(false);
+    unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(thrusters));
 }
 
 void Regroup::begin()

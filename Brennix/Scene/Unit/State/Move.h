@@ -9,6 +9,10 @@ namespace ferun::audio {
 class CachedSource;
 }
 
+namespace brennix::scene::unit::effect {
+class Thrusters;
+}
+
 namespace brennix::scene::unit::state {
 
 // Carries the member along a path of points in the machine's duration: the movement animation
@@ -74,10 +78,24 @@ public:
     void setProgress(double progress) override;
 };
 
-// A levitation on jump packs.
+// A levitation on jump packs: fire and smoke on the member's thruster bones from the start of
+// the movement to its end, then the thrusters fade out in the scene's deletion list.
 class JumpPack : public Levitate {
 public:
-    using Levitate::Levitate;
+    JumpPack(Unit& unit, const world::action::Action& action);
+    // Thrusters still burning (a jump cut short) are switched off and left to the deletion list:
+    // this frame's later queues may still hold them.
+    ~JumpPack() override;
+
+    void onMoveBegin() override;
+    void onMoveEnd() override;
+
+    effect::Thrusters* getThrusters() const { return thrusters.get(); }
+
+private:
+    void releaseThrusters();
+
+    std::unique_ptr<effect::Thrusters> thrusters;
 };
 
 // Walks the member back to its formation slot at 128 units a second.

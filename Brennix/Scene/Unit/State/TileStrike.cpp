@@ -7,6 +7,8 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -94,12 +96,41 @@ ferun::core::Vector above(const world::Tile& tile, float height)
     return where;
 }
 
+// An emitter of the blueprint whose particles stand on the ground, at the tile's position; its
+// system runs it. Its defaults without the blueprint.
+std::unique_ptr<scene::effect::GroundExplosionsEmitter> makeGroundEmitter(const UnitScene& scene, const world::Tile& tile,
+                                                                           const std::string& blueprint)
+{
+    auto emitter = std::make_unique<scene::effect::GroundExplosionsEmitter>(scene);
+    scene::effect::EffectBlueprints::apply(scene.getComponentScene(), *emitter, blueprint);
+    emitter->clearUpdateQueues();
+    emitter->setPosition(above(tile, 0.0f));
+    emitter->updateTransformation();
+    return emitter;
+}
+
+// The weapon's explosions on the tile, burst by one emitter of the blueprint, left to the
+// deletion list; none without a weapon.
+void explodeOnTile(const Unit& unit, const world::Tile& tile, const world::Weapon* weapon, const std::string& blueprint)
+{
+    if (weapon == nullptr) {
+        return;
+    }
+    const UnitScene& unitScene = unit.getUnitScene();
+    auto explosions = std::make_unique<scene::effect::GroundExplosions>(unitScene, tile, *weapon);
+    explosions->addEmitter(makeGroundEmitter(unitScene, tile, blueprint));
+    unitScene.getComponentScene().addToDeletionQueue(std::move(explosions));
+}
+
 } // namespace
+
+const world::Weapon* UseWeapon::getWeapon() const { return action.getWeapon(); }
 
 void SkyOfFallingStars::begin()
 {
     const world::Tile& target = getTargetTile();
-    placeOnTile(unit, target, "Effects/FallingStars", 1024.0f);
+    placeAt(unit, target, "Effects/FallingStars", above(target, 1024.0f), false);
+    explodeOnTile(unit, target, getWeapon(), "Effects/LightExplosionsEmitter");
     State::begin();
 }
 
@@ -109,7 +140,13 @@ void SeismicAssault::begin()
     if (!isFirstActingMember()) {
         return;
     }
-    placeOnTile(unit, getTargetTile(), "Effects/LavaSmoke", 0.0f);
+    const world::Tile& target = getTargetTile();
+    if (std::unique_ptr<ferun::scene::SimpleParticleSystem> smoke = makeSystem(unit, "Effects/LavaSmoke", false)) {
+        smoke->addEmitter(makeGroundEmitter(unit.getUnitScene(), target, "Effects/LavaSmokeEmitter"));
+        unit.getUnitScene().addComponent(target, *smoke, 3, true);
+        unit.getUnitScene().getComponentScene().addToDeletionQueue(std::move(smoke));
+    }
+    explodeOnTile(unit, target, getWeapon(), "Effects/LavaExplosionsEmitter");
 }
 
 void OrbitalStrike::begin()

@@ -9,20 +9,33 @@ namespace ferun::scene {
 class SimpleParticleSystem;
 }
 
+namespace brennix::world {
+class Weapon;
+}
+
 namespace brennix::scene::unit::state {
 
-// Stars falling onto the target tile, seen by every member.
-class SkyOfFallingStars : public State {
+// An action state of a weapon's ability: the ability's explosions are its weapon's.
+class UseWeapon : public State {
 public:
     using State::State;
-    // Asserts "targetTile".
+    // The action's weapon; none for an action bound to no weapon.
+    const world::Weapon* getWeapon() const;
+};
+
+// Stars falling onto the target tile from 1024 above, and bursts of light where they land (the
+// weapon's explosions), seen from every member. Asserts "targetTile".
+class SkyOfFallingStars : public UseWeapon {
+public:
+    using UseWeapon::UseWeapon;
     void begin() override;
 };
 
-// Lava smoke rising from the target tile, raised once for the whole group.
-class SeismicAssault : public State {
+// Lava smoke rising from the target tile and lava bursting among it (the weapon's explosions),
+// raised once for the whole group. Asserts "targetTile".
+class SeismicAssault : public UseWeapon {
 public:
-    using State::State;
+    using UseWeapon::UseWeapon;
     void begin() override;
 };
 

@@ -9,11 +9,13 @@
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
 
 #include <algorithm>
 #include <memory>
@@ -91,7 +93,21 @@ void LumveyTravelTeleport::flash(const world::Tile& tile) const
     system->setBlueprint(blueprint);
     scene::effect::EffectBlueprints::runWithFrames(scene, *system);
     system->setAbsoluteCoordinates(true);
-    system->setPosition(unit.getWorldPosition());
+    // The flash bursts round the member's centre where it stands now, in the world's coordinates.
+    auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);
+    if (ferun::core::Blueprint* found = scene::effect::EffectBlueprints::find(scene, "Effects/LumveyTravelFlashEmitter")) {
+        emitter->applyBlueprint(*found);
+    }
+    emitter->clearUpdateQueues();
+    const world::UnitModel& model = unit.getModel();
+    if (unit.findBone(model.getBloodBone().empty() ? model.getExplosionsBone() : model.getBloodBone()) != -1u) {
+        unit.attachToCenterBone(*emitter, true);
+    } else {
+        // A member without a centre flashes where it stands rather than losing its passage.
+        emitter->setPosition(unit.getWorldPosition());
+        emitter->updateTransformation();
+    }
+    system->addEmitter(std::move(emitter));
     unit.getUnitScene().addComponent(tile, *system, 0, true);
     scene.addToDeletionQueue(std::move(system));
 }

@@ -3,16 +3,19 @@
 #include "Brennix/Scene/Effect/Cast.h"
 #include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Effect/GroundExplosions.h"
+#include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
 #include "Brennix/Scene/Effect/GroupEmitters.h"
 #include "Brennix/Scene/Effect/HealUnit.h"
 #include "Brennix/Scene/Effect/TeleportWork.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
+#include "Brennix/Scene/Unit/Effect/Thrusters.h"
 #include "Brennix/Scene/Unit/State/Attack.h"
 #include "Brennix/Scene/Unit/State/AttackRun.h"
 #include "Brennix/Scene/Unit/State/Cast.h"
 #include "Brennix/Scene/Unit/State/Idle.h"
 #include "Brennix/Scene/Unit/State/Leap.h"
 #include "Brennix/Scene/Unit/State/MemberEffect.h"
+#include "Brennix/Scene/Unit/State/Move.h"
 #include "Brennix/Scene/Unit/State/Rotate.h"
 #include "Brennix/Scene/Unit/State/TileStrike.h"
 #include "Brennix/Scene/Unit/State/Transit.h"
@@ -840,6 +843,34 @@ TEST_F(StateMachines, AMissingEffectBlueprintLeavesOnlyTheEffectOut)
     }
 }
 
+// A jump lights the member's thrusters as it takes off and puts them out where it lands: switched
+// off, they go to the deletion list to fade there.
+TEST_F(StateMachines, AJumpBurnsItsThrustersFromTakeOffToLanding)
+{
+    squad->setPath({&map.tile(1, 1), &map.tile(2, 1), &map.tile(3, 2)});
+    brennix::world::action::Action& action = give(*squad, "<jumpPack/>");
+    UnitGroup& group = getGroup(*squad);
+    brennix::scene::unit::effect::Thrusters* burning = nullptr;
+    const std::size_t waiting = componentScene.getDeletionQueueSize();
+    member->getStateMachine().reset();
+    member->getStateMachine().animate(action);
+    bool wasBurning = false;
+    for (int frame = 0; frame < 200 && (member->getStateMachine().getState() != nullptr || frame == 0); ++frame) {
+        step(group, 0.05);
+        const auto* jump = dynamic_cast<const brennix::scene::unit::state::JumpPack*>(member->getStateMachine().getState());
+        if (jump != nullptr && jump->getThrusters() != nullptr) {
+            burning = jump->getThrusters();
+            wasBurning = wasBurning || (burning->getParent() == member && burning->getFire().isEnabled());
+        }
+    }
+    ASSERT_NE(burning, nullptr);
+    EXPECT_TRUE(wasBurning);
+    // Put out and waiting to fade (no frame of the scene has run its deletions since).
+    EXPECT_FALSE(burning->getFire().isEnabled());
+    EXPECT_FALSE(burning->getSmoke().isEnabled());
+    EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
+}
+
 TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
 {
     // An attack whose opponent is gone cannot be shown: the members drop it, and the world's
@@ -893,6 +924,48 @@ void writeEffectBlueprints(ferun::scene::Scene& scene, const ferun::test::TempDi
     }
     scene.getBlueprintManager().addDirectory(folder.getPath());
     scene.getBlueprintManager().loadUnloaded(1);
+}
+
+// A passage through a portal flashes round the member's centre where it steps in, on the entry,
+// and where it comes out at its slot, on the exit.
+TEST_F(StateMachines, APortalPassageFlashesAtTheMembersCentreOnEntryAndExit)
+{
+    const ferun::test::TempDirectory folder;
+    writeEffectBlueprints(componentScene, folder, {"Effects/LumveyTravelFlash", "Effects/LumveyTravelFlashEmitter"});
+    squad->setPath({&map.tile(1, 1), &map.tile(2, 1), &map.tile(4, 2), &map.tile(5, 2)});
+    brennix::world::action::Action& action = give(*squad, "<lumveyTravel/>");
+    unitScene->placed.clear();
+    machine().reset();
+    machine().animate(action);
+    vector<ferun::core::Vector> centres;
+    const ferun::core::Matrix chest = member->getBoneTransformation(member->getCenterBoneID());
+    for (int frame = 0; frame < 200 && unitScene->placed.size() < 2; ++frame) {
+        const std::size_t before = unitScene->placed.size();
+        centres.push_back(member->getWorldTransformation() * ferun::core::Vector(chest[12], chest[13], chest[14], 1.0f));
+        member->update(0.05);
+        if (unitScene->placed.size() > before) {
+            // The exit's flash comes in the same step, after the move.
+            centres.push_back(member->getWorldTransformation() * ferun::core::Vector(chest[12], chest[13], chest[14], 1.0f));
+        }
+    }
+    ASSERT_EQ(unitScene->placed.size(), 2u);
+    const ferun::core::Vector expected[] = {centres[centres.size() - 2], centres.back()};
+    const Tile* tiles[] = {&map.tile(2, 1), &map.tile(4, 2)};
+    for (std::size_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        const auto& placement = unitScene->placed[index];
+        EXPECT_EQ(placement.tile, tiles[index]->getID());
+        EXPECT_EQ(placement.layer, 0);
+        const auto* flash = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
+        ASSERT_NE(flash, nullptr);
+        ASSERT_EQ(flash->getEmitters().size(), 1u);
+        // The centre as the member's clip poses it in that step, within a few units of its rest.
+        const ferun::core::Vector& at = flash->getEmitters().front()->getPosition();
+        EXPECT_NEAR(at.x, expected[index].x, 6.0f);
+        EXPECT_NEAR(at.y, expected[index].y, 6.0f);
+        EXPECT_NEAR(at.z, expected[index].z, 6.0f);
+    }
+    EXPECT_GT(std::abs(expected[1].x - expected[0].x), 256.0f) << "the member came out at the exit";
 }
 
 // A cast of the squad on its own tile, the tank's and an empty one: the first acting member alone
@@ -1099,7 +1172,8 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
     writeEffectBlueprints(componentScene, folder,
                           {"Effects/CircularDust", "Effects/Incursion", "Effects/PsychicMaelstrom",
                            "Effects/OrbitalBombardment", "Effects/TheHalcyresVengeance", "Effects/Scout", "Effects/VorlenGazeLowerPortal",
-                           "Effects/VorlenGazeUpperPortal"});
+                           "Effects/VorlenGazeUpperPortal", "Effects/FallingStars", "Effects/LightExplosionsEmitter",
+                           "Effects/LavaSmoke", "Effects/LavaSmokeEmitter", "Effects/LavaExplosionsEmitter"});
     struct Case {
         string xml;
         Tile* target;
@@ -1107,6 +1181,8 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
         std::size_t count;
         float height;
         bool dropped;
+        // The ground explosions put on the tile, each with one emitter on its ground.
+        std::size_t explosions = 0;
     };
     Tile& own = squad->getTile();
     Tile& far = map.tile(4, 2);
@@ -1116,9 +1192,13 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
                              {"<incursion/>", &far, &far, 1, 32.0f, false},
                              {"<incursion/>", nullptr, nullptr, 0, 0.0f, false},
                              {"<psychicMaelstrom weaponSlotName=\"Rifle\"/>", &far, &far, 5, 32.0f, false},
-                             {"<orbitalStrike/>", &far, &far, 5, 1024.0f, false},
+                             {"<orbitalStrike/>", &far, &far, 5, 1024.0f, false, 5},
                              // A weapon type the data lacks leaves only the explosions out.
                              {"<theHalcyresVengeance/>", &far, &far, 5, 1024.0f, false},
+                             // Stars fall from every member and burst in the rifle's explosions;
+                             // the lava comes once for the group, its smoke from the ground.
+                             {"<skyOfFallingStars weaponSlotName=\"Rifle\"/>", &far, &far, 5, 1024.0f, false, 5},
+                             {"<seismicAssault weaponSlotName=\"Rifle\"/>", &far, &far, 1, 0.0f, false, 1},
                              {"<scout/>", &far, &own, 1, 0.0f, false}};
     UnitGroup& group = getGroup(*squad);
     for (const Case& entry : cases) {
@@ -1138,10 +1218,19 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
         EXPECT_EQ(log.getText().find("dropped") != string::npos, entry.dropped) << log.getText();
         std::size_t count = 0;
         std::size_t explosions = 0;
+        const ferun::core::Vector& onTile = entry.tile != nullptr ? entry.tile->getPosition() : ferun::core::Vector();
+        const auto standsOnTheTile = [&onTile](const ferun::scene::ParticleSystem& system) {
+            ASSERT_EQ(system.getEmitters().size(), 1u);
+            const auto* emitter =
+                dynamic_cast<const brennix::scene::effect::GroundExplosionsEmitter*>(system.getEmitters().front().get());
+            ASSERT_NE(emitter, nullptr);
+            EXPECT_EQ(emitter->getPosition(), ferun::core::Vector(onTile.x, onTile.y, onTile.z, 1.0f));
+        };
         for (const auto& placement : unitScene->placed) {
-            if (dynamic_cast<const brennix::scene::effect::GroundExplosions*>(placement.component) != nullptr) {
+            if (const auto* burst = dynamic_cast<const brennix::scene::effect::GroundExplosions*>(placement.component)) {
                 ++explosions;
                 EXPECT_EQ(placement.tile, entry.tile->getID());
+                standsOnTheTile(*burst);
             }
             const auto* system = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(placement.component);
             if (system == nullptr) {
@@ -1150,13 +1239,18 @@ TEST_F(StateMachines, GroundEffectsComeFromEveryMemberOrOnceOnTheirTile)
             ++count;
             EXPECT_EQ(placement.tile, entry.tile->getID());
             EXPECT_EQ(placement.layer, 3);
+            // The lava's smoke rises from the ground under its emitter.
+            if (entry.xml.find("seismicAssault") != string::npos) {
+                standsOnTheTile(*system);
+                continue;
+            }
             const ferun::core::Vector& centre = entry.tile->getPosition();
             EXPECT_FLOAT_EQ(system->getPosition().x, centre.x);
             EXPECT_FLOAT_EQ(system->getPosition().y, centre.y);
             EXPECT_FLOAT_EQ(system->getPosition().z, unitScene->getHeight(centre.x, centre.y) + entry.height);
         }
         EXPECT_EQ(count, entry.count);
-        EXPECT_EQ(explosions, entry.xml == "<orbitalStrike/>" ? 5u : 0u);
+        EXPECT_EQ(explosions, entry.explosions);
     }
 
     // The portals of a gaze open 96 and 112 above the target and close with the state; the
@@ -1305,7 +1399,8 @@ TEST_F(StateMachines, GroupMarksPutOneSystemAUseWithAnEmitterOnEveryMarkedMember
 
 // A reaping leaves its system on the member's tile with the emitter 64 above the member's centre;
 // an intervention shows the member at once and keeps its light on the ground under the member as
-// it rises; a pulse from a weapon the member lacks cannot be shown.
+// it rises; a pulse from a weapon the member lacks cannot be shown; the beams of a sacrifice and a
+// life leech run between the member's bone and its opponent.
 TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
 {
     const ferun::test::TempDirectory folder;
@@ -1381,6 +1476,49 @@ TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
         member->update(0.1);
     }
     EXPECT_FALSE(beam->isEnabled());
+
+    // A life leech's motes rise on the opponent's ground at the bone's height and are drawn to the
+    // bone, as much faster as the tiles between them; the leeching rifleman puts his rifle away
+    // and fires nothing for the clip-less attack's 3 s, then takes it up again.
+    std::ofstream(folder / "Effects" / "LifeLeech.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
+           "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
+           "</emitters></simpleParticleSystem>\n";
+    componentScene.getBlueprintManager().addDirectory(folder.getPath());
+    componentScene.getBlueprintManager().loadUnloaded(1);
+    Unit& leecher = *getGroup(*riflemen).getMembers().front();
+    riflemen->setFacingTile(&target->getTile());
+    riflemen->addAttackWeapon(*riflemen->getWeapons().front());
+    leecher.getStateMachine().reset();
+    leecher.getStateMachine().animate(give(*riflemen, "<lifeLeech weaponSlotName=\"Rifle\"><model><action bone=\"Chest\"/></model></lifeLeech>"));
+    const auto leeching = [&leecher] {
+        return dynamic_cast<const brennix::scene::unit::state::LifeLeech*>(leecher.getStateMachine().getState());
+    };
+    while (leeching() == nullptr) {
+        ASSERT_FALSE(leecher.getStateMachine().getState() == nullptr && leecher.getStateMachine().getQueue().empty());
+        leecher.update(0.05);
+    }
+    EXPECT_NEAR(leecher.getStateMachine().getDuration(), 3.0, 1e-9);
+    leecher.update(0.5);
+    ferun::scene::SimpleParticleSystem* motes = leeching()->getBeam();
+    ASSERT_NE(motes, nullptr);
+    const auto& pull = dynamic_cast<const ferun::scene::AttractionParticleAffector&>(*motes->getAffectors().front());
+    EXPECT_FLOAT_EQ(pull.getSpeed(), 10.0f * static_cast<float>(riflemen->getTile().getDistance(target->getTile())));
+    const ferun::core::Matrix leecherChest = leecher.getBoneTransformation(leecher.findBone("Chest"));
+    const ferun::core::Vector chestInWorld = leecher.getWorldTransformation()
+        * ferun::core::Vector(leecherChest[12], leecherChest[13], leecherChest[14], 1.0f);
+    EXPECT_NEAR(pull.getPoint().x, chestInWorld.x, 1e-3f);
+    EXPECT_NEAR(pull.getPoint().z, chestInWorld.z, 1e-3f);
+    EXPECT_FLOAT_EQ(motes->getEmitters().front()->getPosition().x, far.x);
+    EXPECT_FLOAT_EQ(motes->getEmitters().front()->getPosition().z, unitScene->getHeight(far.x, far.y) + leecherChest[14]);
+    EXPECT_FALSE(leecher.getWeapons().front()->isVisible());
+    EXPECT_FALSE(leecher.getWeapons().front()->isFiring());
+    while (leecher.getStateMachine().getState() != nullptr) {
+        EXPECT_FALSE(leecher.isWeaponsFiring());
+        leecher.update(0.1);
+    }
+    EXPECT_FALSE(motes->isEnabled());
+    EXPECT_TRUE(leecher.getWeapons().front()->isVisible());
 }
 
 // A warp in hides the member from its queueing until 1.5 s, with sparks and a flash on its tile
