@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Weapon/PowerWeapon.h"
 
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
+#include "Brennix/Scene/Effect/PortraitMaterial.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -63,16 +64,7 @@ PowerWeapon::PowerWeapon(unit::Unit& unit, const world::Weapon& weapon, const wo
         ferun::video::Video& video = getVideo();
         if (ferun::video::Material* shared = effect->getMaterial()) {
             // The portrait draws over a depth of its own.
-            const ferun::video::Texture* display = video.getTextureManager().find("DisplayDepth");
-            std::vector<ferun::video::Texture*> textures = shared->getTextures();
-            for (ferun::video::Texture*& texture : textures) {
-                if (display != nullptr && texture == display) {
-                    texture = &video.getTextureManager().get("PortraitDepth");
-                }
-            }
-            portraitMaterial = std::make_unique<ferun::video::Material>(video, std::string(), std::filesystem::path());
-            portraitMaterial->setTextures(std::move(textures));
-            portraitMaterial->build();
+            portraitMaterial = effect::PortraitMaterial::copy(video, *shared);
             effect->setMaterial(portraitMaterial.get());
         }
         effect->addRenderQueue("PortraitGlowingSimpleParticleSystems", nullptr);

@@ -29,7 +29,8 @@ private:
     std::string portraitRenderQueue = "PortraitGlowingSimpleParticleSystems";
     ferun::core::Vector position{0.0f, 0.0f, 0.0f, 1.0f};
     std::string renderQueue = "GlowingSimpleParticleSystems";
-    ferun::core::Vector rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Degrees about x, y and z, turned in that order; none by default.
+    ferun::core::Vector rotation{0.0f, 0.0f, 0.0f, 1.0f};
     ferun::core::Vector scale{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

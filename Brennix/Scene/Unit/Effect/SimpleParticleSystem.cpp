@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Unit/Effect/SimpleParticleSystem.h"
 
 #include "Brennix/Scene/Effect/EffectBlueprints.h"
+#include "Brennix/Scene/Effect/PortraitMaterial.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -8,7 +9,10 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Video/Bones.h"
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Video.h"
 
 namespace brennix::scene::unit::effect {
 
@@ -19,23 +23,15 @@ SimpleParticleSystem::SimpleParticleSystem(Effects& effects, const world::UnitEf
     const auto boneID = static_cast<std::int32_t>(member.findBone(model.getBone()));
     FERUN_ASSERT(boneID != -1);
     bone = static_cast<std::uint32_t>(boneID);
-    // The rotation reads as the components' own: an axis and an angle in degrees.
-    ferun::core::Matrix entry = getRotationMatrix(ferun::core::Math::getRotationQuaternion(model.getRotation()));
-    const ferun::core::Vector& scale = model.getScale();
-    const float factors[3] = {scale.x, scale.y, scale.z};
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) {
-            entry[4 * column + row] *= factors[column];
-        }
-    }
-    entry[12] = model.getPosition().x;
-    entry[13] = model.getPosition().y;
-    entry[14] = model.getPosition().z;
-    offset = member.getMesh()->getBones()->getTransformations().at(bone) * entry;
+    offset = member.getMesh()->getBones()->getTransformations().at(bone) * getEntryTransformation(model);
     scene::effect::EffectBlueprints::apply(*getScene(), *this, model.getBlueprint());
     const UnitScene& unitScene = member.getUnitScene();
     clearRenderQueues();
     if (unitScene.isBuildingPortrait()) {
+        if (ferun::video::Material* shared = getMaterial()) {
+            portraitMaterial = scene::effect::PortraitMaterial::copy(getVideo(), *shared);
+            setMaterial(portraitMaterial.get());
+        }
         addRenderQueue(model.getPortraitRenderQueue(), nullptr);
         if (unitScene.getPortraitView() != nullptr) {
             setView(unitScene.getPortraitView());
@@ -43,6 +39,26 @@ SimpleParticleSystem::SimpleParticleSystem(Effects& effects, const world::UnitEf
     } else {
         addRenderQueue(model.getRenderQueue(), nullptr);
     }
+}
+
+SimpleParticleSystem::~SimpleParticleSystem()
+{
+    if (portraitMaterial) {
+        getVideo().getDeletionQueue().add(std::move(portraitMaterial));
+    }
+}
+
+ferun::core::Matrix SimpleParticleSystem::getEntryTransformation(const world::UnitEffectModel& model)
+{
+    const ferun::core::Vector& angles = model.getRotation();
+    const ferun::core::Matrix rotation = ferun::core::Math::getRotationMatrix({0.0f, 0.0f, 1.0f, 0.0f}, angles.z)
+        * ferun::core::Math::getRotationMatrix({0.0f, 1.0f, 0.0f, 0.0f}, angles.y)
+        * ferun::core::Math::getRotationMatrix({1.0f, 0.0f, 0.0f, 0.0f}, angles.x);
+    ferun::core::Matrix entry = rotation * ferun::core::Math::getScalingMatrix(model.getScale());
+    entry[12] = model.getPosition().x;
+    entry[13] = model.getPosition().y;
+    entry[14] = model.getPosition().z;
+    return entry;
 }
 
 void SimpleParticleSystem::onUnitTransformed()

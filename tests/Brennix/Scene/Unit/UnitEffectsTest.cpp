@@ -3,14 +3,22 @@
 #include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/Effect/Heal.h"
+#include "Brennix/Scene/Unit/Effect/SimpleParticleSystem.h"
 #include "Brennix/Scene/Unit/Effect/Sparks.h"
 #include "Brennix/Scene/Unit/Effect/Thrusters.h"
 #include "Brennix/World/Model/GenericModel.h"
+#include "Brennix/World/Model/UnitEffectModel.h"
+#include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Scene/ParticleEmitter.h"
 #include "Ferun/Scene/ParticleSystem.h"
+#include "Ferun/Video/Material.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -409,6 +417,70 @@ TEST_F(UnitEffects, ImpactsLandWhileTheMembersUpdate)
     }
     EXPECT_GT(load, 0.0);
     EXPECT_GT(sparks, 0u);
+}
+
+// A model's own system is turned by its entry's Euler angles, about x, then y, then z, scaled
+// first and moved last. Built for the portrait it draws in the entry's portrait queue with a copy
+// of its material that samples the portrait's depth where the shared one samples the display's;
+// on the map it keeps the shared material.
+TEST_F(UnitEffects, ModelSystemsTurnByEulerAnglesAndSampleThePortraitsDepthThere)
+{
+    const struct {
+        const char* rotation;
+        ferun::core::Vector x;
+        ferun::core::Vector y;
+    } turns[] = {{"0 0 90", {0, 1, 0, 0}, {-1, 0, 0, 0}},
+                 {"90 0 0", {1, 0, 0, 0}, {0, 0, 1, 0}},
+                 // x first (y goes up), then z (x goes to y; up stays up).
+                 {"90 0 90", {0, 1, 0, 0}, {0, 0, 1, 0}}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.rotation);
+        const auto tree = brennix::test::parseXML(std::string(R"(<effect rotation=")") + turn.rotation
+                                                  + R"(" scale="2 2 2" position="1 2 3"/>)");
+        brennix::world::UnitEffectModel entry;
+        entry.deserialize(*tree.begin());
+        const ferun::core::Matrix placed = brennix::scene::unit::effect::SimpleParticleSystem::getEntryTransformation(entry);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_NEAR(placed[row], 2.0f * (&turn.x.x)[row], 1e-5f) << row;
+            EXPECT_NEAR(placed[4 + row], 2.0f * (&turn.y.x)[row], 1e-5f) << row;
+        }
+        EXPECT_EQ(ferun::core::Vector(placed[12], placed[13], placed[14], placed[15]), ferun::core::Vector(1, 2, 3, 1));
+    }
+
+    ferun::video::Video& video = harness.getVideo();
+    ferun::video::TextureManager& textures = video.getTextureManager();
+    ferun::video::Texture* displayDepth = textures.add(std::make_unique<ferun::video::Texture>(
+        video, "DisplayDepth", ferun::core::Vector(4, 4, 0, 1), ferun::video::TextureFormat::D32Sfloat));
+    ferun::video::Texture* portraitDepth = textures.add(std::make_unique<ferun::video::Texture>(
+        video, "PortraitDepth", ferun::core::Vector(4, 4, 0, 1), ferun::video::TextureFormat::D32Sfloat));
+    ferun::video::Texture* spark = textures.add(std::make_unique<ferun::video::Texture>(
+        video, "Particles/Lantern", ferun::core::Vector(4, 4, 0, 1), ferun::video::TextureFormat::R8G8B8A8Unorm));
+    ferun::video::Material* shared = video.getMaterialManager().add(
+        std::make_unique<ferun::video::Material>(video, "Particles/Lantern", std::filesystem::path()));
+    shared->setTextures({spark, displayDepth});
+    write("Effects/Lantern", R"(<simpleParticleSystem material="Particles/Lantern"/>)");
+    componentScene.getBlueprintManager().addDirectory(blueprintFolder.getPath());
+    componentScene.getBlueprintManager().loadUnloaded(1);
+
+    // The portrait's unit, which the scene's group manager never hears of.
+    brennix::world::Unit& shown = addUnit("Testers/Lantern", 3, 2, *player);
+    const auto lantern = [](const Unit& member) -> brennix::scene::unit::effect::SimpleParticleSystem& {
+        return dynamic_cast<brennix::scene::unit::effect::SimpleParticleSystem&>(*member.getEffects().find("Lantern"));
+    };
+    Unit& onTheMap = *showMembers({"Testers/Lantern"}).front();
+    EXPECT_EQ(lantern(onTheMap).getMaterial(), shared);
+    ASSERT_EQ(lantern(onTheMap).getRenderQueues().size(), 1u);
+    EXPECT_EQ(lantern(onTheMap).getRenderQueues().front().queue, "GlowingSimpleParticleSystems");
+    unitScene->buildingPortrait = true;
+    brennix::scene::unit::Unit portrayed(*unitScene, shown, shown.getType().getModel());
+    unitScene->buildingPortrait = false;
+    const ferun::video::Material* copy = lantern(portrayed).getMaterial();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(copy->getTextures(), (vector<ferun::video::Texture*>{spark, portraitDepth}));
+    EXPECT_EQ(shared->getTextures(), (vector<ferun::video::Texture*>{spark, displayDepth}));
+    ASSERT_EQ(lantern(portrayed).getRenderQueues().size(), 1u);
+    EXPECT_EQ(lantern(portrayed).getRenderQueues().front().queue, "PortraitLanterns");
 }
 
 } // namespace

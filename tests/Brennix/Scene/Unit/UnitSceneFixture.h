@@ -115,9 +115,12 @@ public:
         static_cast<void>(tile);
         return inView;
     }
+    bool isBuildingPortrait() const override { return buildingPortrait; }
 
     float slope = 0.0f;
     bool inView = true;
+    // Members made while it is set are built as the portrait's.
+    bool buildingPortrait = false;
     mutable std::vector<Sound> sounds;
     mutable std::vector<std::pair<ferun::core::Vector, double>> shakes;
     mutable std::vector<Placement> placed;
@@ -272,6 +275,15 @@ public:
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         }
+        // A trooper with a lantern of its model's own, turned a quarter about z and raised.
+        data.write("Units/Testers/Lantern.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1">
+		<effects><effect blueprint="Effects/Lantern" bone="Chest" name="Lantern" rotation="0 0 90" position="0 0 4"
+			portraitRenderQueue="PortraitLanterns"/></effects>
+	</unit></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/></effects></modifier></modifiers>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
         // Grenadiers that throw a grenade every twentieth of a second, and an armoured squad for
         // them to hit: each hit that gets through sparks on a hull.
         data.write("Units/Testers/Grenadiers.xml", R"(<unit faction="Testers">
