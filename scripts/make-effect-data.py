@@ -202,8 +202,9 @@ def main():
 
     # A cluster mine field going off: blasts all over the tile, a few at a time, each standing on
     # the ground at its own height above it (the explosions of missiles and grenades draw them).
+    # A sphere emitter's volume is azimuth, elevation above the level and radius.
     emitter("ClusterMineExplosionsEmitter", "The mines of a tile going off: blasts scattered over it, a few at a time.",
-            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 96 16" flow="Outward" interval="0.12" spawn="2" '
+            'emissionVolumeMin="-180 5 8" emissionVolumeMax="180 15 96" flow="Outward" interval="0.12" spawn="2" '
             'shots="6" particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="30 30" '
             'particleSizeMax="44 44" particleVelocityMin="6" particleVelocityMax="20"')
 
@@ -240,12 +241,13 @@ def main():
     system("FallingStars", "Stars streaking down onto the target tile from high above.",
            "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems",
            "    <emitters>\n"
-           '        <sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 96 32" flowDirection="0 0 -1" '
+           '        <sphereEmitter emissionVolumeMin="-180 -90 0" emissionVolumeMax="180 90 96" flow="Directional" '
+           'flowDirection="0 0 -1" '
            'interval="0.15" spawn="3" shots="6" particleLifeTimeMin="0.9" particleLifeTimeMax="1.0" '
            'particleSizeMin="4 28" particleSizeMax="6 40" particleVelocityMin="1040" particleVelocityMax="1100"/>\n'
            "    </emitters>\n" + fade("0.85 0.9 1", 0.05), alignment="MiddleCenter", orientation="AxisBillboarded")
     emitter("LightExplosionsEmitter", "Where the falling stars land: bursts of white light on the ground.",
-            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 80 12" flow="Outward" interval="0.15" spawn="3" '
+            'emissionVolumeMin="-180 5 8" emissionVolumeMax="180 15 80" flow="Outward" interval="0.15" spawn="3" '
             'shots="6" particleLifeTimeMin="0.4" particleLifeTimeMax="0.6" particleSizeMin="28 28" '
             'particleSizeMax="40 40" particleVelocityMin="0" particleVelocityMax="8"')
     # Lava bursting from the ground of the target tile: dark smoke rising from the cracks, and
@@ -253,11 +255,12 @@ def main():
     system("LavaSmoke", "Dark smoke rising from the cracked ground of the target tile.",
            "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems", fade("0.3 0.22 0.2", 0.15))
     emitter("LavaSmokeEmitter", "Smoke from the ground all over the tile, rising slowly.",
-            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 112 12" flowDirection="0 0 1" interval="0.1" '
+            'emissionVolumeMin="-180 0 0" emissionVolumeMax="180 8 112" flow="Directional" flowDirection="0 0 1" '
+            'interval="0.1" '
             'spawn="3" shots="24" particleLifeTimeMin="1.4" particleLifeTimeMax="2.2" particleSizeMin="24 24" '
             'particleSizeMax="40 40" particleVelocityMin="20" particleVelocityMax="40"')
     emitter("LavaExplosionsEmitter", "Lava bursting out of the ground, in bursts over the tile.",
-            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 96 20" flow="Outward" interval="0.2" spawn="2" '
+            'emissionVolumeMin="-180 5 8" emissionVolumeMax="180 20 96" flow="Outward" interval="0.2" spawn="2" '
             'shots="8" particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="32 32" '
             'particleSizeMax="48 48" particleVelocityMin="10" particleVelocityMax="30"')
     # A life leech: red motes rising off the opponent and drawn to the member, the faster the
@@ -265,7 +268,7 @@ def main():
     system("LifeLeech", "Life drawn from the opponent to the member as red motes.",
            "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems",
            "    <emitters>\n"
-           '        <sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 16 8" flow="Outward" interval="0.05" '
+           '        <sphereEmitter emissionVolumeMin="-180 -90 0" emissionVolumeMax="180 90 16" flow="Outward" interval="0.05" '
            'spawn="2" particleLifeTimeMin="1.0" particleLifeTimeMax="1.0" particleSizeMin="4 4" particleSizeMax="7 7" '
            'particleVelocityMin="4" particleVelocityMax="8"/>\n'
            "    </emitters>\n"
@@ -282,7 +285,7 @@ def main():
     system("LumveyTravelFlash", "The flash of a member passing through a portal.",
            "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems", fade("0.6 0.8 1", 0.1))
     emitter("LumveyTravelFlashEmitter", "One flash around the member's centre, once.",
-            'emissionVolumeMin="-180 0 -8" emissionVolumeMax="180 12 8" flow="Outward" interval="1" spawn="16" '
+            'emissionVolumeMin="-180 -90 4" emissionVolumeMax="180 90 12" flow="Outward" interval="1" spawn="16" '
             'shots="1" randomSpawnTimes="false" particleLifeTimeMin="0.3" particleLifeTimeMax="0.5" '
             'particleSizeMin="8 8" particleSizeMax="14 14" particleVelocityMin="40" particleVelocityMax="90"')
 

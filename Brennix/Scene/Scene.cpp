@@ -406,6 +406,12 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
     return units->getUnitGroupManager();
 }
 
+unit::UnitScene& Scene::getUnitScene() const
+{
+    FERUN_ASSERT(units);
+    return *units;
+}
+
 player::PlayerManager& Scene::getPlayerManager() const
 {
     FERUN_ASSERT(players);

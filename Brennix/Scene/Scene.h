@@ -53,6 +53,7 @@ class PostEffects;
 namespace unit {
 class GameUnitScene;
 class UnitGroupManager;
+class UnitScene;
 } // namespace unit
 
 // The game's 3-D scene, root of everything drawn for the map. Set up once after the data has
@@ -121,6 +122,8 @@ public:
     overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    // The scene as the units and the effects of weapons see it; asserts that the scene is set up.
+    unit::UnitScene& getUnitScene() const;
     player::PlayerManager& getPlayerManager() const;
     // The map's features; asserts that the scene is set up.
     feature::FeatureManager& getFeatureManager() const;

@@ -1,9 +1,11 @@
 #include "Brennix/Scene/Feature/ClusterMines.h"
 
+#include "Brennix/Scene/Effect/EffectBlueprints.h"
+#include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
-#include "Brennix/Scene/Feature/GroundEmitter.h"
 #include "Brennix/Scene/Feature/MeshAppend.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
@@ -65,9 +67,13 @@ void ClusterMines::disappear()
     if (ferun::core::Blueprint* blueprint = manager.findBlueprint("Effects/MissileExplosions")) {
         explosions->setBlueprint(blueprint);
     }
+    // Its frames run it after every member and weapon, unless its blueprint says otherwise.
+    effect::EffectBlueprints::runWithFrames(gameScene, *explosions);
     if (ferun::core::Blueprint* blueprint = manager.findBlueprint("Effects/ClusterMineExplosionsEmitter")) {
-        auto emitter = std::make_unique<GroundEmitter>(&gameScene, gameScene.getGround());
+        // Each blast stands on the ground at the height its emitter's volume gives it.
+        auto emitter = std::make_unique<effect::GroundExplosionsEmitter>(gameScene.getUnitScene());
         emitter->setBlueprint(blueprint);
+        emitter->clearUpdateQueues();
         emitter->setPosition(getWorldTile().getPosition());
         emitter->updateTransformation();
         explosions->addEmitter(std::move(emitter));

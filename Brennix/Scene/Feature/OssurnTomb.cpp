@@ -63,9 +63,10 @@ void OssurnTomb::deserializeNode(const Node& node)
     emitter->setPosition(gameScene.getGround().getSmoothedPosition(
         ferun::core::Vector(centre.x + element.position.x, centre.y + element.position.y, 0, 1), ferun::core::Vector(1, 0, 0, 0),
         16));
-    // The strip lies along the element's rotation turned a quarter about x.
-    emitter->setRotation(ferun::scene::Component::getRotationMatrix(element.rotation) *
-                         ferun::core::Math::getRotationMatrix(ferun::core::Vector(1, 0, 0, 0), -90.0f));
+    // The strip lies along the element's rotation, then turned a quarter about x (the product
+    // applies its right-hand factor first).
+    emitter->setRotation(ferun::core::Math::getRotationMatrix(ferun::core::Vector(1, 0, 0, 0), -90.0f) *
+                         ferun::scene::Component::getRotationMatrix(element.rotation));
     effect->addEmitter(std::move(emitter));
 }
 

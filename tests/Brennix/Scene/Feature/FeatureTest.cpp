@@ -1,4 +1,5 @@
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
 #include "Brennix/Scene/Feature/Animals.h"
 #include "Brennix/Scene/Feature/Bedrock.h"
 #include "Brennix/Scene/Feature/Buildings.h"
@@ -42,15 +43,21 @@
 #include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Brennix/World/Type/Map/FeatureType.h"
 #include "Brennix/World/Type/Map/FeatureTypeManager.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/Source.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
+#include "Ferun/Scene/AnimatedParticleSystem.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/Buffer.h"
 #include "Ferun/Core/UpdateQueue.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
@@ -60,6 +67,7 @@
 #include "Support/LogCapture.h"
 #include "Support/LogWarnings.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +93,15 @@ class FeatureSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        shared = std::make_unique<GameSceneHarness>();
+        // Sounds play on OpenAL's null output, a missing one as the game's fallback: what a
+        // feature plays can be counted.
+        audio = brennix::test::makeNullAudio({"Effect"});
+        if (audio) {
+            boost::property_tree::ptree fallback;
+            fallback.put_value("Interface/Press");
+            audio->getCachedSoundManager().deserializeNode(ferun::core::Serializable::Node("fallback", fallback));
+        }
+        shared = std::make_unique<GameSceneHarness>(5, 0, audio.get());
         world::World& gameWorld = shared->getWorld();
         gameWorld.setGameLoaded(true);
         for (world::Player* player : gameWorld.getPlayerManager().getAll()) {
@@ -93,9 +109,25 @@ protected:
         }
         shared->build();
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite()
+    {
+        shared.reset();
+        audio.reset();
+    }
 
     static brennix::scene::Scene& scene() { return shared->get(); }
+
+    // The sounds playing now; 0 without the null output.
+    static std::size_t playingSounds()
+    {
+        std::size_t count = 0;
+        if (audio) {
+            for (ferun::audio::Source* source : audio->getMixer().getCachedSources()) {
+                count += source != nullptr && source->isPlaying() ? 1 : 0;
+            }
+        }
+        return count;
+    }
     static world::World& gameWorld() { return shared->getWorld(); }
     static feature::FeatureManager& features() { return scene().getFeatureManager(); }
 
@@ -112,9 +144,11 @@ protected:
         return found;
     }
 
+    static std::unique_ptr<ferun::audio::Audio> audio;
     static std::unique_ptr<GameSceneHarness> shared;
 };
 
+std::unique_ptr<ferun::audio::Audio> FeatureSceneTest::audio;
 std::unique_ptr<GameSceneHarness> FeatureSceneTest::shared;
 
 // Pixels of two frames within the square of the radius around a screen point whose colour
@@ -614,14 +648,59 @@ TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
     played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*tombFeature, played));
     const auto* tomb = dynamic_cast<const feature::OssurnTomb*>(features().find(tombFeature->getID()));
     ASSERT_NE(tomb, nullptr);
-    EXPECT_EQ(tomb->getEffect().getEmitters().size(), 3u);
+    ASSERT_EQ(tomb->getEffect().getEmitters().size(), 3u);
     EXPECT_NE(tomb->getGroundDecal(), nullptr);
+    // The third strip, a quarter turn about the upright axis, runs across the tomb along x: its
+    // own turn comes first, then the quarter turn about x, which leaves that direction level.
+    const ferun::core::Matrix& across = tomb->getEffect().getEmitters()[2]->getRotation();
+    EXPECT_NEAR(std::abs(across[4]), 1.0f, 1e-4f);
+    EXPECT_NEAR(across[5], 0.0f, 1e-4f);
+    EXPECT_NEAR(across[6], 0.0f, 1e-4f);
     const std::size_t beforeTomb = scene().getDeletionQueueSize();
     const std::uint32_t tombID = tombFeature->getID();
     played.getFeatureManager().remove(*tombFeature);
     played.getFeatureManager().update(0);
     EXPECT_EQ(features().find(tombID), nullptr);
     EXPECT_EQ(scene().getDeletionQueueSize(), beforeTomb);
+
+    // Mines cleared in play go off all over their tile, each blast standing on the ground at the
+    // height its emitter's volume gives it above the ground.
+    const world::FeatureType& minesType = played.getFeatureTypeManager().get("ClusterMines", false);
+    world::Feature* mines = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, minesType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*mines, played));
+    ferun::scene::Container& effects = scene().getTiles().get(open->getID()).getLayer(3);
+    const std::size_t shownBefore = effects.getChildren().size();
+    played.getFeatureManager().remove(*mines);
+    played.getFeatureManager().update(0);
+    ASSERT_EQ(effects.getChildren().size(), shownBefore + 1);
+    auto& blasts = dynamic_cast<ferun::scene::AnimatedParticleSystem&>(*effects.getChildren().back());
+    ASSERT_EQ(blasts.getEmitters().size(), 1u);
+    EXPECT_NE(dynamic_cast<const brennix::scene::effect::GroundExplosionsEmitter*>(blasts.getEmitters().front().get()),
+              nullptr);
+    EXPECT_FALSE(blasts.getUpdateQueues().empty()) << "the blasts run with the frames";
+    std::size_t seen = 0;
+    double height = 0.0;
+    float reach = 0.0f;
+    const ferun::core::Vector& centre = open->getPosition();
+    for (int frame = 0; frame < 10; ++frame) {
+        scene().update(0.05);
+        // Those of this frame, which have drifted at most a unit since over the slope.
+        for (const ferun::scene::Particle& blast : blasts.getParticles()) {
+            if (blast.age > 0.05f) {
+                continue;
+            }
+            const float above = blast.position.z - scene().getGround().getHeight(blast.position);
+            EXPECT_GT(above, -3.0f);
+            EXPECT_LT(above, 30.0f);
+            height += above;
+            reach = std::max(reach, std::hypot(blast.position.x - centre.x, blast.position.y - centre.y));
+            ++seen;
+        }
+    }
+    ASSERT_GT(seen, 0u);
+    // Up to 96 from the centre at 5 to 15 degrees above the level: about 9 above the ground.
+    EXPECT_GT(height / static_cast<double>(seen), 3.0);
+    EXPECT_GT(reach, 48.0f) << "the blasts spread over the tile";
 
     // Plants sink, rocks go at once.
     feature::Vegetation* plants = all<feature::Vegetation>().front();
@@ -644,6 +723,76 @@ TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
     played.getFeatureManager().update(0);
     EXPECT_EQ(scene().getDeletionQueueSize(), beforeQuiet);
     played.setGameLoaded(true);
+    scene().clearDeletionQueue();
+}
+
+// An outpost held by the neutral player shows nothing. Taken in play by the player at this
+// machine it raises its faction's models in the player's colour on its ground, with the capture's
+// sound; taken by another player the models are built anew in that player's colour, silently. A
+// city on its tile takes the models away and leaves the ground.
+TEST_F(FeatureSceneTest, AnOwnedOutpostShowsItsOwnersModelsUntilACityStandsThere)
+{
+    world::World& played = gameWorld();
+    world::Player& controlled = played.getControlledPlayer();
+    world::Player* rival = nullptr;
+    for (world::Player* player : played.getPlayerManager().getAll()) {
+        if (player != &controlled && !player->isNeutral()) {
+            rival = player;
+            break;
+        }
+    }
+    ASSERT_NE(rival, nullptr);
+    world::Tile* open = nullptr;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        if (tile->getCity() == nullptr && tile->getOutpost() == nullptr && tile->getLevel() > 1) {
+            open = tile;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    controlled.setVisible(*open, true);
+    const world::FeatureType& type = played.getFeatureTypeManager().get("Outpost", false);
+    world::Feature* added =
+        played.getFeatureManager().add(std::make_unique<world::Feature>(*open, type, &played.getPlayerManager().getNeutral()));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*added, played));
+    auto* outpost = dynamic_cast<feature::Outpost*>(features().find(added->getID()));
+    ASSERT_NE(outpost, nullptr);
+    EXPECT_TRUE(outpost->getModels().empty());
+    EXPECT_EQ(outpost->getGroundDecal(), nullptr);
+
+    const auto expectOwnedBy = [&outpost](const world::Player& owner) {
+        ASSERT_FALSE(outpost->getModels().empty());
+        for (const auto& model : outpost->getModels()) {
+            EXPECT_EQ(model->getColor(), owner.getColor());
+            ASSERT_NE(model->getMesh(), nullptr);
+            EXPECT_EQ(model->getMesh()->getName(), "Features/Outpost");
+            ASSERT_NE(model->getMaterial(), nullptr);
+            EXPECT_EQ(model->getMaterial()->getName(), "Buildings/" + owner.getFaction().getName() + "/Buildings");
+        }
+        EXPECT_NE(outpost->getGroundDecal(), nullptr);
+    };
+    const std::size_t quiet = playingSounds();
+    added->setPlayer(&controlled);
+    played.getFeatureManager().getListeners().send(world::FeatureUpdatedMessage(*added, played));
+    expectOwnedBy(controlled);
+    if (audio) {
+        EXPECT_EQ(playingSounds(), quiet + 1) << "the capture's sound";
+    }
+    const std::size_t captured = playingSounds();
+    added->setPlayer(rival);
+    played.getFeatureManager().getListeners().send(world::FeatureUpdatedMessage(*added, played));
+    expectOwnedBy(*rival);
+    EXPECT_EQ(playingSounds(), captured);
+
+    world::City city(*rival, *open);
+    open->setCity(&city);
+    played.getFeatureManager().getListeners().send(world::FeatureUpdatedMessage(*added, played));
+    EXPECT_TRUE(outpost->getModels().empty());
+    EXPECT_NE(outpost->getGroundDecal(), nullptr);
+    EXPECT_EQ(outpost->getOwner(), rival);
+    open->setCity(nullptr);
+    played.getFeatureManager().remove(*added);
+    played.getFeatureManager().update(0);
     scene().clearDeletionQueue();
 }
 

@@ -26,10 +26,13 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureListener.h"
+#include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/PlayerManager.h"
@@ -149,6 +152,32 @@ protected:
         shared->build();
     }
     static void TearDownTestSuite() { shared.reset(); }
+
+    // An outpost off the map's edge, of no city: the generated map's first, or one the neutral
+    // player holds placed on open land when the map has none, announced as in play.
+    static world::Tile& outpostTile()
+    {
+        world::World& gameWorld = shared->getWorld();
+        for (world::Tile* tile : getTiles(gameWorld)) {
+            if (tile->getOutpost() != nullptr && tile->getCity() == nullptr && !tile->isOnMapEdge()) {
+                return *tile;
+            }
+        }
+        world::Tile* open = nullptr;
+        for (world::Tile* tile : getTiles(gameWorld)) {
+            if (tile->getCity() == nullptr && !tile->isOnMapEdge() && tile->getLevel() > 1 && tile->getUnit() == nullptr) {
+                open = tile;
+                break;
+            }
+        }
+        EXPECT_NE(open, nullptr) << "the map has open land";
+        const world::FeatureType& type = gameWorld.getFeatureTypeManager().get("Outpost", false);
+        world::Feature* outpost = gameWorld.getFeatureManager().add(
+            std::make_unique<world::Feature>(*open, type, &gameWorld.getPlayerManager().getNeutral()));
+        gameWorld.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*outpost, gameWorld));
+        gameWorld.getTileManager().getListeners().send(world::TileUpdatedMessage(*open, gameWorld));
+        return *open;
+    }
 
     static std::unique_ptr<GameSceneHarness> shared;
 };
@@ -346,16 +375,7 @@ TEST_F(OverlayTest, BordersFollowOwnership)
             }
         }
     }
-    world::Tile* outpost = nullptr;
-    for (world::Tile* tile : getTiles(gameWorld)) {
-        if (tile->getOutpost() != nullptr && tile->getCity() == nullptr) {
-            outpost = tile;
-            break;
-        }
-    }
-    if (outpost == nullptr) {
-        GTEST_SKIP() << "the generated map has no outpost";
-    }
+    world::Tile* outpost = &outpostTile();
     world::Player& player = *gameWorld.getPlayerManager().getAll().front();
     outpost->capture(player);
     outpost->onUpdated();
@@ -907,16 +927,7 @@ TEST_F(OverlayTest, BordersPartCitiesAndGoWithTheOwner)
     EXPECT_EQ(bands(*a), -1);
 
     // An outpost held by the player, then taken into a city, then given up.
-    world::Tile* outpost = nullptr;
-    for (world::Tile* tile : getTiles(gameWorld)) {
-        if (tile->getOutpost() != nullptr && tile->getCity() == nullptr && !tile->isOnMapEdge()) {
-            outpost = tile;
-            break;
-        }
-    }
-    if (outpost == nullptr) {
-        GTEST_SKIP() << "the generated map has no outpost";
-    }
+    world::Tile* outpost = &outpostTile();
     world::Player* holder = outpost->getPlayer();
     outpost->getOutpost()->setPlayer(&player);
     update(*outpost);
