@@ -87,6 +87,9 @@ Portrait::Portrait(Scene& scene) : ferun::scene::Container(&scene), scene(scene)
     lightCamera.lookAt(ferun::core::Vector(0.0f, 0.0f, 0.0f, 1.0f), up);
     lightCamera.updateTransformation();
     shadowMap->addUpdateQueue(queues.get("Parallel1"));
+    // A quarter of the shared shadow textures each way: the scene root limits the portrait's
+    // casters to that corner, and the shadow matrix maps into it.
+    shadowMap->setSize(ferun::core::Vector(0.25f, 0.25f, 0.0f, 1.0f));
     fitShadowMap();
 
     ground = std::make_unique<ferun::scene::SimpleModel>(&scene);

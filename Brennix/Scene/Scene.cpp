@@ -29,6 +29,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Box.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -214,7 +215,16 @@ void Scene::setShadowQuality(unsigned int quality, bool rebuild)
     ferun::video::Texture& depth = textures.get("ShadowMapDepth", true);
     color.setSize(size);
     depth.setSize(size);
-    shadowMap->setSize(size);
+    // The portrait's casters draw into its corner of the shared textures, as far as its shadow
+    // map's scale reaches (the map's own covers them whole).
+    if (portrait != nullptr && portrait->getShadowMap() != nullptr) {
+        const Vector& scale = portrait->getShadowMap()->getSize();
+        const ferun::core::Box region(Vector(0, 0, 0, 1), Vector(size.x * scale.x, size.y * scale.y, 0, 1));
+        for (const char* name : {"PortraitAnimatedModelOccluders", "PortraitTransparentAnimatedModelOccluders",
+                                 "PortraitSimpleModelOccluders"}) {
+            getRenderQueueManager().get(name).area = region;
+        }
+    }
     ferun::video::Texture* buffer = textures.find("ShadowMapBuffer");
     if (buffer != nullptr) {
         buffer->setSize(size);

@@ -86,6 +86,8 @@ public:
     // On the build thread itself (a listener of the creation messages) it only aborts.
     void stopBuild();
     bool isBuilding() const { return buildThread.joinable(); }
+    // A stop was asked of the build (and not yet undone by the next buildAsync).
+    bool isBuildAborted() const { return buildAborted.load(); }
     // The terrain again on the calling thread (tiles, models and camera stay), after the device
     // is idle.
     void rebuild();

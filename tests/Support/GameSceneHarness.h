@@ -208,6 +208,8 @@ public:
     world::World& getWorld() const { return world.get(); }
     TestApplication& getApplication() const { return world.getApplication(); }
     scene::Scene& get() const { return *scene; }
+    // The scene goes before the harness does, as at the game's shut-down.
+    void destroyScene() { scene.reset(); }
 
 private:
     static ferun::test::VideoHarness::Options options(bool validation, std::unique_ptr<ferun::video::WindowSystem> windowSystem)

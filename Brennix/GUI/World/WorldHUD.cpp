@@ -34,6 +34,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/PlayerResources.h"
@@ -152,6 +153,10 @@ void WorldHUD::onBlueprintBuilt()
 void WorldHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
     if (&message.component == this) {
+        // The map comes back into focus: its blur fades out.
+        if (scene::Scene* scene = worldScreen.getScene()) {
+            scene->setDepthOfFieldFadeOut(true);
+        }
         worldScreen.setControllersInteractive(true);
         refreshButtons();
     }
@@ -161,6 +166,10 @@ void WorldHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
 {
     if (&message.component == this) {
         worldScreen.setControllersInteractive(false);
+        // A full-screen panel stands over the map, which blurs in behind it.
+        if (scene::Scene* scene = worldScreen.getScene()) {
+            scene->setDepthOfFieldFadeOut(false);
+        }
     }
 }
 

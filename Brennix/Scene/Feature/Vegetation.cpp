@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Feature/FlowUniforms.h"
 #include "Brennix/Scene/Feature/Vegetation.h"
 
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/Feature/BlockLayout.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Feature/GroundEmitter.h"
@@ -225,6 +226,11 @@ void Vegetation::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
     computeMatrices(model);
     renderqueue::VegetationUniforms uniforms;
     uniforms.scene = makeSceneBlock(model);
+    // Sinking plants sway on as those the shared queue draws.
+    if (const Environment* environment = gameScene.getEnvironment()) {
+        uniforms.direction = environment->getDirection();
+        uniforms.time = environment->getTime();
+    }
     getColors(uniforms.lighting.colors);
     uniformBuffer.update(uniforms);
 }

@@ -7,6 +7,7 @@
 #include "Brennix/Scene/PostEffect/FogOfWar.h"
 #include "Brennix/Scene/PostEffect/Glow.h"
 #include "Brennix/Scene/PostEffect/ShadowMapBlur.h"
+#include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -14,6 +15,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/TextureFormat.h"
@@ -82,10 +84,12 @@ PostEffects::PostEffects(Scene& scene) : ferun::scene::Container(&scene), gameSc
     add(*depthFog);
 }
 
-PostEffects::PostEffects(Scene& scene, Portrait&) : ferun::scene::Container(&scene), gameScene(scene)
+PostEffects::PostEffects(Scene& scene, Portrait& portrait) : ferun::scene::Container(&scene), gameScene(scene)
 {
-    // The portrait's shadow casters take a quarter of the shared shadow textures each way.
-    shadowMapBlur = std::make_unique<ShadowMapBlur>(scene, true, 0.25f);
+    // The portrait's shadow casters take its shadow map's corner of the shared shadow textures:
+    // the blur covers as much of them.
+    const ferun::scene::ShadowMap* shadows = portrait.getShadowMap();
+    shadowMapBlur = std::make_unique<ShadowMapBlur>(scene, true, shadows != nullptr ? shadows->getSize().x : 1.0f);
     add(*shadowMapBlur);
     glow = std::make_unique<Glow>(scene, true);
     add(*glow);

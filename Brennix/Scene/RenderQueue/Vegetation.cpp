@@ -1,5 +1,6 @@
 #include "Brennix/Scene/RenderQueue/Vegetation.h"
 
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/RenderQueue/SceneUniforms.h"
 #include "Brennix/Scene/Scene.h"
 #include "Ferun/Video/UniformBuffer.h"
@@ -15,9 +16,13 @@ Vegetation::Vegetation(Scene& scene, const Definition& definition) : RenderQueue
 
 void Vegetation::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
 {
-    // Until the scene has weather the wind keeps its constant direction and stands still.
     VegetationUniforms uniforms;
     uniforms.scene.fill(scene);
+    // The plants sway with the environment's wind and its running time.
+    if (const Environment* environment = scene.getEnvironment()) {
+        uniforms.direction = environment->getDirection();
+        uniforms.time = environment->getTime();
+    }
     uniforms.lighting.fill(scene);
     uniformBuffer.update(uniforms);
 }

@@ -20,7 +20,10 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Scene/Factory.h"
 #include "Ferun/Scene/Particle.h"
+#include "Ferun/Scene/ParticleAffector.h"
+#include "Ferun/Scene/ParticleEmitter.h"
 #include "Ferun/Scene/PointLight.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/DepthFogFilter.h"
@@ -153,9 +156,7 @@ TEST(EnvironmentTest, TypesTheDataLacksFallBackWithOneWarning)
     blueprints.add(std::move(data));
 }
 
-// Snow spirals down 2000 units over a particle's life around its start, n turns on radius r; the
-// game's factory makes the snow emitter and affector by their exact names and leaves the rest
-// to the engine's.
+// Snow spirals down 2000 units over a particle's life around its start, n turns on radius r.
 TEST(EnvironmentTest, SnowSpiralsDown)
 {
     brennix::scene::SnowParticleAffector affector;
@@ -187,6 +188,20 @@ TEST(EnvironmentTest, DayClimateAndWeather)
     harness.build();
     Environment& environment = *scene.getEnvironment();
     EXPECT_FLOAT_EQ(environment.getTimeOfDay(), 0.375f);
+    // The game's factory makes the snow's emitter and affector by their exact names, as the snow's
+    // blueprints name them, and leaves every other name to the engine's.
+    ASSERT_FALSE(environment.getSnow().getAffectors().empty());
+    EXPECT_NE(dynamic_cast<const brennix::scene::SnowParticleAffector*>(environment.getSnow().getAffectors().front().get()),
+              nullptr);
+    ferun::scene::Factory& factory = scene.getFactory();
+    EXPECT_NE(dynamic_cast<brennix::scene::SnowParticleEmitter*>(factory.createParticleEmitter("snowEmitter").get()), nullptr);
+    EXPECT_NE(dynamic_cast<brennix::scene::SnowParticleAffector*>(factory.createParticleAffector("snowAffector").get()),
+              nullptr);
+    EXPECT_EQ(factory.createParticleEmitter("SnowEmitter"), nullptr);
+    EXPECT_EQ(factory.createParticleAffector("SnowAffector"), nullptr);
+    EXPECT_EQ(dynamic_cast<brennix::scene::SnowParticleEmitter*>(factory.createParticleEmitter("sphereEmitter").get()),
+              nullptr);
+    EXPECT_NE(factory.createParticleEmitter("sphereEmitter"), nullptr);
     scene.update(0.5);
     const Vector ambient = scene.getSceneLight().getAmbient();
     scene.update(1440);

@@ -1,6 +1,10 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/Player/PlayerManager.h"
+#include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
+#include "Brennix/Scene/PostEffect/ShadowMapBlur.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
@@ -15,11 +19,17 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
 #include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Core/Box.h"
+#include "Ferun/Video/BlurFilter.h"
+#include "Ferun/Video/Buffer.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/PNG.h"
 #include "Ferun/Video/RenderQueue.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Renderable.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBuffer.h"
 
 #include "Support/GameSceneHarness.h"
 #include "Support/GoldenPicture.h"
@@ -30,9 +40,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 using brennix::test::GameSceneHarness;
 using ferun::core::Vector;
@@ -139,8 +151,68 @@ TEST(SceneTest, SetupMakesQueuesCameraLightAndShadowMap)
     EXPECT_EQ(scene.getShadowMap(), &scene.getSceneShadowMap());
     ASSERT_EQ(scene.getSceneLight().getUpdateQueues().size(), 1u);
     EXPECT_EQ(scene.getSceneLight().getUpdateQueues()[0]->getName(), "Parallel1");
-    // "Video/ShadowQuality" 0 in the harness.
-    EXPECT_EQ(scene.getSceneShadowMap().getSize().x, 1024.0f);
+    // "Video/ShadowQuality" 0 in the harness: textures of 1024 a side, which the map's shadow map
+    // covers whole; the portrait's casters take their shadow map's quarter of them each way, and
+    // its blur as much.
+    EXPECT_EQ(scene.getVideo().getTextureManager().get("ShadowMapColor", false).getSize().x, 1024.0f);
+    EXPECT_EQ(scene.getSceneShadowMap().getSize(), Vector(1, 1, 0, 1));
+    ASSERT_NE(scene.getPortrait(), nullptr);
+    ASSERT_NE(scene.getPortrait()->getShadowMap(), nullptr);
+    EXPECT_EQ(scene.getPortrait()->getShadowMap()->getSize(), Vector(0.25f, 0.25f, 0, 1));
+    for (const char* name : {"PortraitAnimatedModelOccluders", "PortraitTransparentAnimatedModelOccluders",
+                             "PortraitSimpleModelOccluders"}) {
+        const auto& area = scene.getRenderQueueManager().get(name).area;
+        ASSERT_TRUE(area.has_value()) << name;
+        EXPECT_EQ(*area, ferun::core::Box(Vector(0, 0, 0, 1), Vector(256, 256, 0, 1))) << name;
+    }
+    EXPECT_FALSE(scene.getRenderQueueManager().get("AnimatedModelOccluders").area.has_value());
+    const brennix::scene::posteffect::ShadowMapBlur* blur = scene.getPortrait()->getPostEffects().findShadowMapBlur();
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(dynamic_cast<const ferun::video::BlurFilter&>(blur->getFilter()).getScale(), 0.25f);
+    // A better quality widens the corner with the textures.
+    scene.setShadowQuality(2, false);
+    EXPECT_EQ(scene.getRenderQueueManager().get("PortraitSimpleModelOccluders").area->getMax(), Vector(1024, 1024, 0, 1));
+    scene.setShadowQuality(0, false);
+}
+
+// The queues that supply their items' uniforms write them as the shaders read them: the ground's
+// texture period and the map's extent after the scene block, the masked decals' narrower period,
+// and the vegetation's wind direction and running time, which advances with the frames.
+TEST(SceneTest, QueuesWriteTheirOwnUniforms)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    const auto written = [&scene](const std::string& queue, std::uint64_t vertexSize, std::uint64_t fragmentSize) {
+        ferun::video::UniformBuffer buffer(scene.getVideo());
+        buffer.build(vertexSize, fragmentSize);
+        scene.getRenderQueueManager().get(queue).updateUniforms(buffer);
+        std::vector<float> floats(vertexSize / sizeof(float));
+        std::memcpy(floats.data(), buffer.getVertexUniformsBuffer().getMappedData(), floats.size() * sizeof(float));
+        buffer.release();
+        return floats;
+    };
+    const auto vector = [](const std::vector<float>& floats, std::size_t offset) {
+        const std::size_t first = offset / sizeof(float);
+        return Vector(floats[first], floats[first + 1], floats[first + 2], floats[first + 3]);
+    };
+    const Vector extent = harness.getWorld().getMapExtent();
+    EXPECT_GT(extent.x, 256.0f);
+    const std::vector<float> ground = written("Ground", 304, 64);
+    EXPECT_EQ(vector(ground, 272), Vector(512, 444, 0, 1));
+    EXPECT_EQ(vector(ground, 288), extent);
+    for (const char* decals : {"MaskedGroundDecals", "Bedrock"}) {
+        const std::vector<float> masked = written(decals, 304, 64);
+        EXPECT_EQ(vector(masked, 272), Vector(256, 444, 0, 1)) << decals;
+        EXPECT_EQ(vector(masked, 288), extent) << decals;
+    }
+    scene.update(0.25);
+    const std::vector<float> first = written("Vegetation", 292, 64);
+    scene.update(0.25);
+    const std::vector<float> second = written("Vegetation", 292, 64);
+    EXPECT_EQ(vector(second, 272), Vector(1, -1, 0, 1));
+    EXPECT_FLOAT_EQ(second[288 / sizeof(float)], scene.getEnvironment()->getTime());
+    EXPECT_FLOAT_EQ(second[288 / sizeof(float)] - first[288 / sizeof(float)], 0.25f);
 }
 
 TEST(SceneTest, ShadowSizeFollowsTheQuality)
@@ -207,13 +279,29 @@ TEST(SceneTest, BuildMakesTilesModelsAndPlacesTheCamera)
 }
 
 // A scene destroyed while it builds stops after the step it is in, never sets built, and its
-// destructor joins the thread (ASan and the validation layer see anything left behind).
+// destructor joins the thread (ASan and the validation layer see anything left behind). The build
+// is held while the world announces its entities until the destructor has asked it to stop.
 TEST(SceneTest, DestroyedWhileBuildingJoinsTheThread)
 {
     GameSceneHarness harness;
+    CreationGate gate;
+    harness.getWorld().getListeners().add(gate);
     harness.get().buildAsync();
     EXPECT_TRUE(harness.get().isBuilding());
     EXPECT_THROW(harness.get().buildAsync(), ferun::core::Exception);
+    gate.waitUntilReached();
+    const brennix::scene::Scene* scene = &harness.get();
+    std::thread destroyer([&harness] { harness.destroyScene(); });
+    // The destructor's first step, after which it waits for the build thread.
+    while (!scene->isBuildAborted()) {
+        std::this_thread::yield();
+    }
+    gate.release();
+    destroyer.join();
+    gate.clearFromListeners();
+    const std::vector<std::string> lines = harness.getVideo().getLog().getLines();
+    EXPECT_TRUE(inLog(lines, "Building models ..."));
+    EXPECT_FALSE(inLog(lines, "Scene built."));
 }
 
 // A world emptied while the scene builds stops the build first and joins its thread, whether the

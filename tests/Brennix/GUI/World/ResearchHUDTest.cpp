@@ -8,6 +8,9 @@
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SetResearchQueueMessage.h"
+#include "Brennix/Scene/PostEffect/DepthOfField.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -110,9 +113,14 @@ TEST_F(HUDPanels, TheResearchScreenMarksEachTechnologyAndAChoiceReplacesTheQueue
     // Two technologies of a tier open the next.
     world().getWorldParameters().getModifierOptions("requiredTechnologiesPerTierOptions").setActiveByID(0);
 
+    // The map blurs in behind the full-screen panel and comes back into focus after it.
+    const brennix::scene::posteffect::DepthOfField& blur =
+        hud().getWorldScreen().getScene()->getPostEffects().getDepthOfField();
+    EXPECT_TRUE(blur.isFadingOut());
     click(*hud().getResearchButton());
     ASSERT_TRUE(researchScreen().isVisible());
     EXPECT_FALSE(hud().isVisible());
+    EXPECT_FALSE(blur.isFadingOut());
     ASSERT_GE(researchScreen().getTierContainers().size(), 2u);
     EXPECT_EQ(technologyItem("Alpha/Drill").getState(), State::available);
     EXPECT_FALSE(technologyItem("Alpha/Drill").getCostLabel()->getCaption().toUTF8().empty());
@@ -138,6 +146,7 @@ TEST_F(HUDPanels, TheResearchScreenMarksEachTechnologyAndAChoiceReplacesTheQueue
     ASSERT_EQ(research.getQueue().size(), 1u);
     EXPECT_EQ(research.getQueue().front()->getUpgrade().getName(), "Alpha/Smelting");
     EXPECT_TRUE(hud().isVisible());
+    EXPECT_TRUE(blur.isFadingOut());
     // The HUD's box follows at the player's next update.
     const std::string smelting = research.getQueue().front()->getUpgrade().getLocalizedName();
     EXPECT_TRUE(frameUntil([&] {

@@ -1447,10 +1447,12 @@ TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
 
     // A sacrifice's beam runs from the bone to the ground of the opponent two tiles away at the
     // bone's height, drawn twice as fast as its blueprint says, and stops with the state.
-    std::ofstream(folder / "Effects" / "Sacrifice.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
-           "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
-           "</emitters></simpleParticleSystem>\n";
+    for (const char* beam : {"Sacrifice", "LifeLeech"}) {
+        std::ofstream(folder / "Effects" / (std::string(beam) + ".xml"))
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
+               "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
+               "</emitters></simpleParticleSystem>\n";
+    }
     componentScene.getBlueprintManager().addDirectory(folder.getPath());
     componentScene.getBlueprintManager().loadUnloaded(1);
     squad->setFacingTile(&target->getTile());
@@ -1477,15 +1479,10 @@ TEST_F(StateMachines, ReapingsAndInterventionsPutTheirEffectsOnTheMembersTile)
     }
     EXPECT_FALSE(beam->isEnabled());
 
-    // A life leech's motes rise on the opponent's ground at the bone's height and are drawn to the
-    // bone, as much faster as the tiles between them; the leeching rifleman puts his rifle away
-    // and fires nothing for the clip-less attack's 3 s, then takes it up again.
-    std::ofstream(folder / "Effects" / "LifeLeech.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<simpleParticleSystem><affectors>"
-           "<attractionAffector speed=\"10\"/></affectors><emitters><sphereEmitter interval=\"0.1\" spawn=\"2\"/>"
-           "</emitters></simpleParticleSystem>\n";
-    componentScene.getBlueprintManager().addDirectory(folder.getPath());
-    componentScene.getBlueprintManager().loadUnloaded(1);
+    // A life leech's motes (of the blueprint written above) rise on the opponent's ground at the
+    // bone's height and are drawn to the bone, as much faster as the tiles between them; the
+    // leeching rifleman puts his rifle away and fires nothing for the clip-less attack's 3 s, then
+    // takes it up again.
     Unit& leecher = *getGroup(*riflemen).getMembers().front();
     riflemen->setFacingTile(&target->getTile());
     riflemen->addAttackWeapon(*riflemen->getWeapons().front());
