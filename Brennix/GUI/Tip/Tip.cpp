@@ -38,6 +38,24 @@ namespace brennix::gui::tip {
 
 namespace {
 
+// The name a tip gives the highlight it makes blink, which tells it from the highlights a list
+// or a hovered button keeps.
+constexpr const char* blinkingHighlightName = "tipHighlight";
+
+void removeBlinkingHighlights(ferun::gui::Component& component, const ferun::gui::Component* kept)
+{
+    const ferun::gui::Component* highlight = component.getHighlight();
+    if (&component != kept && highlight != nullptr && highlight->getName() == blinkingHighlightName) {
+        component.setKeepHighlighted(false);
+        component.setHighlighted(false);
+    }
+    if (const auto* container = dynamic_cast<const ferun::gui::Container*>(&component)) {
+        for (ferun::gui::Component* child : container->getChildren()) {
+            removeBlinkingHighlights(*child, kept);
+        }
+    }
+}
+
 template <typename Tiles>
 const bw::Tile* bestTarget(const bw::action::Action& action, const Tiles& tiles)
 {
@@ -133,6 +151,7 @@ void Tip::setComponentHighlighted(ferun::gui::Component* component, bool on) con
     if (highlight == nullptr) {
         return;
     }
+    highlight->setName(blinkingHighlightName);
     highlight->setVisible(false, false, false);
     ferun::gui::effect::EffectManager& effects = gui.getEffectManager();
     highlight->setShowEffect(&effects.get("BlinkHighlightFadeIn", true));
@@ -156,13 +175,18 @@ void Tip::setTileHighlight(const bw::Tile* tile) const
 void Tip::updateComponentHighlights() const
 {
     const world::SelectionController& selection = getSelectionController();
+    ferun::gui::Component* target = nullptr;
     if (selection.getSelectedAction() != nullptr) {
         clearComponentHighlight(getTargetComponent(selection));
-        setComponentHighlighted(getTargetComponentForAction(selection), true);
+        target = getTargetComponentForAction(selection);
     } else {
         clearComponentHighlight(getTargetComponentForAction(selection));
-        setComponentHighlighted(getTargetComponent(selection), true);
+        target = getTargetComponent(selection);
     }
+    // What the tip pointed at for an earlier selection (another unit's button, a panel that has
+    // closed) stops blinking: only the target of this moment does.
+    removeComponentHighlights(gui, target);
+    setComponentHighlighted(target, true);
 }
 
 void Tip::updateTileHighlights() const
@@ -177,7 +201,13 @@ void Tip::removeHighlights() const
     const world::SelectionController& selection = getSelectionController();
     clearComponentHighlight(getTargetComponent(selection));
     clearComponentHighlight(getTargetComponentForAction(selection));
+    removeComponentHighlights(gui);
     setTileHighlight(nullptr);
+}
+
+void Tip::removeComponentHighlights(GUI& gui, const ferun::gui::Component* kept)
+{
+    removeBlinkingHighlights(gui, kept);
 }
 
 // -- What the tips read --

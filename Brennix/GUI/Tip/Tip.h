@@ -77,6 +77,10 @@ public:
     void updateComponentHighlights() const;
     void updateTileHighlights() const;
     void removeHighlights() const;
+    // Every blinking mark a tip left on a component of the game GUI goes, whatever the tip and
+    // whatever is selected now; the one component given keeps its own. The marks need no world:
+    // the panel lets go of them also when a load or the way back to the menu ends the game.
+    static void removeComponentHighlights(GUI& gui, const ferun::gui::Component* kept = nullptr);
 
 protected:
     GUI& getGUI() const { return gui; }

@@ -21,6 +21,8 @@
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
 
+#include <algorithm>
+
 namespace bw = brennix::world;
 
 namespace brennix::gui::world {
@@ -61,8 +63,18 @@ void TipPanel::onBlueprintBuilt()
 void TipPanel::update(double elapsedTime)
 {
     ferun::gui::Panel::update(elapsedTime);
+    if (isVisible()) {
+        keepInFront();
+    }
     refreshTimer.update(elapsedTime);
     if (!refreshTimer.isTriggered()) {
+        return;
+    }
+    // A tip whose moment has passed (the unit it spoke of no longer selected, the panel or view it
+    // explained closed) leaves; the next one comes at the following evaluation.
+    if (activeTip != nullptr && isVisible() && gameGUI.getWorld().isGameLoaded() && !isApplicableNow(*activeTip)) {
+        setVisible(false, true, true);
+        refreshTimer.reset();
         return;
     }
     showNextTip();
@@ -85,18 +97,43 @@ void TipPanel::showNextTip()
         world.isSendingCreationMessages() || screen == nullptr) {
         return;
     }
-    const SelectionController& selection = screen->getSelectionController();
-    const bw::City* city = selection.getSelectedCity();
-    const bw::Unit* unit = selection.getSelectedUnit();
     for (const std::unique_ptr<tip::Tip>& candidate : tips) {
         if (tip::isTipShown(configuration, candidate->getId())) {
             continue;
         }
-        if (candidate->isApplicable() || (city != nullptr && candidate->isApplicableToCity(*city)) ||
-            (unit != nullptr && candidate->isApplicableToUnit(*unit))) {
+        if (isApplicableNow(*candidate)) {
             showTip(*candidate);
             return;
         }
+    }
+}
+
+bool TipPanel::isApplicableNow(const tip::Tip& tip) const
+{
+    WorldScreen* screen = gameGUI.getWorldScreen();
+    if (screen == nullptr) {
+        return false;
+    }
+    const SelectionController& selection = screen->getSelectionController();
+    const bw::City* city = selection.getSelectedCity();
+    const bw::Unit* unit = selection.getSelectedUnit();
+    return tip.isApplicable() || (city != nullptr && tip.isApplicableToCity(*city)) ||
+           (unit != nullptr && tip.isApplicableToUnit(*unit));
+}
+
+void TipPanel::keepInFront()
+{
+    const ferun::gui::Container* parent = getParent();
+    if (parent == nullptr) {
+        return;
+    }
+    const std::vector<ferun::gui::Component*>& siblings = parent->getChildren();
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    // The status panel and the hints stay on top of everything, the tip among them.
+    if (std::any_of(self, siblings.end(), [this](const ferun::gui::Component* sibling) {
+            return sibling != this && !sibling->isStayOnTop() && sibling->isVisible();
+        })) {
+        bringToFront();
     }
 }
 
@@ -119,6 +156,7 @@ void TipPanel::showTip(tip::Tip& tip)
         alignInParent(ferun::core::Alignment::MiddleLeft);
         placed = true;
     }
+    keepInFront();
     setVisible(true, true, true);
 }
 
@@ -147,9 +185,13 @@ void TipPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
         return;
     }
     FERUN_ASSERT(activeTip);
-    // Once the world holds no game the scene and the panels take their marks down themselves.
+    // Once the world holds no game (a load, the way back to the menu) the tip cannot ask for its
+    // targets, and the scene takes its tile marks down itself; the panels stay for the next game,
+    // so the marks the tip left on them go here, whichever components they are.
     if (gameGUI.getWorld().isGameLoaded()) {
         activeTip->removeHighlights();
+    } else {
+        tip::Tip::removeComponentHighlights(gameGUI);
     }
     activeTip = nullptr;
 }

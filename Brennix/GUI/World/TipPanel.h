@@ -58,6 +58,9 @@ public:
 
     // Shows the first unshown tip that applies, when the panel may show one now.
     void showNextTip();
+    // Whether the tip fits what the player has in front of them now: its condition, then its
+    // condition for the selected city, then for the selected unit.
+    bool isApplicableNow(const tip::Tip& tip) const;
     // Records the tip as shown, saves the configuration and shows the panel with it.
     void showTip(tip::Tip& tip);
 
@@ -68,6 +71,10 @@ public:
     ferun::gui::Button* getOKButton() const { return okButton; }
 
 private:
+    // The panel stays in front of every screen, so that what it draws over takes no click of
+    // its own: a full-screen view opened after it brings the world screen to the front.
+    void keepInFront();
+
     GUI& gameGUI;
     std::vector<std::unique_ptr<tip::Tip>> tips;
     // Set exactly while the panel is visible.

@@ -9,6 +9,9 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Type/Map/FeatureCategory.h"
 #include "Ferun/Core/Configuration.h"
@@ -366,5 +369,107 @@ TEST_F(HUDPanels, ATipsBestTargetIsTheFirstValidTileOfTheHighestScoreAboveMinusO
             const std::unordered_set<const bw::Tile*> set(tiles.begin(), tiles.end());
             EXPECT_EQ(brennix::gui::tip::getBestTarget(action, set), expected) << each.name << ", over a set";
         }
+    }
+}
+
+namespace {
+
+// An immobile unit of the controlled player on a free tile near the hero, announced as the world
+// announces new units.
+bw::Unit& spawnBesideHero(const std::string& type)
+{
+    for (bw::Tile* tile : HUDPanels::hero->getTile().getTilesInRange(3, 0)) {
+        if (tile->getUnit() == nullptr && tile->getCity() == nullptr && HUDPanels::player().isVisible(*tile)) {
+            bw::World& world = HUDPanels::world();
+            bw::Unit& unit = *world.getUnitManager().add(std::make_unique<bw::Unit>(
+                world.getUnitTypeManager().get(type), HUDPanels::player(), *tile, nullptr));
+            world.getUnitManager().getListeners().send(bw::UnitAddedMessage(unit, world));
+            return unit;
+        }
+    }
+    ADD_FAILURE() << "no free tile near the hero";
+    return *HUDPanels::hero;
+}
+
+} // namespace
+
+// A tip speaks of what the player has in front of them: once the unit it spoke of is no longer
+// selected, or the panel it explained has closed, it leaves (as seen: "This unit cannot move"
+// over a mobile unit, "City resources" over a closed city), and the next tip comes later.
+TEST_F(HUDPanels, ATipLeavesOnceTheSelectionOrThePanelItSpokeOfHasGone)
+{
+    bw::Unit& bastion = spawnBesideHero("Alpha/Bastion");
+    ASSERT_TRUE(bastion.isImmobile());
+    for (int step = 0; step < 3; ++step) {
+        frame();
+    }
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& city = *player().getCities().front();
+    const struct {
+        int tip;
+        const char* situation;
+        std::function<void()> make;
+        std::function<void()> leave;
+    } cases[] = {
+        {30, "a stationary unit, then the hero", [&] { controller().selectUnit(bastion); },
+         [] { controller().selectUnit(*hero); }},
+        {18, "the city's resources, then the city closed", [&] { controller().selectCity(city); },
+         [] { controller().deselect(); }},
+    };
+    for (const auto& entry : cases) {
+        TipsOn tips({entry.tip});
+        entry.make();
+        evaluate();
+        ASSERT_TRUE(tipPanel().isVisible()) << entry.situation;
+        EXPECT_EQ(tipPanel().getActiveTip()->getId(), entry.tip) << entry.situation;
+        // While it applies it stays.
+        evaluate();
+        EXPECT_TRUE(tipPanel().isVisible()) << entry.situation;
+        entry.leave();
+        evaluate();
+        EXPECT_FALSE(tipPanel().isVisible()) << entry.situation;
+        EXPECT_EQ(tipPanel().getActiveTip(), nullptr) << entry.situation;
+        EXPECT_TRUE(brennix::gui::tip::isTipShown(configuration(), entry.tip)) << "it does not come again";
+    }
+    controller().selectUnit(*hero);
+    // Gone with the next world step.
+    world().getUnitManager().remove(bastion);
+    frame();
+}
+
+// The research tip shows over the research screen, which the HUD's button brought to the front
+// with the whole world screen: the panel stays in front of the screens, so it draws over what it
+// takes the pointer from, and its buttons close it.
+TEST_F(HUDPanels, ATipOverAFullScreenViewStaysInFrontAndItsButtonsCloseIt)
+{
+    brennix::gui::world::ResearchHUD& research = *screen().getResearchHUD();
+    const auto inFront = [] {
+        const std::vector<ferun::gui::Component*>& screens = gui().getChildren();
+        const auto panel = std::find(screens.begin(), screens.end(), &tipPanel());
+        const auto world = std::find(screens.begin(), screens.end(), &screen());
+        return panel != screens.end() && world != screens.end() && panel > world;
+    };
+    for (const bool disable : {false, true}) {
+        TipsOn tips({17});
+        click(*hud().getResearchButton());
+        ASSERT_TRUE(research.isVisible());
+        evaluate();
+        ASSERT_TRUE(tipPanel().isVisible());
+        EXPECT_EQ(tipPanel().getActiveTip()->getId(), 17);
+        EXPECT_TRUE(inFront());
+        // Opening the view again after the tip came brings the world screen forward once more.
+        screen().bringToFront();
+        frame();
+        EXPECT_TRUE(inFront());
+        ferun::gui::Button& button = disable ? *tipPanel().getDisableTipsButton() : *tipPanel().getOKButton();
+        gui().rearrange();
+        const ferun::core::Vector at = centreOf(button);
+        mouse(ferun::input::Event::CursorMoved, at);
+        mouse(ferun::input::Event::ButtonPressed, at, 0);
+        mouse(ferun::input::Event::ButtonReleased, at, 0);
+        EXPECT_FALSE(tipPanel().isVisible()) << (disable ? "No more tips" : "OK");
+        EXPECT_TRUE(research.isVisible()) << "the press went to the tip, not to the screen below";
+        research.setVisible(false, false, false);
+        hud().setVisible(true, true, true);
     }
 }
