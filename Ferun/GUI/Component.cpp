@@ -216,9 +216,14 @@ bool Component::processInput()
     if (control != nullptr) {
         if (control->isPressed()) {
             setPressed(true, true);
+            pressedByControl = true;
             return true;
         }
-        if (control->isReleased()) {
+        // The release ends the press it belongs to, also when the player let go of a modifier
+        // first (Control, then Space); the release of a key that pressed nothing here goes on to
+        // the components below, whose control it may end.
+        if (pressedByControl && control->isInputReleased()) {
+            pressedByControl = false;
             setPressed(false, true);
             return true;
         }

@@ -218,6 +218,8 @@ private:
     ferun::core::Vector preferredPosition{0, 0, 0, 1};
     ferun::core::Vector preferredSize{0, 0, 0, 1};
     bool pressed = false;
+    // Pressed through its control: the release of that control's input ends the press.
+    bool pressedByControl = false;
     ferun::audio::CachedSound* pressedSound = nullptr;
     ferun::core::Vector lastNotifiedSize{0, 0, 0, 1};
     bool progressive = false;

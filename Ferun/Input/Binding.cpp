@@ -95,8 +95,13 @@ bool Binding::isPressed() const
 
 bool Binding::isReleased() const
 {
+    return isInputReleased() && mods == input->getKeyboard().getMods();
+}
+
+bool Binding::isInputReleased() const
+{
     return (button < 0 || input->getMouse().isButtonReleased(button)) &&
-           (key < 0 || input->getKeyboard().isKeyReleased(key)) && mods == input->getKeyboard().getMods();
+           (key < 0 || input->getKeyboard().isKeyReleased(key));
 }
 
 bool Binding::matchesEvent() const

@@ -28,6 +28,9 @@ public:
     // Fires on a press (or release) of its key or button while exactly its modifiers are held.
     bool isPressed() const;
     bool isReleased() const;
+    // Its key or button is released, whatever modifiers are held: the modifier may have been let
+    // go first.
+    bool isInputReleased() const;
     // The event being dispatched is this binding's input with the modifiers held now.
     bool matchesEvent() const;
 

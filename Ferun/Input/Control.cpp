@@ -64,6 +64,16 @@ bool Control::isReleased() const
     return false;
 }
 
+bool Control::isInputReleased() const
+{
+    for (const Binding& binding : bindings) {
+        if (binding.isInputReleased()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Control::getBindingName(std::uint32_t index) const
 {
     return index < bindings.size() ? bindings[index].getDisplayName() : std::string();

@@ -29,6 +29,8 @@ public:
 
     bool isPressed() const;
     bool isReleased() const;
+    // The key or button of one of its bindings is released, with any modifiers held.
+    bool isInputReleased() const;
     // The display name of a binding, or the empty text past the last one.
     std::string getBindingName(std::uint32_t index) const;
 

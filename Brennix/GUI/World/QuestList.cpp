@@ -185,6 +185,8 @@ void QuestList::onMessage(const ferun::gui::ListItemSelectedMessage& message)
 void QuestList::onMessage(const bq::QuestStartedMessage& message)
 {
     if (!isOnMainThread(*this)) {
+        // The entry cannot be made from here; the next refresh adds it from the player's quests.
+        fillWanted = true;
         return;
     }
     if (bq::Quest* quest = message.findEntity()) {

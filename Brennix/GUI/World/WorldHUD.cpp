@@ -244,6 +244,8 @@ void WorldHUD::onMessage(const brennix::world::quest::QuestStartedMessage&)
 {
     if (isOnMainThread(*this)) {
         refreshQuestsButton();
+    } else {
+        questsOutOfDate = true;
     }
 }
 
@@ -251,6 +253,18 @@ void WorldHUD::onMessage(const brennix::world::quest::QuestRemovedMessage&)
 {
     if (isOnMainThread(*this)) {
         refreshQuestsButton();
+    } else {
+        questsOutOfDate = true;
+    }
+}
+
+void WorldHUD::onMessage(const brennix::world::SendingCreationMessagesCompleteMessage&)
+{
+    // A new or loaded world's quests are all there now.
+    if (isOnMainThread(*this)) {
+        refreshQuestsButton();
+    } else {
+        questsOutOfDate = true;
     }
 }
 
@@ -474,6 +488,13 @@ void WorldHUD::refresh()
     }
 }
 
-void WorldHUD::updateOverlay(double seconds) { overlay->update(seconds); }
+void WorldHUD::updateOverlay(double seconds)
+{
+    if (questsOutOfDate.exchange(false)) {
+        questList->refresh();
+        refreshQuestsButton();
+    }
+    overlay->update(seconds);
+}
 
 } // namespace brennix::gui::world

@@ -8,6 +8,7 @@
 #include "Ferun/GUI/Container.h"
 #include "Ferun/Video/DisplayListener.h"
 
+#include <atomic>
 #include <memory>
 
 namespace ferun::gui {
@@ -86,6 +87,7 @@ public:
     void onMessage(const brennix::world::quest::QuestRemovedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldCreatedMessage& message) override;
+    void onMessage(const brennix::world::SendingCreationMessagesCompleteMessage& message) override;
     void onMessage(const brennix::world::TurnStartedMessage& message) override;
     void onMessage(const brennix::world::TurnEndedMessage& message) override;
     void onMessage(const brennix::world::GameSavedMessage& message) override;
@@ -100,7 +102,8 @@ public:
     void refreshPlayersReady();
     // The chat's destinations, and the chat shown in a network game only.
     void refreshChat();
-    // The game GUI advances the map's overlay layer every frame a game is shown.
+    // The game GUI advances the map's overlay layer every frame a game is shown; what quest
+    // messages from another thread asked for is done here, on the main one.
     void updateOverlay(double seconds);
 
     brennix::world::World& getWorld() const { return world; }
@@ -195,6 +198,10 @@ private:
     SelectionPortrait* selectionPortrait = nullptr;
     ferun::gui::Label* statusLabel = nullptr;
     std::unique_ptr<TileHint> tileHint;
+    // A quest began or ended on a thread that may not touch the panels (a world being made or a
+    // unit type discovered there): the button and the list are brought up to date on the next
+    // frame.
+    std::atomic<bool> questsOutOfDate{false};
     TopBar* topBar = nullptr;
     ChatContainer* chatContainer = nullptr;
     MinimapPanel* minimapPanel = nullptr;

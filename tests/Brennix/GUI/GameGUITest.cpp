@@ -54,6 +54,11 @@
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/GUI/Tip/Tip.h"
+#include "Ferun/Input/Event.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/QuestHUD.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -2107,6 +2112,88 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_TRUE(mainMenu.isVisible());
 }
 
+
+// A tip that explains the selection panel holds its mark while it shows, so that SelectNext only
+// lets go of the unit. A load in the running game (the quick-load key) takes the tip away with
+// the game it spoke of: the mark goes with it, and the loaded game's units are stepped through
+// again. The keys of the quest log and of forcing the turn's end reach their buttons, the latter
+// also when Control is let go before Space.
+TEST_F(GameGUI, AfterALoadInTheRunningGameTheNextUnitIsSelectedAndTheViewKeysReachTheirButtons)
+{
+    namespace bw = brennix::world;
+    removeSaves();
+    startGame();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::gui::world::SelectionController& selection = worldScreen.getSelectionController();
+    brennix::gui::world::TipPanel& tips = *gui().getTipPanel();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    ferun::input::Keyboard& keyboard = application().getInput()->getKeyboard();
+    const auto player = [] { return &world().getControlledPlayer(); };
+    ASSERT_TRUE(frameUntil([&] { return player()->canAct() && !player()->getUnitsNeedingOrders().empty(); }, 600));
+
+    // Only the tip of the units' panel is left to show, and it applies from turn 3 on.
+    std::string shown;
+    for (int id = 0; id < 57; ++id) {
+        if (id != 10) {
+            shown += (shown.empty() ? "" : ",") + std::to_string(id);
+        }
+    }
+    configuration.set("General/ShownTips", shown);
+    configuration.setBool("General/ShowTips", true);
+    world().getWorldParameters().setTurn(3);
+    hud.getReportPanel()->dismissAllReports();
+    selection.selectUnit(*player()->getUnitsNeedingOrders().front());
+    ASSERT_TRUE(frameUntil([&] { return tips.isVisible(); }, 60));
+    ASSERT_EQ(tips.getActiveTip()->getId(), 10);
+    ASSERT_TRUE(hud.getSelectionPanel()->isKeepHighlighted());
+
+    const std::int32_t f5 = keyboard.getKey("F5");
+    const std::int32_t f9 = keyboard.getKey("F9");
+    pressKey(f5, 0);
+    world().waitForSave();
+    pressKey(f9, 0);
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
+    ASSERT_TRUE(world().isLoadedFromSave());
+    EXPECT_FALSE(tips.isVisible());
+    EXPECT_FALSE(hud.getSelectionPanel()->isKeepHighlighted()) << "no mark outlives the game of its tip";
+    ASSERT_TRUE(frameUntil([&] { return player()->canAct() && !player()->getUnitsNeedingOrders().empty(); }, 600));
+    selection.deselect();
+    pressKey(keyboard.getKey("Tab"), 0);
+    ASSERT_NE(selection.getSelectedUnit(), nullptr) << "SelectNext selects a unit of the loaded game";
+    const bw::Unit* first = selection.getSelectedUnit();
+    EXPECT_TRUE(first->needsOrders());
+    configuration.setBool("General/ShowTips", false);
+
+    // The quest log's key opens it once the player has a quest, as its button does.
+    ASSERT_NE(player()->getQuests().startQuest("AlphaFoundations"), nullptr);
+    ASSERT_TRUE(hud.getQuestsButton()->isEnabled());
+    pressKey(keyboard.getKey("F2"), 0);
+    ASSERT_TRUE(worldScreen.getQuestHUD()->isVisible());
+    EXPECT_FALSE(hud.isVisible());
+    brennix::gui::world::QuestHUD& questLog = *worldScreen.getQuestHUD();
+    questLog.onMessage(ferun::gui::ComponentClickedMessage(*questLog.getOKButton()));
+    ASSERT_TRUE(frameUntil([&] { return hud.isShown() && !questLog.isVisible(); }, 60));
+
+    // Control, Space, Control let go, Space let go: the turn ends.
+    ASSERT_FALSE(player()->isTurnEnded());
+    const std::int32_t space = keyboard.getKey("Space");
+    const std::int32_t control = keyboard.getKey("LeftControl");
+    const auto key = [&](std::int32_t code, std::int32_t type, std::int32_t mods) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = code;
+        keyboard.setMods(mods);
+        dispatch(event);
+    };
+    key(control, ferun::input::Event::KeyPressed, 2);
+    key(space, ferun::input::Event::KeyPressed, 2);
+    key(control, ferun::input::Event::KeyReleased, 0);
+    key(space, ferun::input::Event::KeyReleased, 0);
+    EXPECT_TRUE(player()->isTurnEnded());
+    leaveGame();
+}
 
 namespace {
 
