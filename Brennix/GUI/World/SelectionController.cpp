@@ -214,6 +214,7 @@ void SelectionController::clearSelection()
     selectedCity = nullptr;
     selectedPlayer = nullptr;
     selectedUnit = nullptr;
+    advanceWhenShown = false;
     // While the player waits, the camera may go to look at what the others do, each time
     // from the first action on; the map shows what the controlled player knows.
     if (scene::Scene* scene = worldScreen.getScene(); scene != nullptr && scene->isSetUp()) {
@@ -489,6 +490,15 @@ void SelectionController::update(double seconds)
         voiceSource->setPosition(position);
         voiceSource->setDirection(direction);
     }
+    if (advanceWhenShown) {
+        advanceWaited += seconds;
+        if (selectedUnit == nullptr || !isAdvanceDue(*selectedUnit)) {
+            advanceWhenShown = false;
+        } else if (isOrderShown(*selectedUnit) || advanceWaited >= advanceWaitLimit) {
+            advanceWhenShown = false;
+            selectNextUnit();
+        }
+    }
     refreshTimer.update(seconds);
     if (refreshTimer.isTriggered()) {
         refreshOverlay();
@@ -620,13 +630,14 @@ void SelectionController::onMessage(const ferun::gui::ComponentClickedMessage& m
             showReason("Messages/PleaseWait");
             return;
         }
-        if (action.getData().executeImmediately) {
-            if (action.isValid(hoveredTile)) {
-                actor.executeOrder(bw::Order(action, hoveredTile));
-                playActionSounds(action);
-                playInterfaceSound("Interface/Press");
-            }
-        } else if (action.isValid(hoveredTile)) {
+        if (!action.isValid(hoveredTile)) {
+            // The player learns why the tile is refused rather than seeing nothing happen.
+            worldScreen.showMessage(action.getInvalidTargetReason(hoveredTile));
+        } else if (action.getData().executeImmediately) {
+            actor.executeOrder(bw::Order(action, hoveredTile));
+            playActionSounds(action);
+            playInterfaceSound("Interface/Press");
+        } else {
             if (!isShiftHeld() && selectedBuildingGroup == nullptr) {
                 actor.cancelAllOrders();
             }
@@ -1299,18 +1310,63 @@ void SelectionController::onMessage(const bw::UnitUpdatedMessage& message)
     if (selectedUnit != &unit) {
         return;
     }
-    const bw::action::Action* current = unit.getCurrentOrder().findAction();
-    const bool finished = unit.getMovement() <= 0.0 || !unit.getActions().hasUsableAction() || isWaitingAction(current);
+    if (!isAdvanceDue(unit)) {
+        advanceWhenShown = false;
+        refreshOverlay();
+    } else if (isOrderShown(unit)) {
+        selectNextUnit();
+    } else {
+        // The fight or the walk plays on: the player watches it to its end first.
+        advanceWhenShown = true;
+        advanceWaited = 0.0;
+        refreshOverlay();
+    }
+}
+
+bool SelectionController::isAdvanceDue(const bw::Unit& unit) const
+{
+    if (!getCore().getConfiguration().getBool("General/AutoCycleUnits") || selectedAction != nullptr ||
+        !selectedUnitNeededOrders || !selectedUnitActed || mode == SelectionMode::LevelingUp) {
+        return false;
+    }
     // The unit has done its part once an order it began since it was selected has ended. The move
     // is no button of the unit's, so a unit that can only walk has no usable action: without that
     // order, every update of it standing idle with all its movement (its record coming from the
     // host, the turn's refresh) would take the selection away while the player may still move it.
-    if (autoCycle && selectedAction == nullptr && selectedUnitNeededOrders && selectedUnitActed &&
-        mode != SelectionMode::LevelingUp && current != nullptr && current->getDurationInSeconds() == 0.0 && finished) {
-        selectNextUnit();
-    } else {
-        refreshOverlay();
+    const bw::Order& currentOrder = unit.getCurrentOrder();
+    const bw::action::Action* current = currentOrder.findAction();
+    if (current == nullptr || current->getDurationInSeconds() != 0.0) {
+        return false;
     }
+    // Between the steps of an order in several (the walk to the enemy, then the attack) the unit
+    // stands idle for a moment: the next step is still to come.
+    for (const bw::Order& order : unit.getOrders()) {
+        if (order.id != currentOrder.id && order.action != nullptr && !order.action->isHidden() &&
+            order.action->canBegin(order.target)) {
+            return false;
+        }
+    }
+    return unit.getMovement() <= 0.0 || !unit.getActions().hasUsableAction() || isWaitingAction(current);
+}
+
+bool SelectionController::isOrderShown(const bw::Unit& unit) const
+{
+    scene::Scene* scene = worldScreen.getScene();
+    if (scene == nullptr || !scene->isSetUp()) {
+        return true;
+    }
+    const scene::unit::UnitGroupManager& groups = scene->getUnitGroupManager();
+    const auto showing = [&groups](const bw::Unit& shown) {
+        const scene::unit::UnitGroup* group = groups.find(shown.getID());
+        return group != nullptr && group->isShowingTimedOrder();
+    };
+    if (showing(unit)) {
+        return false;
+    }
+    // The unit it fought faces it: its members still falling are part of the fight.
+    const bw::Tile* facing = unit.getFacingTile();
+    const bw::Unit* opponent = facing != nullptr ? facing->getUnit() : nullptr;
+    return opponent == nullptr || opponent == &unit || !showing(*opponent);
 }
 
 void SelectionController::onMessage(const bw::UnitOrderBegunMessage& message)

@@ -211,6 +211,12 @@ private:
     void refreshSelectingTarget();
     bool isShiftHeld() const;
     bool isControlHeld() const;
+    // The selected unit has done its part and cycling may move on: an order it began has ended,
+    // it has nothing queued that begins next, and nothing it could still do now.
+    bool isAdvanceDue(const brennix::world::Unit& unit) const;
+    // The unit's order has ended on screen too: neither it nor the unit it fought still shows
+    // a walk, a fight or a death.
+    bool isOrderShown(const brennix::world::Unit& unit) const;
 
     brennix::world::World& world;
     WorldScreen& worldScreen;
@@ -240,6 +246,11 @@ private:
     // began: only the end of such an order moves cycling on. Any other update of the unit (its
     // record coming from the host, the turn's refresh, a hit) leaves it selected.
     bool selectedUnitActed = false;
+    // The selected unit has done its part, but its order is still on screen: cycling moves on
+    // once it has been seen, or after advanceWaitLimit seconds of frames whatever the scene says.
+    bool advanceWhenShown = false;
+    double advanceWaited = 0.0;
+    static constexpr double advanceWaitLimit = 20.0;
 };
 
 } // namespace brennix::gui::world

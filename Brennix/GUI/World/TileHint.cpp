@@ -7,6 +7,7 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -33,6 +34,10 @@ void TileHint::onMessage(const TileHoveredMessage&)
     refreshHint();
 }
 
+void TileHint::onMessage(const ActionSelectedMessage&) { refreshHint(); }
+
+void TileHint::onMessage(const SelectTargetCanceledMessage&) { refreshHint(); }
+
 void TileHint::onMessage(const brennix::world::TileUpdatedMessage& message)
 {
     if (isOnMainThread(*this) &&
@@ -49,7 +54,14 @@ void TileHint::refreshHint()
         controller.setHint("<style color='GUI/Red'/>" + getText(*this, "GUI/Inaccessible"));
         return;
     }
-    const std::string text = hoveredTile->getHint();
+    std::string text = hoveredTile->getHint();
+    // While a target is chosen, a tile the action refuses says why before what it holds.
+    if (const brennix::world::action::Action* action = controller.getSelectedAction();
+        action != nullptr && controller.isSelectingTarget()) {
+        if (const std::string reason = action->getInvalidTargetReason(hoveredTile); !reason.empty()) {
+            text = "<style color='GUI/Red'/>" + reason + "<style color='Default'/>" + (text.empty() ? "" : "<br/>" + text);
+        }
+    }
     if (text.empty()) {
         controller.setHintComponent(nullptr);
         return;

@@ -25,11 +25,15 @@ public:
     using ferun::gui::Label::onMessage;
     using SelectionControllerListener::onMessage;
     void onMessage(const TileHoveredMessage& message) override;
+    // Choosing a target begins or ends: the hovered tile's hint says why the action refuses it.
+    void onMessage(const ActionSelectedMessage& message) override;
+    void onMessage(const SelectTargetCanceledMessage& message) override;
     using brennix::world::TileListener::onMessage;
     void onMessage(const brennix::world::TileUpdatedMessage& message) override;
 
-    // The controller's hint for its hovered tile: this label with the tile's text, none for a
-    // tile without text, a red "inaccessible" text off the map.
+    // The controller's hint for its hovered tile: this label with the tile's text (led, while a
+    // target is chosen, by why the action refuses the tile), none for a tile without text, a red
+    // "inaccessible" text off the map.
     void refreshHint();
 
 private:

@@ -196,6 +196,17 @@ void UnitGroup::refreshOrder()
     }
 }
 
+bool UnitGroup::isShowingTimedOrder() const
+{
+    const world::action::Action* current = unit.getCurrentOrder().findAction();
+    if (current == nullptr || current->getDurationInSeconds() <= 0.0) {
+        return false;
+    }
+    return std::any_of(members.begin(), members.end(), [](const std::unique_ptr<Unit>& member) {
+        return !member->isFinished();
+    });
+}
+
 void UnitGroup::setAliveCount(std::int32_t count)
 {
     // More members than were built cannot live, nor fewer than none die.

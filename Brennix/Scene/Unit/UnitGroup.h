@@ -57,6 +57,9 @@ public:
     const std::vector<std::unique_ptr<Unit>>& getMembers() const { return members; }
     std::int32_t getAliveCount() const { return aliveCount; }
     bool isWaitingForAnimation() const { return waitingForAnimation; }
+    // The unit's current order is a timed one (a walk, a fight, a death) and some member has not
+    // finished its visual states yet: the order is still being shown.
+    bool isShowingTimedOrder() const;
     const world::Tile* getTile() const { return tile; }
 
 private:

@@ -790,6 +790,24 @@ std::string Action::getUnusableReason() const
     return languageOf(getWorld()).get(key, true);
 }
 
+std::string Action::getInvalidTargetReason(const Tile* target) const
+{
+    if (isValid(target)) {
+        return {};
+    }
+    if (target != nullptr) {
+        if (std::string own = getTileRefusal(*target); !own.empty()) {
+            return own;
+        }
+    }
+    if (std::string reason = getUnusableReason(); !reason.empty()) {
+        return reason;
+    }
+    return languageOf(getWorld()).get("GUI/InvalidTarget", true);
+}
+
+std::string Action::getTileRefusal(const Tile&) const { return {}; }
+
 bool Action::usesUpgrade(const Upgrade& upgrade) const
 {
     return data->requiredUpgrade == &upgrade || targetsUseUpgrade(getBeginTargets(), upgrade) ||

@@ -374,6 +374,13 @@ public:
 
     // Why the action cannot be used now (localised), or empty.
     std::string getUnusableReason() const;
+    // Why the action gives no order on the tile (localised), empty when it takes the tile: the
+    // kind's own reason for the tile, else why the action cannot be used at all, else the text
+    // of "GUI/InvalidTarget". A refused click and the map's hint show it.
+    std::string getInvalidTargetReason(const Tile* target) const;
+    // The kind's own reason why it refuses the tile, in the order of its checks (localised);
+    // empty by default and for a tile it takes.
+    virtual std::string getTileRefusal(const Tile& target) const;
     bool usesUpgrade(const Upgrade& upgrade) const;
     void restoreCharges();
     void resetCooldown() { cooldownRemaining = 0.0; }
@@ -401,11 +408,14 @@ public:
 protected:
     std::shared_ptr<Data> data;
 
+    // The localised text of the key with the one argument put in; a text that is no such format
+    // is warned about once and shown as it is.
+    std::string formatText(const std::string& key, const std::string& argument) const;
+
 private:
     // The cost attribute A of the action's modifiers with the type's scaling.
     template <typename A>
     double computeCost(const ModifierParameters& parameters) const;
-    std::string formatText(const std::string& key, const std::string& argument) const;
 
     Actor* actor = nullptr;
     // Insertion order, so the packet and the clean-up walk them the same way on every machine.

@@ -74,6 +74,26 @@ bool DeployCity::isValid(const Tile* target) const
     return isFarFromCityCentres(*target, deployData->minCityDistance);
 }
 
+std::string DeployCity::getTileRefusal(const Tile& target) const
+{
+    Player& player = getPlayer();
+    const char* key = nullptr;
+    if (!hasFreeSlotsForCity(target, player)) {
+        key = "GUI/NoRoomForCity";
+    } else if (target.getCity() != nullptr) {
+        key = "GUI/TileHasCity";
+    } else if (target.getUnit() != nullptr) {
+        key = "GUI/TileOccupied";
+    } else if (!seesTile(player, target)) {
+        key = "GUI/TileNotInSight";
+    } else if (!isFarFromCityCentres(target, deployData->minCityDistance)) {
+        return formatText("GUI/TooCloseToCity", std::to_string(deployData->minCityDistance - 1));
+    } else {
+        return {};
+    }
+    return languageOf(getWorld()).get(key, true);
+}
+
 double DeployCity::getScore(const Tile* target) const
 {
     FERUN_ASSERT(target);
@@ -203,7 +223,9 @@ std::string DeployCity::formatDescription(const Action& action, std::int32_t min
 {
     const std::string key = "Actions/" + action.getData().baseName + "Description";
     const std::string& text = languageOf(action.getWorld()).get(key, true);
-    const double loyalty = -faction.getCityType().getAttributeValue<attribute::LoyaltyPerCity>();
+    // Subtracted from zero rather than negated: a faction whose cities cost nothing reads "0",
+    // where the negation of zero would read "-0".
+    const double loyalty = 0.0 - faction.getCityType().getAttributeValue<attribute::LoyaltyPerCity>();
     try {
         boost::format format(text);
         format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);

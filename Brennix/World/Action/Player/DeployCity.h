@@ -39,6 +39,8 @@ public:
     // A player that has lost deploys nothing more.
     bool isExhausted() const override;
     bool isValid(const Tile* target) const override;
+    // The first siting rule the tile breaks, in the order isValid checks them.
+    std::string getTileRefusal(const Tile& target) const override;
     double getScore(const Tile* target) const override;
     // The strategy's city sites where a city may be deployed now, in the strategy's order.
     void addOrders(ai::OrderAgent& agent) override;

@@ -7,10 +7,12 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Type/Unit/Target.h"
+#include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -102,6 +104,30 @@ bool FoundCity::isValid(const Tile* target) const
         }
     }
     return true;
+}
+
+std::string FoundCity::getTileRefusal(const Tile& target) const
+{
+    const Unit& unit = getUnit();
+    Player& player = getPlayer();
+    const char* key = nullptr;
+    const Unit* other = target.getUnit();
+    if (unit.getTransport() != nullptr) {
+        key = "GUI/FoundFromTransport";
+    } else if (!hasExploredTile(player, target)) {
+        key = "GUI/TileUnexplored";
+    } else if (target.getCity() != nullptr) {
+        key = "GUI/TileHasCity";
+    } else if (!DeployCity::hasFreeSlotsForCity(target, player)) {
+        key = "GUI/NoRoomForCity";
+    } else if (other != nullptr && other != &unit && (other->isImmobile() || seesTile(unit.getPlayer(), target))) {
+        key = "GUI/TileOccupied";
+    } else if (!DeployCity::isFarFromCityCentres(target, foundData->minCityDistance)) {
+        return formatText("GUI/TooCloseToCity", std::to_string(foundData->minCityDistance - 1));
+    } else {
+        return {};
+    }
+    return languageOf(getWorld()).get(key, true);
 }
 
 void FoundCity::begin()

@@ -38,6 +38,8 @@ public:
     bool isExhausted() const override;
     bool canBegin(const Tile* target) const override;
     bool isValid(const Tile* target) const override;
+    // The first siting rule the tile breaks, in the order isValid checks them.
+    std::string getTileRefusal(const Tile& target) const override;
     double getScore(const Tile* target) const override;
     // Whether the score may be above 0 anywhere: the player wants cities, is not the neutral one,
     // and can pay for this one.

@@ -59,6 +59,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Ferun/Core/Packet.h"
 #include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/World/City/Research.h"
@@ -69,6 +70,8 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
+#include "Brennix/World/Action/Unit/FoundCity.h"
+#include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
@@ -842,6 +845,87 @@ TEST_F(SelectionControllerTest, ChoosingWhereToFoundACityPulsesTheSitesItSuggest
     gui().update(1.0 / 30.0);
 }
 
+// A click on a tile the chosen action refuses gives no order and says why, in the action's own
+// words; the map's hint over the tile says it too. A faction whose cities cost nothing reads
+// "0", never "-0".
+TEST_F(SelectionControllerTest, ATileTheChosenActionRefusesSaysWhyOnAClickAndInTheHint)
+{
+    bw::resource::PlayerResources& resources = player().getResources();
+    struct Restore {
+        bw::resource::PlayerResources& resources;
+        double influence;
+        ~Restore() { resources.setInfluence(influence, true); }
+    } restore{resources, resources.getInfluence()};
+    resources.setInfluence(restore.influence + 10000.0, true);
+    bw::Tile& start = *player().getStartTile();
+    ASSERT_NE(start.getCity(), nullptr);
+    // A settler far enough from the start's city, and the tiles its founding refuses.
+    bw::Unit* settler = nullptr;
+    for (bw::Tile* tile : start.getTilesInRange(9, 6)) {
+        if (isFree(*tile)) {
+            settler = &spawn("Alpha/Settler", player(), *tile);
+            break;
+        }
+    }
+    ASSERT_NE(settler, nullptr);
+    bw::action::Action& found = *settler->getActions().getFoundCity();
+    bw::Tile* close = nullptr;
+    for (bw::Tile* tile : start.getTilesInRange(3, 2)) {
+        if (isFree(*tile) && player().hasExplored(*tile) && bw::action::DeployCity::hasFreeSlotsForCity(*tile, player())) {
+            close = tile;
+            break;
+        }
+    }
+    bw::Tile* unexplored = nullptr;
+    for (bw::Tile* tile : world().getTileManager().getEntities()) {
+        if (tile != nullptr && !player().hasExplored(*tile) && !tile->isOnMapEdge()) {
+            unexplored = tile;
+            break;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(unexplored, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    const std::string minimum = std::to_string(static_cast<const bw::action::FoundCity&>(found).getMinCityDistance() - 1);
+    const struct {
+        bw::Tile* tile;
+        std::string reason;
+    } cases[] = {
+        {&start, "A city stands there already."},
+        {close, "Too close to another city: no other city centre may lie within " + minimum + " tiles."},
+        {unexplored, "The tile is not explored."},
+    };
+    for (const auto& entry : cases) {
+        controller().selectAction(found);
+        ASSERT_TRUE(controller().isSelectingTarget());
+        hover(*entry.tile);
+        EXPECT_NE(hintOf(controller()).find("<style color='GUI/Red'/>" + entry.reason), std::string::npos)
+            << entry.reason << " in " << hintOf(controller());
+        click(*entry.tile);
+        EXPECT_EQ(shownMessage(), entry.reason);
+        EXPECT_TRUE(settler->getOrders().empty()) << entry.reason;
+        EXPECT_FALSE(controller().isSelectingTarget());
+    }
+    // A tile it takes has no reason, and every tile it refuses has one.
+    for (bw::Tile* tile : settler->getTile().getTilesInRangeWithSelf(2, -1)) {
+        player().setExplored(*tile);
+    }
+    for (bw::Tile* tile : settler->getTile().getTilesInRangeWithSelf(2, -1)) {
+        EXPECT_EQ(found.getInvalidTargetReason(tile).empty(), found.isValid(tile)) << tile->getPositionKey();
+    }
+
+    for (const char* faction : {"Alpha", "Beta"}) {
+        const bw::Faction& type = world().getFactionManager().get(faction);
+        const std::string text = bw::action::DeployCity::formatDescription(found, 5, type);
+        EXPECT_EQ(text.find("-0"), std::string::npos) << text;
+    }
+    controller().deselect();
+    world().getUnitManager().remove(*settler);
+    gui().update(1.0 / 30.0);
+}
+
 // The map aids follow the video settings in the running game: "Video/ShowGrid" and
 // "Video/ShowCliffHighlights" switch the grid and every cliff strip through applySettings, the
 // grid keeps its quad over the ground seen while hidden, and the game goes on.
@@ -1142,6 +1226,94 @@ TEST_F(SelectionControllerTest, CyclingMovesOnOnlyOnceAnOrderTheSelectedUnitBega
     configuration.set("General/AutoCycleUnits", "0");
     controller().deselect();
     world().getUnitManager().remove(*walker);
+    gui().update(1.0 / 30.0);
+}
+
+// With cycling on, the selection and the camera stay with a unit that walks to an enemy and
+// attacks it until the fight has been seen: not when the walk ends with the attack still to come,
+// nor while either unit still shows its part of the fight (members firing, falling).
+TEST_F(SelectionControllerTest, CyclingWaitsUntilTheWalkAndTheFightHaveBeenSeenToTheirEnd)
+{
+    bw::Player* enemyPlayer = nullptr;
+    for (bw::Player* other : world().getPlayerManager().getAll()) {
+        if (other != &player() && other->getRelations().isEnemy(&player()) && !other->isNeutral()) {
+            enemyPlayer = other;
+            break;
+        }
+    }
+    ASSERT_NE(enemyPlayer, nullptr);
+    bw::Unit* attacker = nullptr;
+    bw::Unit* enemy = nullptr;
+    for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 0)) {
+        for (bw::Tile* to : from->getTilesInRange(2, 0)) {
+            if (attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) != 2 ||
+                !player().isVisible(*from) || !player().isVisible(*to)) {
+                continue;
+            }
+            bw::Unit& own = spawn("Beta/Swarmling", player(), *from);
+            bw::Unit& other = spawn("Alpha/Trooper", *enemyPlayer, *to);
+            bw::PathParameters request(from, to, &own);
+            request.maxSteps = bw::PathParameters::noLimit;
+            const bw::Path& path = world().getPathfinder().findPath(request);
+            if (own.getDefaultAction(*to) == own.getActions().getAttack() && path.nodes.size() >= 2 &&
+                path.attackTarget == &other) {
+                attacker = &own;
+                enemy = &other;
+                break;
+            }
+            world().getUnitManager().remove(other);
+            world().getUnitManager().remove(own);
+            gui().update(1.0 / 30.0);
+        }
+    }
+    ASSERT_NE(attacker, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    configuration.set("General/AutoCycleUnits", "1");
+    controller().selectUnit(*attacker);
+    ASSERT_EQ(controller().getSelectedUnit(), attacker);
+    rightClick(enemy->getTile());
+    const auto orders = ordersOf(*attacker);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders.back().first, "Attack");
+
+    brennix::scene::unit::UnitGroupManager& groups = application().getScene()->getUnitGroupManager();
+    const std::uint32_t attackerID = attacker->getID();
+    const std::uint32_t enemyID = enemy->getID();
+    const auto showing = [&groups](std::uint32_t id) {
+        const brennix::scene::unit::UnitGroup* group = groups.find(id);
+        return group != nullptr && group->isShowingTimedOrder();
+    };
+    std::string early;
+    bool attacked = false;
+    const bool movedOn = frameUntil(
+        [&] {
+            bw::Unit* unit = world().getUnitManager().find(attackerID);
+            attacked = attacked || (unit != nullptr && unit->getCurrentOrder().findAction() == unit->getActions().getAttack());
+            if (controller().getSelectedUnit() == attacker) {
+                return false;
+            }
+            if (unit != nullptr && !unit->getOrders().empty() && !ordersOf(*unit).empty() &&
+                ordersOf(*unit).back().first == "Attack") {
+                early = "the attack was still to come";
+            } else if (showing(attackerID) || showing(enemyID)) {
+                early = "the fight was still on screen";
+            }
+            return true;
+        },
+        120);
+    configuration.set("General/AutoCycleUnits", "0");
+    EXPECT_TRUE(movedOn) << "cycling moves on once the fight has been seen";
+    EXPECT_TRUE(attacked);
+    EXPECT_EQ(early, "") << "the selection left while " << early;
+    controller().deselect();
+    for (const std::uint32_t id : {attackerID, enemyID}) {
+        if (bw::Unit* left = world().getUnitManager().find(id)) {
+            world().getUnitManager().remove(*left);
+        }
+    }
     gui().update(1.0 / 30.0);
 }
 
