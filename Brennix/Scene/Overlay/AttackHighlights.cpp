@@ -4,6 +4,7 @@
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 
@@ -36,22 +37,28 @@ void AttackHighlights::set(const world::Actor* actor, const world::Tile* tile)
     }
     generated->clear();
     const world::Player& player = unit->getPlayer();
+    // Only what an order of the unit can do is marked: a unit with weapons but no attack of its
+    // own (a bastion that only defends) marks no enemy, one without a capture no outpost.
+    const bool attacks = unit->getActions().getAttack() != nullptr;
+    const bool captures = unit->getActions().find("Capture") != nullptr && unit->canCapture();
     if (tile->getCapturableUnit(player, true) != nullptr) {
-        if (unit->canCapture()) {
+        if (captures) {
             ActionHighlights::addTileQuad(*generated, root, *tile, captureColor);
         }
     } else if (tile->getAttackableUnit(player, true) != nullptr) {
-        ActionHighlights::addTileQuad(*generated, root, *tile, attackColor);
+        if (attacks) {
+            ActionHighlights::addTileQuad(*generated, root, *tile, attackColor);
+        }
     } else {
         const auto rangeMax = static_cast<std::int32_t>(unit->getRangeMax());
         const std::int32_t exclusion = static_cast<std::int32_t>(unit->getRangeMin()) - 1;
         for (const world::Tile* candidate : tile->getTilesInRangeWithSelf(rangeMax, exclusion)) {
             if (const world::Unit* captured = candidate->getCapturableUnit(player, true)) {
-                if (unit->canCaptureUnit(*tile, captured, *candidate)) {
+                if (captures && unit->canCaptureUnit(*tile, captured, *candidate)) {
                     ActionHighlights::addTileQuad(*generated, root, *candidate, captureColor);
                 }
             } else if (const world::Unit* attacked = candidate->getAttackableUnit(player, true)) {
-                if (unit->canAttack(*tile, attacked, *candidate, false, true)) {
+                if (attacks && unit->canAttack(*tile, attacked, *candidate, false, true)) {
                     ActionHighlights::addTileQuad(*generated, root, *candidate, attackColor);
                 }
             }

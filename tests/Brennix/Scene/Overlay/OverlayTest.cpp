@@ -462,8 +462,11 @@ TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
         if (unit == nullptr) {
             continue;
         }
+        // The marks are what an order of the unit can do: a unit that attacks marks the enemy.
         if (&unit->getPlayer() == &gameWorld.getControlledPlayer()) {
-            own = own != nullptr ? own : unit;
+            own = own != nullptr && (own->getActions().getAttack() != nullptr || unit->getActions().getAttack() == nullptr)
+                      ? own
+                      : unit;
         } else if (!unit->getPlayer().isAlly(gameWorld.getControlledPlayer())) {
             other = other != nullptr ? other : unit;
         }
@@ -710,8 +713,11 @@ TEST_F(OverlayTest, RallyLineAndAttackHighlights)
         if (unit == nullptr) {
             continue;
         }
+        // The marks are what an order of the unit can do: a unit that attacks marks the enemy.
         if (&unit->getPlayer() == &gameWorld.getControlledPlayer()) {
-            own = own != nullptr ? own : unit;
+            own = own != nullptr && (own->getActions().getAttack() != nullptr || unit->getActions().getAttack() == nullptr)
+                      ? own
+                      : unit;
         } else if (unit->getPlayer().isEnemy(gameWorld.getControlledPlayer())) {
             enemy = enemy != nullptr ? enemy : unit;
         }
@@ -1118,4 +1124,15 @@ TEST_F(OverlayTest, AttackHighlightsShowWhatTheUnitCouldCaptureOrAttack)
     ASSERT_TRUE(colorAt(west).has_value());
     expectColor(*colorAt(west), red);
     expectIndicesInRange(mesh);
+
+    // A bastion's rifles reach the enemy beside it, but it has no attack to order: nothing is
+    // marked, neither from where it stands nor over the enemy.
+    world::Tile& southWest = *tile->getNeighbor(world::TileNeighbor::SouthWest);
+    world::Unit& bastion = spawn("Alpha/Bastion", player, southWest);
+    ASSERT_EQ(bastion.getActions().getAttack(), nullptr);
+    ASSERT_TRUE(bastion.canAttack(southWest, &enemy, west, false, true));
+    highlights.set(&bastion, &southWest);
+    EXPECT_FALSE(highlights.isVisible());
+    highlights.set(&bastion, &west);
+    EXPECT_FALSE(highlights.isVisible());
 }
