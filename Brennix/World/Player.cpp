@@ -1386,6 +1386,10 @@ void Player::lose()
             tile.processOutpostCapture();
         }
     });
+    // The loser waits for no turn of its own any more and watches the rest of the game over the
+    // whole map.
+    turnEnded = true;
+    setFogOfWar(false);
     updated = true;
     if (faction != nullptr && faction->isAuxiliary()) {
         return;
@@ -1407,6 +1411,7 @@ void Player::lose()
         if (!last->won) {
             last->won = true;
             last->wonByQuest = false;
+            last->setFogOfWar(false);
             last->updated = true;
             players.forEach([last](Player& other) {
                 if (&other == last || other.neutral || other.lost || other.won) {

@@ -122,6 +122,11 @@ TEST_F(PlayerTest, TheLoserLeavesAllToItsNearestAllyAndTheLastAllianceWins)
     EXPECT_EQ(&trooper.getPlayer(), &d);
     EXPECT_EQ(trooper.getHomeTile(), &map.tile(4, 4));
     EXPECT_EQ(outpost.getPlayer(), &d);
+    EXPECT_TRUE(getWorld().getUnitManager().find(trooper.getID()) != nullptr && a.getUnits().empty())
+        << "nothing on the map is the loser's any more";
+    // The loser's turn is over for good and it sees the whole map.
+    EXPECT_TRUE(a.isTurnEnded());
+    EXPECT_FALSE(a.isFogOfWar());
     EXPECT_FALSE(b.isWon() || d.isWon() || c.isLost());
     EXPECT_EQ(outcomes.log, (std::vector<std::string>{"Lost A"}));
 
@@ -130,7 +135,10 @@ TEST_F(PlayerTest, TheLoserLeavesAllToItsNearestAllyAndTheLastAllianceWins)
     // lost.
     LoseEffect(getWorld()).affect(c, ModifierParameters::getDefault());
     EXPECT_EQ(&raider.getPlayer(), &neutral());
+    EXPECT_TRUE(c.getUnits().empty() && c.isTurnEnded() && !c.isFogOfWar());
     EXPECT_TRUE(b.isWon() && d.isWon() && !b.isWonByQuest());
+    // The last of the winning alliance, the one the walk kept, sees the whole map.
+    EXPECT_FALSE(d.isFogOfWar());
     EXPECT_FALSE(a.isWon());
     EXPECT_EQ(outcomes.log, (std::vector<std::string>{"Lost A", "Won B", "Won D", "Lost C"}));
 
