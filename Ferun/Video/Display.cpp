@@ -207,6 +207,32 @@ void Display::createWindow(Mode newMode, const Resolution& resolution)
     ferun::core::logger.log(std::string("Creating window (") + getModeName(newMode) + " " + resolution.toString() +
                             " @ " + std::to_string(refreshRate) + " Hz) ...");
     mode = newMode;
+    // A window never opens larger than the desktop's work area, nor off it: a size the desktop
+    // cannot hold (the default's on a small screen, a setting from another machine) opens at
+    // the work area's size. The setting itself stays as it was.
+    Resolution size(static_cast<const ferun::core::Vector&>(resolution));
+    int areaX = 0;
+    int areaY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    if (mode != fullScreen) {
+        if (monitor != nullptr) {
+            windowSystem->getMonitorWorkarea(monitor, &areaX, &areaY, &areaWidth, &areaHeight);
+        }
+        if (areaWidth <= 0 || areaHeight <= 0) {
+            areaX = 0;
+            areaY = 0;
+            areaWidth = desktopMode.width;
+            areaHeight = desktopMode.height;
+        }
+        if (areaWidth > 0 && areaHeight > 0 && (size.x > static_cast<float>(areaWidth) || size.y > static_cast<float>(areaHeight))) {
+            size.x = std::min(size.x, static_cast<float>(areaWidth));
+            size.y = std::min(size.y, static_cast<float>(areaHeight));
+            ferun::core::logger.log("The window of " + resolution.toString() + " does not fit the work area of " +
+                                    std::to_string(areaWidth) + "x" + std::to_string(areaHeight) + ": it opens at " +
+                                    size.toString() + ".");
+        }
+    }
     windowSystem->defaultWindowHints();
     windowSystem->windowHint(GLFW_CLIENT_API, GLFW_NO_API);
     windowSystem->windowHint(GLFW_DECORATED, mode == windowed ? GLFW_TRUE : GLFW_FALSE);
@@ -216,8 +242,7 @@ void Display::createWindow(Mode newMode, const Resolution& resolution)
     if (mode == fullScreen) {
         window = windowSystem->createWindow(desktopMode.width, desktopMode.height, title, monitor);
     } else {
-        window = windowSystem->createWindow(static_cast<int>(resolution.x), static_cast<int>(resolution.y), title,
-                                            nullptr);
+        window = windowSystem->createWindow(static_cast<int>(size.x), static_cast<int>(size.y), title, nullptr);
     }
     if (window == nullptr) {
         FERUN_THROW("Could not create display window. Please update your graphics driver by visiting your graphics "
@@ -235,12 +260,14 @@ void Display::createWindow(Mode newMode, const Resolution& resolution)
     windowSystem->getFramebufferSize(window, &width, &height);
     framebufferSize = Resolution(static_cast<float>(width), static_cast<float>(height));
     ferun::core::logger.log("Framebuffer size: " + framebufferSize.toString());
-    viewportSize = Resolution(static_cast<const ferun::core::Vector&>(resolution));
+    viewportSize = mode == fullScreen ? Resolution(static_cast<const ferun::core::Vector&>(resolution)) : size;
     ferun::core::logger.log("Viewport size: " + viewportSize.toString());
 
     if (mode != fullScreen) {
-        windowSystem->setWindowPosition(window, static_cast<int>((desktopMode.width - windowSize.x) * 0.5f),
-                                        static_cast<int>((desktopMode.height - windowSize.y) * 0.5f));
+        // Centred on the work area, its top left corner never above or left of the area's.
+        const int x = areaX + std::max(0, static_cast<int>((static_cast<float>(areaWidth) - windowSize.x) * 0.5f));
+        const int y = areaY + std::max(0, static_cast<int>((static_cast<float>(areaHeight) - windowSize.y) * 0.5f));
+        windowSystem->setWindowPosition(window, x, y);
     }
 
     video.getRenderer().initialize();

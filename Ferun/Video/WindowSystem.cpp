@@ -51,6 +51,11 @@ std::vector<WindowSystem::VideoMode> WindowSystem::getVideoModes(GLFWmonitor* mo
     return result;
 }
 
+void WindowSystem::getMonitorWorkarea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height)
+{
+    glfwGetMonitorWorkarea(monitor, x, y, width, height);
+}
+
 std::vector<const char*> WindowSystem::getRequiredInstanceExtensions()
 {
     std::uint32_t count = 0;

@@ -51,6 +51,9 @@ public:
     virtual std::string getMonitorName(GLFWmonitor* monitor);
     virtual std::optional<VideoMode> getVideoMode(GLFWmonitor* monitor);
     virtual std::vector<VideoMode> getVideoModes(GLFWmonitor* monitor);
+    // The part of the monitor's desktop that windows may use (without the panels and docks), in
+    // screen coordinates.
+    virtual void getMonitorWorkarea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height);
     virtual std::vector<const char*> getRequiredInstanceExtensions();
 
     virtual void defaultWindowHints();

@@ -2,6 +2,7 @@
 
 #include "Ferun/Video/WindowSystem.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,8 @@ public:
         std::optional<std::pair<double, double>> cursor;
         // What the framebuffer measures, as a window made minimised reports 0 x 0.
         std::optional<std::pair<int, int>> framebufferSize;
+        // The monitor's work area (x, y, width, height), as a desktop with a panel reports it.
+        std::optional<std::array<int, 4>> workarea;
         int terminateCalls = 0;
     };
 
@@ -60,6 +63,17 @@ public:
     GLFWcursor* createCursor(int width, int height, const unsigned char* pixels, int hotspotX, int hotspotY) override
     {
         return script->failCursor ? nullptr : WindowSystem::createCursor(width, height, pixels, hotspotX, hotspotY);
+    }
+    void getMonitorWorkarea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) override
+    {
+        if (script->workarea) {
+            *x = (*script->workarea)[0];
+            *y = (*script->workarea)[1];
+            *width = (*script->workarea)[2];
+            *height = (*script->workarea)[3];
+            return;
+        }
+        WindowSystem::getMonitorWorkarea(monitor, x, y, width, height);
     }
     void getFramebufferSize(GLFWwindow* window, int* width, int* height) override
     {

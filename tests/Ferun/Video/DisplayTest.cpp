@@ -9,7 +9,11 @@
 #include "Support/ScriptedWindowSystem.h"
 #include "Support/VideoHarness.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
 
 using ferun::test::ScriptedWindowSystem;
 using ferun::test::VideoHarness;
@@ -155,6 +159,44 @@ TEST(Display, MonitorsResolutionsAndModes)
     EXPECT_TRUE(harness.getLog().contains("Creating window (Unknown 320x200 @ "));
     EXPECT_TRUE(same(display.getWindowSize(), 320, 200));
     display.getListeners().remove(counter);
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+// A window never opens larger than the desktop's work area, nor beyond it: the request that does
+// not fit (the default 1366 x 768 on a smaller screen) opens at the area's size, inside it, and
+// draws at that size; a request that fits keeps its size and is centred on the area.
+TEST(Display, AWindowFitsTheWorkAreaOfTheDesktop)
+{
+    auto script = std::make_shared<ScriptedWindowSystem::Script>();
+    VideoHarness harness(scripted(script, false));
+    Display& display = harness.getDisplay();
+    display.setMonitor("");
+    const struct {
+        const char* name;
+        std::optional<std::array<int, 4>> area;
+        Resolution requested;
+        float width;
+        float height;
+        int x;
+        int y;
+    } cases[] = {
+        {"taller than the screen", std::nullopt, Resolution(1366, 1100), 1280, 1024, 0, 0},
+        {"wider than a panel's work area", std::array<int, 4>{100, 40, 800, 600}, Resolution(1366, 768), 800, 600, 100, 40},
+        {"fits the work area", std::array<int, 4>{100, 40, 800, 600}, Resolution(400, 300), 400, 300, 300, 190},
+    };
+    for (const auto& entry : cases) {
+        script->workarea = entry.area;
+        display.setDisplayMode(Display::windowed, entry.requested);
+        EXPECT_TRUE(same(display.getWindowSize(), entry.width, entry.height)) << entry.name;
+        EXPECT_TRUE(same(display.getViewportSize(), entry.width, entry.height)) << entry.name;
+        EXPECT_TRUE(same(display.getCursorScale(), 1, 1)) << entry.name;
+        int x = -1;
+        int y = -1;
+        glfwGetWindowPos(display.getWindow(), &x, &y);
+        EXPECT_EQ(x, entry.x) << entry.name;
+        EXPECT_EQ(y, entry.y) << entry.name;
+    }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
