@@ -16,12 +16,38 @@ clip() {
 
 clip "$clips/Menu/Background.mkv" 2 0x182030 0x405878 10 25
 clip "$clips/Logo.mkv" 2 0x000000 0xd0a030 16 30
-# One intro per playable faction, in the faction's own colour.
-clip "$clips/Intros/Alpha.mkv" 2 0x101018 0x2a5cc8 100 -30
-clip "$clips/Intros/Beta.mkv" 2 0x181010 0xb8141a 100 -30
-clip "$clips/Intros/Zubs.mkv" 2 0x101810 0x388c40 100 -30
+# One intro per playable faction: five seconds of a dawn over the faction's land, drawn frame by
+# frame. The sky brightens from the top down, the hills roll along the horizon, and a column of
+# four of the faction's warriors, in its own colour, crosses the land behind a pale banner.
+# intro <faction> <ground r g b> <warriors' r g b> <hills' wave> <speed in pixels a second>
+intro() {
+    local faction="$1" wave="$8" speed="$9"
+    local ground=("$2" "$3" "$4") warrior=("$5" "$6" "$7") sky=("18+Y*1.4+T*10" "14+Y*1.1+T*8" "40+Y*1.2+T*6")
+    local pale=(240 224 160) channel expressions=() column index left value
+    for channel in 0 1 2; do
+        # Back to front: the sky, the hills, the warriors, the banner.
+        value="if(gt(Y,40+5*sin(X/$wave+T/2)),${ground[$channel]}+Y/4,${sky[$channel]})"
+        for index in 0 1 2 3; do
+            left="(124+7*$index-T*$speed)"
+            column="between(X,$left,$left+3)*between(Y,48+$((index % 2)),56)"
+            value="if($column,${warrior[$channel]},$value)"
+        done
+        value="if(between(X,118-T*$speed,119-T*$speed)*between(Y,42,56)+between(X,118-T*$speed,122-T*$speed)*between(Y,42,45),${pale[$channel]},$value)"
+        expressions+=("$value")
+    done
+    ffmpeg -nostdin -v error -y -f lavfi \
+        -i "nullsrc=s=128x72:r=10:d=5,format=gbrp,geq=r='${expressions[0]}':g='${expressions[1]}':b='${expressions[2]}'" \
+        -pix_fmt gbrp -c:v utvideo -fflags +bitexact -flags +bitexact "$clips/Intros/$faction.mkv"
+}
+intro Alpha 70 84 40 42 92 200 13 18
+intro Beta 84 46 52 184 20 26 9 22
+intro Zubs 64 78 30 56 140 64 17 26
 
-for faction in Alpha Beta Zubs; do
-    printf '1\r\n00:00:00,200 --> 00:00:01,800\r\nThe %s march out.\r\n\r\n' "$faction" \
-        > "$clips/Intros/$faction.English.srt"
-done
+# The subtitles, two lines each, within the five seconds.
+subtitles() {
+    printf '1\r\n00:00:00,200 --> 00:00:02,300\r\n%s\r\n\r\n2\r\n00:00:02,500 --> 00:00:04,800\r\n%s\r\n\r\n' "$2" "$3" \
+        > "$clips/Intros/$1.English.srt"
+}
+subtitles Alpha "The Compact marches out at dawn." "Where it halts, its walls will rise."
+subtitles Beta "The Brood wakes beneath the soil." "Where it passes, the land is eaten."
+subtitles Zubs "The Zubs have smelled a fight." "They will not wait for it to come."

@@ -5,8 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cached="$root/Data/Audio/Sounds/Cached"
 streamed="$root/Data/Audio/Sounds/Streamed"
-mkdir -p "$cached/Actions" "$cached/Buildings/Alpha" "$cached/Interface" "$cached/Units" "$cached/Voices/Alpha/Trooper" "$cached/Voices/Cities/Alpha" \
-    "$streamed/Ambient" "$streamed/Music"
+mkdir -p "$cached/Actions" "$cached/Buildings/Alpha" "$cached/Features" "$cached/Interface" "$cached/Quests" "$cached/Units" \
+    "$cached/Voices/Alpha/Trooper" "$cached/Voices/Cities/Alpha" "$streamed/Ambient" "$streamed/Music/Alpha" "$streamed/Music/Beta"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -143,3 +143,54 @@ oggenc -Q -q 0 --serial 7 -o "$streamed/Ambient/Outpost.ogg" "$work/Outpost.wav"
 sox -R -n -r 22050 -c 1 -b 16 "$work/Knock.wav" synth 0.08 brownnoise lowpass 700 fade 0 0.08 0.07 pad 0 0.17 repeat 2 vol 0.9
 sox -R -n -r 22050 -c 1 -b 16 "$work/Settle.wav" synth 0.75 brownnoise lowpass 300 fade 0.3 0.75 0.4 vol 0.5
 sox -R -m "$work/Knock.wav" "$work/Settle.wav" "$cached/Buildings/Alpha/Construct.wav"
+
+# The interface's cues: a chat line's soft blip, the start of the player's turn (two rising notes,
+# a fourth apart) and a finished research (a bright major arpeggio ending on a held octave).
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Interface/Chat.wav" synth 0.08 sine 1500 fade 0 0.08 0.06 vol 0.4
+sox -R -n -r 22050 -c 1 -b 16 "$work/TurnA.wav" synth 0.15 sine 440 fade 0 0.15 0.08 vol 0.45
+sox -R -n -r 22050 -c 1 -b 16 "$work/TurnB.wav" synth 0.35 sine 587 fade 0 0.35 0.25 vol 0.45
+sox -R "$work/TurnA.wav" "$work/TurnB.wav" "$cached/Interface/Turn.wav"
+for note in 523:A 659:B 784:C; do
+	sox -R -n -r 22050 -c 1 -b 16 "$work/Research${note##*:}.wav" synth 0.1 sine "${note%%:*}" fade 0 0.1 0.05 vol 0.4
+done
+sox -R -n -r 22050 -c 1 -b 16 "$work/ResearchD.wav" synth 0.5 sine 1046 fade 0 0.5 0.4 vol 0.4
+sox -R "$work/ResearchA.wav" "$work/ResearchB.wav" "$work/ResearchC.wav" "$work/ResearchD.wav" "$cached/Interface/ResearchComplete.wav"
+
+# The map's changes: ground that a faction consumes crumbles (a falling noise), a primitive
+# building raised or bedrock laid bare settles with a dusty thump, and an explored ruin gives up
+# its secret with a hollow knock and a shimmer.
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/ConsumeTile.wav" synth 0.7 brownnoise lowpass 800 tremolo 14 50 fade 0.05 0.7 0.4 vol 0.6
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/PrimitiveConstruct.wav" synth 0.5 brownnoise lowpass 500 fade q 0.005 0.5 0.45 vol 0.7
+sox -R -n -r 22050 -c 1 -b 16 "$work/Knock2.wav" synth 0.12 brownnoise lowpass 600 fade 0 0.12 0.1 vol 0.8
+sox -R -n -r 22050 -c 1 -b 16 "$work/Shimmer.wav" synth 0.6 sine 1800 sine 2400 tremolo 9 60 fade 0.1 0.6 0.4 vol 0.25
+sox -R "$work/Knock2.wav" "$work/Shimmer.wav" "$cached/Features/RuinExplored.wav"
+
+# The quests' reports: a start is a call of three rising notes, a stage reached two steady ones,
+# an end a falling cadence that settles; the wandering monster's quest sounds lower and darker.
+quest() {
+	local name="$1" base="$2" wave="$3"
+	sox -R -n -r 22050 -c 1 -b 16 "$work/${name}1.wav" synth 0.18 "$wave" "$base" fade 0 0.18 0.08 vol 0.4
+	sox -R -n -r 22050 -c 1 -b 16 "$work/${name}2.wav" synth 0.18 "$wave" "$((base * 5 / 4))" fade 0 0.18 0.08 vol 0.4
+	sox -R -n -r 22050 -c 1 -b 16 "$work/${name}3.wav" synth 0.45 "$wave" "$((base * 3 / 2))" fade 0 0.45 0.3 vol 0.4
+	sox -R -n -r 22050 -c 1 -b 16 "$work/${name}4.wav" synth 0.6 "$wave" "$base" fade 0 0.6 0.45 vol 0.4
+	sox -R "$work/${name}1.wav" "$work/${name}2.wav" "$work/${name}3.wav" "$cached/Quests/${name}Start.wav"
+	sox -R "$work/${name}2.wav" "$work/${name}2.wav" "$cached/Quests/${name}Walls.wav"
+	sox -R "$work/${name}3.wav" "$work/${name}2.wav" "$work/${name}4.wav" "$cached/Quests/${name}End.wav"
+}
+quest AlphaFoundations 440 sine
+quest Boneharrower 220 triangle
+rm -f "$cached/Quests/BoneharrowerWalls.wav"
+
+# The factions' music on the map, a few seconds each, stereo: the Compact's theme is a steady
+# march of low fifths, its plains an open, slowly swelling chord, its foundry a hammering pulse
+# under a drone; the Brood's theme is a low, beating cluster and its swarm a buzz that climbs.
+sox -R -n -r 44100 -c 2 -b 16 "$work/AlphaTheme.wav" synth 8 sine 110 sine 165 tremolo 2 60 fade 0.5 8 1 vol 0.4
+sox -R -n -r 44100 -c 2 -b 16 "$work/AlphaPlains.wav" synth 8 sine 196 sine 294 sine 392 tremolo 0.25 50 fade 2 8 2 vol 0.3
+sox -R -n -r 44100 -c 2 -b 16 "$work/AlphaFoundry.wav" synth 8 square 55 sine 110 lowpass 800 tremolo 3 80 fade 0.5 8 1 vol 0.35
+sox -R -n -r 44100 -c 2 -b 16 "$work/BetaTheme.wav" synth 8 sine 98 sine 104 sine 147 tremolo 0.7 50 fade 1 8 1 vol 0.4
+sox -R -n -r 44100 -c 2 -b 16 "$work/BetaSwarm.wav" synth 8 sawtooth 150-300 pinknoise lowpass 1500 tremolo 11 40 fade 1 8 1 vol 0.3
+oggenc -Q -q 0 --serial 8 -o "$streamed/Music/Alpha/Theme.ogg" "$work/AlphaTheme.wav"
+oggenc -Q -q 0 --serial 9 -o "$streamed/Music/Alpha/Plains.ogg" "$work/AlphaPlains.wav"
+oggenc -Q -q 0 --serial 10 -o "$streamed/Music/Alpha/Foundry.ogg" "$work/AlphaFoundry.wav"
+oggenc -Q -q 0 --serial 11 -o "$streamed/Music/Beta/Theme.ogg" "$work/BetaTheme.wav"
+oggenc -Q -q 0 --serial 12 -o "$streamed/Music/Beta/Swarm.ogg" "$work/BetaSwarm.wav"
