@@ -5,9 +5,14 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Tip/Catalogue.h"
+#include "Brennix/GUI/Tip/ItemShopScreen.h"
+#include "Brennix/GUI/Tip/ResearchScreen.h"
 #include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/Tip/Tip.h"
+#include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Aligner.h"
@@ -72,7 +77,8 @@ void TipPanel::update(double elapsedTime)
     }
     // A tip whose moment has passed (the unit it spoke of no longer selected, the panel or view it
     // explained closed) leaves; the next one comes at the following evaluation.
-    if (activeTip != nullptr && isVisible() && gameGUI.getWorld().isGameLoaded() && !isApplicableNow(*activeTip)) {
+    if (activeTip != nullptr && isVisible() && gameGUI.getWorld().isGameLoaded() &&
+        (!isInPlace(*activeTip) || !isApplicableNow(*activeTip))) {
         setVisible(false, true, true);
         refreshTimer.reset();
         return;
@@ -101,7 +107,7 @@ void TipPanel::showNextTip()
         if (tip::isTipShown(configuration, candidate->getId())) {
             continue;
         }
-        if (isApplicableNow(*candidate)) {
+        if (isInPlace(*candidate) && isApplicableNow(*candidate)) {
             showTip(*candidate);
             return;
         }
@@ -119,6 +125,20 @@ bool TipPanel::isApplicableNow(const tip::Tip& tip) const
     const bw::Unit* unit = selection.getSelectedUnit();
     return tip.isApplicable() || (city != nullptr && tip.isApplicableToCity(*city)) ||
            (unit != nullptr && tip.isApplicableToUnit(*unit));
+}
+
+bool TipPanel::isInPlace(const tip::Tip& tip) const
+{
+    const WorldScreen* screen = gameGUI.getWorldScreen();
+    if (screen == nullptr) {
+        return false;
+    }
+    if (screen->getWorldHUD() != nullptr && screen->getWorldHUD()->isVisible()) {
+        return true;
+    }
+    const auto shown = [](const ferun::gui::Component* view) { return view != nullptr && view->isVisible(); };
+    return (dynamic_cast<const tip::ResearchScreen*>(&tip) != nullptr && shown(screen->getResearchHUD())) ||
+           (dynamic_cast<const tip::ItemShopScreen*>(&tip) != nullptr && shown(screen->getItemShopHUD()));
 }
 
 void TipPanel::keepInFront()

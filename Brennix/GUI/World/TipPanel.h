@@ -61,6 +61,11 @@ public:
     // Whether the tip fits what the player has in front of them now: its condition, then its
     // condition for the selected city, then for the selected unit.
     bool isApplicableNow(const tip::Tip& tip) const;
+    // Whether the tip may stand on screen now: over the map with its HUD, or over the full-screen
+    // view it explains (the research screen's tip over the research screen, the item shop's over
+    // the item shop). Over any other view (the in-game menu, the quest log) a tip stands aside,
+    // so that it neither covers the view's controls nor waits unreachable behind it.
+    bool isInPlace(const tip::Tip& tip) const;
     // Records the tip as shown, saves the configuration and shows the panel with it.
     void showTip(tip::Tip& tip);
 

@@ -1,6 +1,8 @@
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/Tip/Tip.h"
+#include "Brennix/GUI/World/MenuHUD.h"
+#include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/TipHighlights.h"
@@ -461,6 +463,8 @@ TEST_F(HUDPanels, ATipOverAFullScreenViewStaysInFrontAndItsButtonsCloseIt)
         screen().bringToFront();
         frame();
         EXPECT_TRUE(inFront());
+        // The pointer reaches the panel once it has faded in.
+        ASSERT_TRUE(frameUntil([] { return tipPanel().isShown(); }));
         ferun::gui::Button& button = disable ? *tipPanel().getDisableTipsButton() : *tipPanel().getOKButton();
         gui().rearrange();
         const ferun::core::Vector at = centreOf(button);
@@ -472,4 +476,17 @@ TEST_F(HUDPanels, ATipOverAFullScreenViewStaysInFrontAndItsButtonsCloseIt)
         research.setVisible(false, false, false);
         hud().setVisible(true, true, true);
     }
+
+    // Over any other view, here the in-game menu, a tip stands aside: it would cover the menu's
+    // entries.
+    TipsOn tips({0});
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    brennix::gui::world::MenuHUD& menu = *screen().getMenuHUD();
+    click(*hud().getTopBar()->getMenuButton());
+    ASSERT_TRUE(menu.isVisible());
+    evaluate();
+    EXPECT_FALSE(tipPanel().isVisible());
+    menu.getNavigationList()->selectItem("continue", true);
+    EXPECT_TRUE(hud().isVisible());
 }
