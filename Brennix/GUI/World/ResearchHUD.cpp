@@ -259,6 +259,17 @@ void ResearchHUD::onMessage(const bw::SendingCreationMessagesCompleteMessage&)
     }
 }
 
+void ResearchHUD::onMessage(const bw::WorldDestroyedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    if (isVisible()) {
+        closeView();
+    }
+    destroyTree();
+}
+
 void ResearchHUD::refresh()
 {
     if (scrollResetWanted.exchange(false)) {

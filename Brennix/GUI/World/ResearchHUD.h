@@ -47,6 +47,10 @@ public:
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::SendingCreationMessagesCompleteMessage& message) override;
+    // The game the tree showed is gone (a load, the way to the menu): the tree and what was
+    // chosen in it go with it, and an open screen closes, so that no OK hands the next game the
+    // technologies of the last.
+    void onMessage(const brennix::world::WorldDestroyedMessage& message) override;
 
     // The tree again from the controlled player's research; the queue from the research's.
     void rebuild();

@@ -54,6 +54,9 @@
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/City/Research.h"
 #include "Brennix/GUI/Tip/Tip.h"
 #include "Ferun/Input/Event.h"
 #include "Brennix/World/Quest/Quests.h"
@@ -2152,10 +2155,22 @@ TEST_F(GameGUI, AfterALoadInTheRunningGameTheNextUnitIsSelectedAndTheViewKeysRea
     const std::int32_t f9 = keyboard.getKey("F9");
     pressKey(f5, 0);
     world().waitForSave();
+    // The research screen stands open over the map while the game loads: it closes with the game
+    // it showed, and its OK afterwards hands over nothing of that game.
+    brennix::gui::world::ResearchHUD& research = *worldScreen.getResearchHUD();
+    hud.onMessage(ferun::gui::ComponentClickedMessage(*hud.getResearchButton()));
+    ASSERT_TRUE(research.isVisible());
+    ASSERT_FALSE(research.getTechnologyListItems().empty());
     pressKey(f9, 0);
     ASSERT_TRUE(frameUntil(
         [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
     ASSERT_TRUE(world().isLoadedFromSave());
+    EXPECT_FALSE(research.isVisible());
+    research.onMessage(ferun::gui::ComponentClickedMessage(*research.getOKButton()));
+    frame();
+    if (const bw::Technology* current = player()->getResearch().getCurrent()) {
+        EXPECT_EQ(current, player()->getResearch().findTechnology(current->getUpgrade().getName()));
+    }
     EXPECT_FALSE(tips.isVisible());
     EXPECT_FALSE(hud.getSelectionPanel()->isKeepHighlighted()) << "no mark outlives the game of its tip";
     ASSERT_TRUE(frameUntil([&] { return player()->canAct() && !player()->getUnitsNeedingOrders().empty(); }, 600));
