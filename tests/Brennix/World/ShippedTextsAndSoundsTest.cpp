@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -57,23 +56,16 @@ public:
     void scan(const std::filesystem::path& folder, const std::string& extension, const std::regex& expression,
               Kind kind, const std::string& hint)
     {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.path().extension() != extension) {
-                continue;
+        forEachLineOfFiles(folder, extension, [&](const std::string& user, const std::string& line) {
+            if (line.find(hint) == std::string::npos) {
+                return;
             }
-            const std::string user = std::filesystem::relative(entry.path(), getDataDirectory().parent_path()).string();
-            std::ifstream stream(entry.path());
-            for (std::string line; std::getline(stream, line);) {
-                if (line.find(hint) == std::string::npos) {
-                    continue;
-                }
-                for (std::sregex_iterator match(line.begin(), line.end(), expression), end; match != end; ++match) {
-                    const std::uint32_t count =
-                        match->size() > 2 && (*match)[2].matched ? static_cast<std::uint32_t>(std::stoul((*match)[2])) : 1;
-                    add(kind, (*match)[1], user, count);
-                }
+            for (std::sregex_iterator match(line.begin(), line.end(), expression), end; match != end; ++match) {
+                const std::uint32_t count =
+                    match->size() > 2 && (*match)[2].matched ? static_cast<std::uint32_t>(std::stoul((*match)[2])) : 1;
+                add(kind, (*match)[1], user, count);
             }
-        }
+        });
     }
 
     // One line for each name that is not shipped, with the first that names it.

@@ -49,28 +49,21 @@ public:
     void scan(const std::filesystem::path& folder, const std::string& extension)
     {
         static const std::regex attribute(R"re(\b([A-Za-z]*(?:texture|Texture|color|Color))=(["'])([A-Za-z0-9_/ .]+)\2)re");
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.path().extension() != extension) {
-                continue;
+        forEachLineOfFiles(folder, extension, [this](const std::string& user, const std::string& line) {
+            // Most lines name nothing; the expression is slow to try on all of them.
+            if (line.find("exture=") == std::string::npos && line.find("olor=") == std::string::npos) {
+                return;
             }
-            const std::string user = std::filesystem::relative(entry.path(), getDataDirectory().parent_path()).string();
-            std::ifstream stream(entry.path());
-            for (std::string line; std::getline(stream, line);) {
-                // Most lines name nothing; the expression is slow to try on all of them.
-                if (line.find("exture=") == std::string::npos && line.find("olor=") == std::string::npos) {
-                    continue;
-                }
-                for (std::sregex_iterator match(line.begin(), line.end(), attribute), end; match != end; ++match) {
-                    const std::string key = (*match)[1];
-                    const std::string value = (*match)[3];
-                    if (key.find("olor") == std::string::npos) {
-                        texture(value, user);
-                    } else if (value.find('/') != std::string::npos) {
-                        colour(value, user); // colours by value ("1 0 0 1") name nothing
-                    }
+            for (std::sregex_iterator match(line.begin(), line.end(), attribute), end; match != end; ++match) {
+                const std::string key = (*match)[1];
+                const std::string value = (*match)[3];
+                if (key.find("olor") == std::string::npos) {
+                    texture(value, user);
+                } else if (value.find('/') != std::string::npos) {
+                    colour(value, user); // colours by value ("1 0 0 1") name nothing
                 }
             }
-        }
+        });
     }
 
     template<class Manager>

@@ -655,6 +655,20 @@ protected:
         return shown;
     }
 
+    // The controlled player can pay for a city while the scope lasts; its influence comes back
+    // as it was.
+    struct PlentyOfInfluence {
+        PlentyOfInfluence() : resources(player().getResources()), influence(resources.getInfluence())
+        {
+            resources.setInfluence(influence + 10000.0, true);
+        }
+        PlentyOfInfluence(const PlentyOfInfluence&) = delete;
+        PlentyOfInfluence& operator=(const PlentyOfInfluence&) = delete;
+        ~PlentyOfInfluence() { resources.setInfluence(influence, true); }
+        bw::resource::PlayerResources& resources;
+        double influence;
+    };
+
     static inline std::unique_ptr<brennix::test::GUIGame> started;
     static inline Marks marks;
     Heard heard;
@@ -799,13 +813,7 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
 TEST_F(SelectionControllerTest, ChoosingWhereToFoundACityPulsesTheSitesItSuggests)
 {
     // A settler that can pay for a city, far enough from the start's city for one of its own.
-    bw::resource::PlayerResources& resources = player().getResources();
-    struct Restore {
-        bw::resource::PlayerResources& resources;
-        double influence;
-        ~Restore() { resources.setInfluence(influence, true); }
-    } restore{resources, resources.getInfluence()};
-    resources.setInfluence(restore.influence + 10000.0, true);
+    const PlentyOfInfluence plenty;
     bw::Unit* settler = nullptr;
     bw::action::Action* found = nullptr;
     std::vector<bw::Tile*> offered;
@@ -850,13 +858,7 @@ TEST_F(SelectionControllerTest, ChoosingWhereToFoundACityPulsesTheSitesItSuggest
 // "0", never "-0".
 TEST_F(SelectionControllerTest, ATileTheChosenActionRefusesSaysWhyOnAClickAndInTheHint)
 {
-    bw::resource::PlayerResources& resources = player().getResources();
-    struct Restore {
-        bw::resource::PlayerResources& resources;
-        double influence;
-        ~Restore() { resources.setInfluence(influence, true); }
-    } restore{resources, resources.getInfluence()};
-    resources.setInfluence(restore.influence + 10000.0, true);
+    const PlentyOfInfluence plenty;
     bw::Tile& start = *player().getStartTile();
     ASSERT_NE(start.getCity(), nullptr);
     // A settler far enough from the start's city, and the tiles its founding refuses.

@@ -18,6 +18,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -26,6 +27,21 @@ namespace brennix::test {
 std::filesystem::path getDataDirectory() { return BRENNIX_DATA_DIRECTORY; }
 
 std::filesystem::path getTestDataDirectory() { return BRENNIX_WORLD_TEST_DATA_DIRECTORY; }
+
+void forEachLineOfFiles(const std::filesystem::path& folder, const std::string& extension,
+                        const std::function<void(const std::string& file, const std::string& line)>& visit)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != extension) {
+            continue;
+        }
+        const std::string file = std::filesystem::relative(entry.path(), getDataDirectory().parent_path()).string();
+        std::ifstream stream(entry.path());
+        for (std::string line; std::getline(stream, line);) {
+            visit(file, line);
+        }
+    }
+}
 
 EffectLists::EffectLists() = default;
 

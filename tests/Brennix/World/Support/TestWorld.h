@@ -30,6 +30,11 @@ namespace brennix::test {
 std::filesystem::path getDataDirectory();
 std::filesystem::path getTestDataDirectory();
 
+// Each line of the files below the folder whose extension is the one given, with the file's
+// path relative to the project's folder (as a failure names it), in the folder's walking order.
+void forEachLineOfFiles(const std::filesystem::path& folder, const std::string& extension,
+                        const std::function<void(const std::string& file, const std::string& line)>& visit);
+
 // The tree of an XML text, for readers that take one element (its first child).
 boost::property_tree::ptree parseXML(const std::string& xml);
 
