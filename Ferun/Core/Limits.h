@@ -138,12 +138,30 @@ inline constexpr std::uint64_t maxVersionStringLength = 64;
 // logged, stored in the world and sent to every player, so a longer one refuses the join.
 inline constexpr std::uint64_t maxUserNameLength = 256;
 
+// The longest name a seat takes: 32 characters, what the platforms allow a user name and what a
+// seat row, the chat's sender and the turn panel have room for. The host cuts a longer name
+// there (on a character's boundary, the cut marked with an ellipsis), so no peer's name pushes
+// the others' out of view; maxUserNameLength still bounds the bytes read (32 characters of up to
+// 4 bytes each are 128 bytes).
+inline constexpr std::uint32_t maxPlayerNameCharacters = 32;
+
+// A seat's key: the host gives each client one when it first takes a seat, and only a join that
+// brings it back takes that seat again while a game runs. 16 random bytes (128 bits, written as
+// 32 hexadecimal digits) leave a stranger nothing to guess; a join whose key has another length
+// is refused like a malformed one.
+inline constexpr std::uint32_t seatKeyBytes = 16;
+inline constexpr std::uint32_t seatKeyLength = 2 * seatKeyBytes;
+
 // A chat line: one typed into the chat box is a few hundred bytes. The host copies each line to
 // every recipient, so a line of a whole frame (1 MiB) would cost that much again per player and
 // hold up the honest clients' reads; every screen shows it, and a label lays out each character.
 // 4 KiB = 4,096 bytes is ten times a long typed line: the host delivers no longer one, and a chat
 // box cuts a longer one it receives there.
 inline constexpr std::uint64_t maxChatTextLength = 4096;
+
+// The lines a chat box keeps: each is a laid-out label, and a list of thousands makes every new
+// line's layout and every scroll slow. 200 lines are an evening's talk; the oldest go first.
+inline constexpr std::uint32_t maxChatLinesShown = 200;
 
 // ---------------------------------------------------------------------------------------------
 // Platform lobbies
@@ -191,6 +209,28 @@ inline constexpr std::uint32_t maxClientFrameSize = std::uint32_t(1) << 29;
 // a game starts) and 64 MiB of the traffic around it fit; a peer past that is disconnected.
 inline constexpr std::uint64_t maxQueuedBytesPerConnection = std::uint64_t(maxClientFrameSize) + (std::uint64_t(1) << 26);
 
+// What one peer's received packets that the main thread has not handled yet may hold of the game
+// server's memory: their bytes (the capacity of each packet's buffer) and their queue entries. A
+// peer that sends faster than the host handles its messages fills it; its socket is then not read
+// until the main thread has taken half of it, so the system's buffers and the peer wait, not our
+// memory. 2 MiB = 2^21 bytes hold two frames of the largest size a server takes
+// (maxServerFrameSize). A read is sized so that even frames of one byte, each in a spare buffer of
+// 512 bytes with a 72-byte entry, stay within the bound; only a large frame read straight into
+// its blocks may end past it, by at most one frame. With the frame being read beside them (at
+// most twice its arrived bytes plus a 64 KiB chunk) and the 64 KiB read chunk, one peer holds at
+// most 2 + 1 + 2 + 1/8 MiB, about 5 MiB, and a host of the default 40 clients 200 MiB, however
+// fast they send.
+inline constexpr std::uint64_t maxReceivedBytesPerConnection = std::uint64_t(1) << 21;
+
+// The packets one peer of the game server may hand to the main thread in one receive step (once a
+// frame). The peers' packets are taken in turn, one from each, so a peer that sends without pause
+// gets its share and no more, and every other peer's next packet waits at most one turn of the
+// peers. A player sends a few messages a second (its orders, a chat line, its ping answer); 64 a
+// frame are 3,840 a second at 60 frames a second. A peer's last packets after its connection ended
+// are not counted, so its seat is free a frame or two later. A batch (id 1 to id 5) is handed over
+// whole in one step: one of more packets than this is refused.
+inline constexpr std::uint32_t maxPacketsPerPeerPerStep = 64;
+
 // The connection table of a communicator is a vector of slots, sized by the configured client
 // limit ("Network/ListenMaxClients", a value the user edits) or by a slot index. Slots are
 // 16 bytes each; 1024 slots are 16 KiB, and a game has at most a few dozen players.
@@ -202,6 +242,43 @@ inline constexpr std::uint32_t maxConnectionSlots = 1024;
 // join goes through the master server's relay instead. The peer we were introduced to never sends
 // a wrong one.
 inline constexpr std::uint32_t maxPunchNonceFailures = 3;
+
+// ---------------------------------------------------------------------------------------------
+// What the host answers one peer
+// ---------------------------------------------------------------------------------------------
+
+// Messages whose answer goes to every player (a chat line to each, a seat's change as a player
+// update to each, a pause of the turn timer as an announcement to each), and pings, which are
+// answered, are taken from one peer at a rate, with room for a burst; beyond it they are dropped
+// (the first drop of each kind is logged once for the connection). What the host sends each
+// second in answer to one peer is then bounded: each second, to each other client, at most
+//   chat:           2 lines x (4,096 + 15 bytes of line, ids and frame)   =  8,222 bytes,
+//   ready:          2 player updates (a player's record, about 1 KiB)     = ~2,048 bytes,
+//   seat settings:  4 player updates                                      = ~4,096 bytes,
+//   turn timer:     1 announcement (about 40 bytes with the name) and 1 timer update (21 bytes),
+// and to the peer itself 2 ping answers of 6 bytes: about 14 KiB a second and client, beside
+// the 1.3 MB a second a flood of 100,000 lines a second copied to 8 clients would make.
+//
+// Pings: every connection is pinged once a second, and a peer answers the host's pings and pings
+// it once a second itself; 2 answers a second with 4 at once keep a late burst whole. A ping
+// answer that no ping of ours asked for is not measured (a peer's stream of them would be sent
+// on to every client as its seat's ping).
+inline constexpr double pingAnswersPerSecond = 2.0;
+inline constexpr double pingAnswerBurst = 4.0;
+// Chat: a fast typist sends a line every few seconds; 10 at once let a paste of a few lines pass.
+inline constexpr double chatLinesPerSecond = 2.0;
+inline constexpr double chatLineBurst = 10.0;
+// Ready: the lobby's button and the end of a turn, a click each; a player who changes its mind
+// clicks twice.
+inline constexpr double readiesPerSecond = 2.0;
+inline constexpr double readyBurst = 4.0;
+// A seat's settings in the lobby (name, colour, team, difficulty, faction): a player going
+// through the colours clicks a few a second.
+inline constexpr double seatSettingsPerSecond = 4.0;
+inline constexpr double seatSettingBurst = 16.0;
+// The turn timer's pause and restart, each announced to every player.
+inline constexpr double turnTimerSwitchesPerSecond = 1.0;
+inline constexpr double turnTimerSwitchBurst = 4.0;
 
 // ---------------------------------------------------------------------------------------------
 // Router port mappings

@@ -100,6 +100,10 @@ struct Communicator::IO {
     asio::ip::tcp::resolver resolver;
     // Where the listening socket is bound; kept to bind it again while the table is full.
     asio::ip::tcp::endpoint boundEndpoint;
+    // Whether the socket listens (it is only bound while the table is full and nobody can make room).
+    bool listening = false;
+    // A newcomer accepted while the table was full, waiting for the slot of the peer it displaced.
+    std::shared_ptr<Connection> waitingConnection;
     std::vector<WriteBuffer::Segment> segments;
 };
 
@@ -177,9 +181,33 @@ void Communicator::enqueue(Packet packet)
 
 void Communicator::enqueue(Lock&, Packet packet) { enqueue(std::move(packet)); }
 
+namespace {
+
+// What a received packet holds of our memory while it waits: its bytes and its queue entry.
+std::uint64_t chargeOf(const Packet& packet)
+{
+    return packet.getData().capacity() + sizeof(ReceivedQueue::Entry);
+}
+
+// The most memory a read's bytes can come to once cut into packets: frames of one byte (five on
+// the wire with their length), each in a spare buffer of the largest size kept.
+constexpr std::uint64_t maxChargePerWireByte = (FrameReader::Spares::spareFrameSize + sizeof(ReceivedQueue::Entry)) / 5 + 1;
+
+// Below this a read is not worth starting: reading waits for the main thread instead.
+constexpr std::size_t minReadAllowance = 512;
+
+} // namespace
+
 void Communicator::appendReceived(Lock&, Connection& connection, Packet packet)
 {
+    connection.receivedBytes += chargeOf(packet);
     connection.received.push_back({nextSequence++, std::move(packet)});
+}
+
+void Communicator::clearReceived(Lock&, Connection& connection)
+{
+    connection.received.clear();
+    connection.receivedBytes = 0;
 }
 
 namespace {
@@ -241,27 +269,31 @@ private:
 
 const std::shared_ptr<Connection>* Communicator::findNext(Lock&, std::int32_t connectionID, bool& fromBatch) const
 {
-    // One pass over the table finds an open batch (handed over whole, whatever the budget and the
-    // connection asked for) and the earliest packet that may be handed over; a connection holding
-    // back a batch keeps its packets, in order, while the others go on.
+    // An open batch is handed over whole, whatever the budget and the connection asked for.
     fromBatch = false;
-    const std::shared_ptr<Connection>* earliest = nullptr;
     for (const std::shared_ptr<Connection>& connection : connections) {
-        if (!connection) {
+        if (!connection || !connection->batchOpen) {
             continue;
         }
-        if (connection->batchOpen) {
-            if (connection->received.empty()) {
-                return nullptr;
-            }
-            if (!connection->deliverable) {
-                FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
-                return nullptr;
-            }
-            fromBatch = true;
-            return &connection;
-        }
         if (connection->received.empty()) {
+            return nullptr;
+        }
+        if (!connection->deliverable) {
+            FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
+            return nullptr;
+        }
+        fromBatch = true;
+        return &connection;
+    }
+    // Otherwise the connections take turns, one packet each, from the one after the last
+    // served: a peer that sends without pause never makes the others wait behind everything it
+    // sent, and with a share it hands over no more than that in a step. Within a connection the
+    // packets keep their order; a connection holding back a batch keeps its packets while the
+    // others go on.
+    const std::size_t count = connections.size();
+    for (std::size_t turn = 0; turn < count; ++turn) {
+        const std::shared_ptr<Connection>& connection = connections[(nextSlot + turn) % count];
+        if (!connection || connection->received.empty()) {
             continue;
         }
         if (!connection->deliverable) {
@@ -271,14 +303,18 @@ const std::shared_ptr<Connection>* Communicator::findNext(Lock&, std::int32_t co
         if (connectionID != -1 && connection->connectionID != connectionID) {
             continue;
         }
-        if (!earliest || connection->received.front().sequence < (*earliest)->received.front().sequence) {
-            earliest = &connection;
+        // The last packets of a connection that has gone are not held back: its slot frees once
+        // they are handed over.
+        if (peerStepShare != 0 && connection->getState() == Connection::State::CONNECTED &&
+            connection->countedStep == receiveStep && connection->stepTaken >= peerStepShare) {
+            continue;
         }
+        return &connection;
     }
-    return earliest;
+    return nullptr;
 }
 
-void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connection, Handing& entry)
+void Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& connection, Handing& entry)
 {
     entry.packet = std::move(connection->received.front().packet);
     entry.source = connection->serial;
@@ -286,6 +322,16 @@ void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connecti
     entry.dropped = false;
     entry.last.reset();
     connection->received.pop_front();
+    connection->receivedBytes -= std::min(connection->receivedBytes, chargeOf(entry.packet));
+    if (connection->countedStep != receiveStep) {
+        connection->countedStep = receiveStep;
+        connection->stepTaken = 0;
+    }
+    ++connection->stepTaken;
+    nextSlot = static_cast<std::size_t>(connection->connectionID) + 1;
+    if (connection->readingHeld && connection->receivedBytes <= receiveLimit / 2) {
+        resumeReading(lock, connection);
+    }
     if (connection->received.size() > 2 * prefetchDistance) {
         prefetch(&connection->received[2 * prefetchDistance]);
     }
@@ -348,6 +394,8 @@ void Communicator::fillHanding(Lock& lock, bool batchOnly)
 
 Packet Communicator::getPacket(std::int32_t connectionID)
 {
+    // One packet is a step of its own: the peers' shares hold within a receive step.
+    ++receiveStep;
     core::Timer& budget = tcp.getBudgetTimer();
     budget.updateFromClock();
     checkHandingSources();
@@ -416,6 +464,8 @@ void Communicator::dispatchReceived()
         }
         Communicator& communicator;
     } releaseSpent{*this};
+    // The peers' shares start anew.
+    ++receiveStep;
     // The step's first lock asks whether it may hand anything over at all, and gives back the
     // bytes of the previous step's packets.
     bool checked = false;
@@ -516,16 +566,20 @@ void Communicator::process(Packet& packet)
     case MessageID::disconnected:
         getListeners().send(DisconnectedMessage(packet.getSenderID()));
         break;
-    case MessageID::ping:
+    case MessageID::ping: {
+        // A few answers a second, however often the peer asks.
+        Lock lock(mutex);
+        Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+        if (connection == nullptr || !connection->pingAnswers.take(Clock::now())) {
+            break;
+        }
+        lock.unlock();
         enqueue(Packet(MessageID::pingReply, core::Packet(), packet.getSenderID(), -1));
         break;
-    case MessageID::pingReply: {
-        Lock lock(mutex);
-        if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()))) {
-            connection->updatePing();
-        }
-        break;
     }
+    case MessageID::pingReply:
+        measurePingReply(packet);
+        break;
     case MessageID::createMatchmakingLobby:
     case MessageID::servers:
         // The game's to act on; here only a foreign one is noted.
@@ -576,6 +630,18 @@ void Communicator::process(Packet& packet)
     default:
         break;
     }
+}
+
+bool Communicator::measurePingReply(const Packet& packet)
+{
+    Lock lock(mutex);
+    Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+    if (connection == nullptr || !connection->pingOutstanding) {
+        return false;
+    }
+    connection->pingOutstanding = false;
+    connection->updatePing();
+    return true;
 }
 
 bool Communicator::acceptMasterServerMessage(const Packet& packet)
@@ -768,9 +834,17 @@ bool Communicator::processRelayData(Lock& lock, Packet& packet)
         return true;
     }
     onPacketReceived(lock, inner, connection);
-    if (connection->getState() == Connection::State::CONNECTED) {
-        appendReceived(lock, *connection, std::move(inner));
+    if (connection->getState() != Connection::State::CONNECTED) {
+        return true;
     }
+    if (receiveLimit != 0 && connection->receivedBytes >= receiveLimit) {
+        // The relay cannot be held back for one of its peers: the one that fills its bound goes.
+        FERUN_LOG_WARNING(getLogPrefix() + " " + connection->toString() + ": " + toString(connection->receivedBytes) +
+                          " bytes of packets wait to be handled, the most kept for a peer; disconnecting.");
+        disconnected(lock, connection);
+        return true;
+    }
+    appendReceived(lock, *connection, std::move(inner));
     return true;
 }
 
@@ -891,7 +965,11 @@ void Communicator::addConnection(Lock& lock, std::shared_ptr<Connection> connect
         connections.resize(static_cast<std::size_t>(id) + 1);
     }
     if (connections[id] && connections[id] != connection) {
+        // The slot is this connection's: a waiting newcomer must not take it meanwhile.
+        const bool placing = placesWaitingPeer;
+        placesWaitingPeer = false;
         removeConnection(lock, *connections[id]);
+        placesWaitingPeer = placing;
     }
     connections[id] = connection;
     connected(lock, connection);
@@ -929,12 +1007,11 @@ void Communicator::removeConnection(Lock& lock, Connection& connection)
     connection.deliverable = true;
     connection.batchOpen = false;
     connection.heldBackBytes = 0;
+    connection.heldBackPackets = 0;
     if (keep) {
         connections[id].reset();
     }
-    if (io->acceptor.is_open() && !io->acceptConnection) {
-        resumeAccepting(lock);
-    }
+    continueAccepting(lock);
 }
 
 std::shared_ptr<Connection> Communicator::takeConnection(Lock& lock, std::uint32_t connectionID)
@@ -949,9 +1026,7 @@ std::shared_ptr<Connection> Communicator::takeConnection(Lock& lock, std::uint32
     connection->frameReader.setSpares(nullptr);
     connections[connectionID].reset();
     removals.fetch_add(1, std::memory_order_release);
-    if (io->acceptor.is_open() && !io->acceptConnection) {
-        resumeAccepting(lock);
-    }
+    continueAccepting(lock);
     return connection;
 }
 
@@ -979,7 +1054,7 @@ void Communicator::cleanup(Lock& lock)
         connection->io->reconnectDeadline.cancel();
         connection->io->timeoutDeadline.cancel();
         closeConnectionSocket(*connection);
-        connection->received.clear();
+        clearReceived(lock, *connection);
         // disconnected may have let go of the lock for a moment.
         if (slot < connections.size() && connections[slot] == connection) {
             connections[slot].reset();
@@ -988,7 +1063,7 @@ void Communicator::cleanup(Lock& lock)
     }
     for (const std::shared_ptr<Connection>& connection : connections) {
         if (connection) {
-            connection->received.clear();
+            clearReceived(lock, *connection);
         }
     }
     {
@@ -1045,10 +1120,15 @@ void Communicator::disconnectAfterWrites(std::int32_t connectionID)
         disconnect(connectionID);
         return;
     }
-    connection->received.clear();
+    clearReceived(lock, *connection);
     connection->heldBackBytes = 0;
+    connection->heldBackPackets = 0;
     connection->autoReconnect = false;
     connection->closing = true;
+    // What it sends now is dropped as it comes, so its socket is read on.
+    if (connection->readingHeld) {
+        resumeReading(lock, connection);
+    }
     connection->closeDeadline = Clock::now() + tcp.getSettings().writeWaitLimit;
     // The last packets leave now rather than at the end of the frame.
     sendQueued(lock);
@@ -1075,10 +1155,11 @@ void Communicator::disconnectClosedWrites(Lock& lock)
     }
 }
 
-void Communicator::purgePackets(Lock&, Connection& connection)
+void Communicator::purgePackets(Lock& lock, Connection& connection)
 {
-    connection.received.clear();
+    clearReceived(lock, connection);
     connection.heldBackBytes = 0;
+    connection.heldBackPackets = 0;
     const std::int32_t id = connection.connectionID;
     std::lock_guard<std::mutex> queueLock(queueMutex);
     std::erase_if(queuedPackets, [id](const Queued& queued) { return queued.packet.getReceiverID() == id; });
@@ -1422,6 +1503,7 @@ void Communicator::listen(Lock& lock, const std::string& address, std::uint16_t 
         io->boundEndpoint = acceptor.local_endpoint();
         if (!connections.empty()) {
             acceptor.listen(asio::socket_base::max_listen_connections);
+            io->listening = true;
             startAccept(lock);
         }
         if (PortMapper* mapper = tcp.getPortMapper(); mapper && mapsListeningPort()) {
@@ -1448,6 +1530,11 @@ void Communicator::stopListening(Lock&)
 {
     io->acceptConnection.reset();
     ++io->acceptGeneration;
+    io->listening = false;
+    if (io->waitingConnection) {
+        io->waitingConnection->closeSocket();
+        io->waitingConnection.reset();
+    }
     if (!io->acceptor.is_open()) {
         return;
     }
@@ -1491,27 +1578,103 @@ void Communicator::onAccept(const error_code& error, std::uint64_t generation)
     }
     std::shared_ptr<Connection> accepted = std::move(io->acceptConnection);
     io->acceptConnection.reset();
-    if (findFreeSlot(lock) == -1) {
-        // Another path (a relayed peer) took the last slot while the accept was under way.
+    error_code ignored;
+    accepted->getIO().socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    if (findFreeSlot(lock) != -1) {
+        addConnection(lock, accepted);
+    } else if (!makeRoomFor(lock, accepted)) {
+        // Another path (a relayed peer) took the last slot while the accept was under way, and
+        // every peer in the table has been admitted.
         FERUN_LOG_WARNING(getLogPrefix() + " No free connection ID: refusing " + accepted->toString() + ".");
         accepted->closeSocket();
-    } else {
-        error_code ignored;
-        accepted->getIO().socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        addConnection(lock, accepted);
     }
-    if (!io->acceptor.is_open()) {
+    continueAccepting(lock);
+}
+
+void Communicator::setMakesRoomForNewPeers(bool value)
+{
+    Lock lock(mutex);
+    makesRoomForNewPeers = value;
+    continueAccepting(lock);
+}
+
+void Communicator::admitPeer(std::int32_t connectionID)
+{
+    Lock lock(mutex);
+    Connection* connection = connectionID >= 0 ? getConnection(lock, static_cast<std::uint32_t>(connectionID)) : nullptr;
+    if (connection == nullptr || connection->admitted) {
         return;
     }
-    if (findFreeSlot(lock) != -1) {
-        startAccept(lock);
-    } else {
+    connection->admitted = true;
+    // With the table full and nobody left to give way, newcomers are refused at the port again.
+    if (io->acceptConnection && findFreeSlot(lock) == -1 && !hasEvictablePeer(lock)) {
+        io->acceptConnection.reset();
+        ++io->acceptGeneration;
+        refuseFurtherPeers(lock);
+    }
+}
+
+bool Communicator::hasEvictablePeer(Lock&) const
+{
+    return std::any_of(connections.begin(), connections.end(), [](const std::shared_ptr<Connection>& connection) {
+        return connection && connection->getState() == Connection::State::CONNECTED && !connection->admitted &&
+               !connection->closing && !connection->masterServerLink;
+    });
+}
+
+bool Communicator::makeRoomFor(Lock& lock, const std::shared_ptr<Connection>& newcomer)
+{
+    if (!makesRoomForNewPeers || io->waitingConnection) {
+        return false;
+    }
+    // The peer that has waited longest without being taken in: one that holds its slot by never
+    // finishing its hand-shake is the first to go, and a newcomer always gets in.
+    std::shared_ptr<Connection> oldest;
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (connection && connection->getState() == Connection::State::CONNECTED && !connection->admitted &&
+            !connection->closing && !connection->masterServerLink &&
+            (!oldest || connection->connectedAt < oldest->connectedAt)) {
+            oldest = connection;
+        }
+    }
+    if (!oldest) {
+        return false;
+    }
+    core::logger.log(getLogPrefix() + " Every slot is taken: " + oldest->toString() +
+                     " has not been admitted and gives its slot to a new peer (" + newcomer->getRemoteAddress() + ":" +
+                     toText(newcomer->getRemotePort()) + ").");
+    purgePackets(lock, *oldest);
+    oldest->autoReconnect = false;
+    disconnected(lock, oldest);
+    // It takes the slot once the game has heard that the other peer is gone.
+    io->waitingConnection = newcomer;
+    return true;
+}
+
+void Communicator::continueAccepting(Lock& lock)
+{
+    if (io->waitingConnection && placesWaitingPeer && findFreeSlot(lock) != -1) {
+        const std::shared_ptr<Connection> newcomer = std::move(io->waitingConnection);
+        io->waitingConnection.reset();
+        addConnection(lock, newcomer);
+    }
+    if (!io->acceptor.is_open() || io->acceptConnection || io->waitingConnection) {
+        return;
+    }
+    if (findFreeSlot(lock) != -1 || (makesRoomForNewPeers && hasEvictablePeer(lock))) {
+        if (io->listening) {
+            startAccept(lock);
+        } else {
+            resumeAccepting(lock);
+        }
+    } else if (io->listening) {
         refuseFurtherPeers(lock);
     }
 }
 
 void Communicator::refuseFurtherPeers(Lock&)
 {
+    io->listening = false;
     // The table is full: keep the port bound but stop listening, so that new peers are refused by
     // the system until a slot frees up.
     try {
@@ -1531,6 +1694,7 @@ void Communicator::resumeAccepting(Lock& lock)
 {
     try {
         io->acceptor.listen(asio::socket_base::max_listen_connections);
+        io->listening = true;
         startAccept(lock);
     } catch (const boost::system::system_error& error) {
         FERUN_LOG_WARNING(error.what());
@@ -1705,6 +1869,10 @@ void Communicator::connected(Lock& lock, const std::shared_ptr<Connection>& conn
     connection->closing = false;
     connection->batchOpen = false;
     connection->heldBackBytes = 0;
+    connection->heldBackPackets = 0;
+    connection->readingHeld = false;
+    connection->pingOutstanding = false;
+    connection->connectedAt = Clock::now();
     core::logger.log(getLogPrefix() + " Connected to " + connection->toString() + ".");
     appendReceived(lock, *connection, Packet(MessageID::connected, core::Packet(), -1, connection->connectionID));
     if (connection->relayedData) {
@@ -1733,6 +1901,8 @@ void Communicator::disconnected(Lock& lock, const std::shared_ptr<Connection>& c
     connection->state = Connection::State::DISCONNECTED;
     connection->deliverable = true;
     connection->heldBackBytes = 0;
+    connection->heldBackPackets = 0;
+    connection->readingHeld = false;
     Facilitator* facilitator = getFacilitatorIfAny();
     if (connection->masterServerLink) {
         // Every relayed peer travels over the link and goes with it. The server's lock comes
@@ -1809,8 +1979,9 @@ void Communicator::onTimeoutDeadline(const error_code& error, const std::shared_
     if (connection->getState() == Connection::State::CONNECTED) {
         // Packets move the silence time-out on only by noting their time; the deadline catches up
         // here, which spares a timer operation per packet.
-        const Clock::time_point expiry =
-            Deadline::addClamped(connection->lastReceipt, tcp.getSettings().silenceTimeout);
+        // A connection whose reading waits for the main thread is not silent: its bytes wait.
+        const Clock::time_point heard = connection->readingHeld ? Clock::now() : connection->lastReceipt;
+        const Clock::time_point expiry = Deadline::addClamped(heard, tcp.getSettings().silenceTimeout);
         if (Clock::now() < expiry) {
             connection->io->timeoutDeadline.armAt(expiry, [this, connection](const error_code& error,
                                                                              std::uint64_t generation) {
@@ -1877,11 +2048,10 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
         return;
     }
     if (byteCount > 0) {
-        // Every frame of one read arrived at the same moment: the clock is read once for them all.
-        if (connection->io->timeoutDeadline.isArmed()) {
-            connection->lastReceipt = receiptTime();
-            connection->receiptNoted = true;
-        }
+        // Only a whole packet keeps the connection alive: a peer that sends a byte now and then of
+        // a frame it never finishes is silent all the same. The frames of one read arrived at the
+        // same moment, so the clock is read once for them, at the first.
+        connection->receiptNoted = false;
         const auto deliver = [&](core::PacketBuffer&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
         FrameReader& reader = connection->frameReader;
         const FrameReader::Status status = connection->directRead
@@ -1918,6 +2088,12 @@ void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& conn
     };
     FrameReader& reader = connection->frameReader;
     if (reader.wantsDirectRead()) {
+        // A large frame's bytes become one packet: it waits only while the peer's packets fill
+        // the bound already.
+        if (receiveLimit != 0 && connection->receivedBytes >= receiveLimit) {
+            connection->readingHeld = true;
+            return;
+        }
         const auto [data, size] = reader.prepareDirectRead();
         if (!data) {
             failedAllocating(lock, connection);
@@ -1935,7 +2111,36 @@ void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& conn
     if (readsWholeFramesOnly) {
         size = std::min(size, reader.getBytesToFrameEnd());
     }
+    const std::size_t allowance = getReadAllowance(*connection);
+    if (allowance < std::min(size, minReadAllowance)) {
+        // The peer sends faster than the main thread takes its packets: its bytes wait in the
+        // system's buffers, and then at the peer, until half of what it has here is taken.
+        connection->readingHeld = true;
+        return;
+    }
+    size = std::min(size, allowance);
     connection->io->socket.async_read_some(asio::buffer(connection->readChunk.data(), size), handler);
+}
+
+std::size_t Communicator::getReadAllowance(const Connection& connection) const
+{
+    if (receiveLimit == 0) {
+        return FrameReader::chunkSize;
+    }
+    if (connection.receivedBytes >= receiveLimit) {
+        return 0;
+    }
+    const std::uint64_t allowance = (receiveLimit - connection.receivedBytes) / maxChargePerWireByte;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(allowance, FrameReader::chunkSize));
+}
+
+void Communicator::resumeReading(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    connection->readingHeld = false;
+    if (connection->getState() == Connection::State::CONNECTED && !connection->relayedData &&
+        connection->io->socket.is_open()) {
+        startRead(lock, connection);
+    }
 }
 
 void Communicator::failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection)
@@ -1974,6 +2179,7 @@ void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std:
     if (connection->io->timeoutDeadline.isArmed()) {
         if (!connection->receiptNoted) {
             connection->lastReceipt = receiptTime();
+            connection->receiptNoted = true;
         }
     } else {
         armTimeout(connection, false);
@@ -1985,6 +2191,7 @@ void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std:
     case MessageID::batchEnd:
         connection->deliverable = true;
         connection->heldBackBytes = 0;
+        connection->heldBackPackets = 0;
         break;
     default:
         break;
@@ -1995,6 +2202,16 @@ void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std:
     // Nothing of ours sends batches; one that grows beyond a frame's limit is held back memory a
     // peer could make us keep for ever.
     connection->heldBackBytes += packet.getSize();
+    ++connection->heldBackPackets;
+    if (peerStepShare != 0 && connection->heldBackPackets > peerStepShare + 1) {
+        // A batch is handed over in one step: one longer than a step's share would be a flood
+        // the share cannot hold.
+        FERUN_LOG_WARNING("Held-back batch of more than " + toString(peerStepShare) + " packets for connection " +
+                          toString(connection->connectionID) + ".");
+        purgePackets(lock, *connection);
+        disconnected(lock, connection);
+        return;
+    }
     if (connection->heldBackBytes > readBufferSizeLimit) {
         FERUN_LOG_WARNING("Held-back batch of " + toString(connection->heldBackBytes) + " B for connection " +
                           toString(connection->connectionID) + " exceeded readBufferSizeLimit of " +

@@ -215,6 +215,25 @@ public:
     // away. The game client calls it when the link's Connected event arrives.
     void announceToMasterServer(std::uint32_t connectionID);
 
+    // -- Peers that send more than their share --
+
+    // The packets one connection may hand over in one receive step; its others wait for the next
+    // step. 0 (the default) sets no share. A connection that has ended hands over its last
+    // packets unshared, and a batch longer than the share is refused.
+    void setPeerStepShare(std::uint32_t packets) { peerStepShare = packets; }
+    std::uint32_t getPeerStepShare() const { return peerStepShare; }
+    // The memory one connection's unhandled packets may hold: at the bound its socket is no longer
+    // read until the main thread has taken half of them (a relayed connection, which has no socket
+    // of its own, is ended there). 0 (the default) sets no bound.
+    void setReceiveLimit(std::uint64_t bytes) { receiveLimit = bytes; }
+    std::uint64_t getReceiveLimit() const { return receiveLimit; }
+    // With the table full, a newcomer takes the slot of the connection that has waited longest
+    // without being admitted (that one is ended); the port is refused only while every connection
+    // is admitted. Off by default: a full table refuses newcomers.
+    void setMakesRoomForNewPeers(bool value);
+    // The game has taken the connection's peer in: from now on it keeps its slot.
+    void admitPeer(std::int32_t connectionID);
+
     // The longest frame accepted from a peer.
     std::uint32_t getReadBufferSizeLimit() const { return readBufferSizeLimit; }
     void setReadBufferSizeLimit(std::uint32_t limit) { readBufferSizeLimit = limit; }
@@ -241,6 +260,10 @@ protected:
     virtual void onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection);
     // Appends a packet to the connection's received list.
     void appendReceived(Lock& lock, Connection& connection, Packet packet);
+    // A ping answer (id 8) that answers a ping of ours: its round trip is measured and true is
+    // returned. One that no ping asked for (a second one, or one from a connection that has gone)
+    // changes nothing.
+    bool measurePingReply(const Packet& packet);
 
     // A connect attempt has run out of addresses or time: the facilitator may take over for a
     // peer with a relay id; otherwise the connection is disconnected.
@@ -314,6 +337,20 @@ private:
     void onWrite(const boost::system::error_code& error, std::size_t byteCount,
                  const std::shared_ptr<Connection>& connection, std::uint64_t session);
     void startRead(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // The bytes the next read of the connection may take, so that whatever frames they hold its
+    // received packets stay within the receive limit; 0 when reading is to wait.
+    std::size_t getReadAllowance(const Connection& connection) const;
+    // Reading starts again once the main thread has taken half of what a held connection kept.
+    void resumeReading(Lock& lock, const std::shared_ptr<Connection>& connection);
+    void clearReceived(Lock& lock, Connection& connection);
+    // The table is full and a newcomer has come: the connection that has waited longest without
+    // being admitted is ended, and the newcomer takes its slot once it is free. False when every
+    // connection is admitted.
+    bool makeRoomFor(Lock& lock, const std::shared_ptr<Connection>& newcomer);
+    // Accepts the next peer when a slot is free or can be made free, else refuses peers at the
+    // port until one is.
+    void continueAccepting(Lock& lock);
+    bool hasEvictablePeer(Lock& lock) const;
     void failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection);
     void onResolve(const ConnectAttempt& attempt, const std::shared_ptr<Connection>& connection);
     void onTimeoutDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
@@ -357,6 +394,14 @@ private:
     std::vector<Queued> sendingPackets;
     std::uint32_t readBufferSizeLimit;
     bool readsWholeFramesOnly = false;
+    std::uint32_t peerStepShare = 0;
+    std::uint64_t receiveLimit = 0;
+    bool makesRoomForNewPeers = false;
+    // Main thread: the receive steps so far, and the slot whose packet is taken first next.
+    std::uint64_t receiveStep = 0;
+    std::size_t nextSlot = 0;
+    // Off while addConnection replaces a slot's connection, which must then take that slot.
+    bool placesWaitingPeer = true;
     // Guarded by the mutex.
     bool dispatching = true;
     // The arrival order of received packets across connections.

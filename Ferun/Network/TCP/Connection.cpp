@@ -148,7 +148,11 @@ std::string Connection::toString() const
            ", connectAttempts: " + toString(connectAttempts);
 }
 
-void Connection::resetPingTimer() { pingTimer.reset(); }
+void Connection::resetPingTimer()
+{
+    pingTimer.reset();
+    pingOutstanding = true;
+}
 
 void Connection::updatePing()
 {

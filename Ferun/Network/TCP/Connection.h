@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Timer.h"
+#include "Ferun/Core/TokenBucket.h"
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/RelayID.h"
 #include "Ferun/Network/TCP/FrameReader.h"
@@ -99,8 +101,14 @@ public:
     bool isReservingLocalPort() const { return reservesLocalPort; }
     void setReservingLocalPort(bool value) { reservesLocalPort = value; }
     bool isWriteInFlight() const { return writeInFlight; }
-    // Received packets that the main thread has not taken yet.
+    // Received packets that the main thread has not taken yet, and the memory they hold.
     std::size_t getReceivedCount() const { return received.size(); }
+    std::uint64_t getReceivedBytes() const { return receivedBytes; }
+    // Reading waits until the main thread has taken enough of the received packets.
+    bool isReadingHeld() const { return readingHeld; }
+    // The game has taken the peer in (a seat); until then the peer may have to give its slot to a
+    // newcomer when the table is full.
+    bool isAdmitted() const { return admitted; }
 
     // The socket and deadlines, for the network layer's own sources.
     ConnectionIO& getIO() { return *io; }
@@ -141,10 +149,26 @@ private:
     const std::uint64_t serial;
     // Raised whenever the socket is closed, so completions of the old socket know they are stale.
     std::uint64_t session = 0;
-    // Received packets in arrival order, until the main thread takes them.
+    // Received packets in arrival order, until the main thread takes them, and the memory they
+    // hold (their bytes' capacity and their entries).
     ReceivedQueue received;
+    std::uint64_t receivedBytes = 0;
+    // No read is outstanding because received holds the most the communicator keeps for one peer.
+    bool readingHeld = false;
+    // The receive step these packets were counted in, and how many the step has taken.
+    std::uint64_t countedStep = 0;
+    std::uint32_t stepTaken = 0;
+    // A ping went out and its reply has not come: only such a reply is measured.
+    bool pingOutstanding = false;
+    // Pings of this peer answered recently: a peer pinging without pause gets a few answers a
+    // second, not one each.
+    core::TokenBucket pingAnswers{core::limits::pingAnswersPerSecond, core::limits::pingAnswerBurst};
+    bool admitted = false;
+    // When the connection came up: the newcomer takes the slot of the peer waiting longest.
+    Clock::time_point connectedAt;
     // Bytes received while the packets are held back for a batch.
     std::uint64_t heldBackBytes = 0;
+    std::uint32_t heldBackPackets = 0;
     bool relayRequested = false;
     // A message only the master server may send came on this connection and was logged.
     bool foreignMasterMessageLogged = false;

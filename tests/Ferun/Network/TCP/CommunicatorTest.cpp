@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -470,18 +471,173 @@ TEST(CommunicatorTest, SilentPeerIsDroppedAfterTheSilenceTimeOutAndATalkingOneIs
     const std::uint16_t port = layer.listen();
     auto talking = connectPeer(layer, port);
     auto silent = connectPeer(layer, port);
+    auto trickling = connectPeer(layer, port);
 
     // Two time-outs' worth of traffic, a packet every tenth of one, keeps the talking peer; the
-    // silent one goes.
+    // silent one goes, and so does one that sends a byte every tenth of a frame it never ends:
+    // only whole packets count.
+    ASSERT_TRUE(trickling->send(ScriptedPeer::lengthField(1000)));
     for (int index = 0; index < 20; ++index) {
         ASSERT_TRUE(talking->send(ScriptedPeer::frame(60)));
+        trickling->send("t");
         layer.runUntil([] { return false; }, 100ms);
     }
     EXPECT_TRUE(silent->waitForClose(5s));
-    const auto disconnected = layer.server().getProcessed(MessageID::disconnected);
-    ASSERT_EQ(disconnected.size(), 1u);
-    EXPECT_EQ(disconnected[0].senderID, 1);
+    EXPECT_TRUE(trickling->waitForClose(5s));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 2; }));
+    std::vector<std::int32_t> gone;
+    for (const ProcessedPacket& packet : layer.server().getProcessed(MessageID::disconnected)) {
+        gone.push_back(packet.senderID);
+    }
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (std::vector<std::int32_t>{1, 2}));
     EXPECT_TRUE(hasLine(capture, ": Debug: TIMEOUT: 1"));
+    EXPECT_TRUE(hasLine(capture, ": Debug: TIMEOUT: 2"));
+    EXPECT_EQ(layer.server().count(60), 20u);
+}
+
+// A server's peers are served in turn, each with its share of a receive step: a peer that sends
+// without pause waits behind nobody, makes nobody wait behind it, and once its unhandled packets
+// hold the most a peer may, its socket is not read until half of them are taken. Every packet
+// it sent still comes, in order.
+TEST(CommunicatorTest, AFloodingPeerGetsItsShareOfEachStepAndHoldsNoMoreThanItsBoundWhileAnotherIsServed)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    auto flooding = connectPeer(layer, port);
+    auto other = connectPeer(layer, port);
+    RecordingServer& server = layer.server();
+    const std::uint32_t share = server.getPeerStepShare();
+    EXPECT_EQ(share, ferun::core::limits::maxPacketsPerPeerPerStep);
+    EXPECT_EQ(server.getReceiveLimit(), ferun::core::limits::maxReceivedBytesPerConnection);
+    // A smaller bound than the game's, so that a short flood fills it.
+    constexpr std::uint64_t bound = 256 * 1024;
+    server.setReceiveLimit(bound);
+
+    // Numbered packets, far more than the bound holds, written from a thread of their own as
+    // fast as the system takes them.
+    constexpr std::uint32_t floodCount = 10000;
+    std::string flood;
+    for (std::uint32_t index = 0; index < floodCount; ++index) {
+        flood += ScriptedPeer::frame(70, std::string(reinterpret_cast<const char*>(&index), 4));
+    }
+    std::thread writer([&] { flooding->send(flood); });
+    const auto held = [&] {
+        auto lock = server.lock();
+        return server.getConnection(lock, 0)->isReadingHeld();
+    };
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!held() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(held());
+    {
+        auto lock = server.lock();
+        EXPECT_LE(server.getConnection(lock, 0)->getReceivedBytes(), bound);
+    }
+
+    // The other peer's packet is handed over in the very next step, beside the flood's share.
+    ASSERT_TRUE(other->send(ScriptedPeer::frame(71)));
+    const auto waiting = [&] {
+        auto lock = server.lock();
+        return server.getConnection(lock, 1)->getReceivedCount();
+    };
+    while (waiting() == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(waiting(), 1u);
+    server.processed.clear();
+    layer.frame();
+    EXPECT_EQ(server.count(71), 1u);
+    EXPECT_EQ(server.count(70), share);
+
+    // The rest comes a share a step, whole and in order, and the bound holds throughout.
+    std::uint64_t mostHeld = 0;
+    ASSERT_TRUE(layer.runUntil([&] {
+        auto lock = server.lock();
+        mostHeld = std::max(mostHeld, server.getConnection(lock, 0)->getReceivedBytes());
+        lock.unlock();
+        return server.count(70) == floodCount;
+    }, 60000ms));
+    writer.join();
+    EXPECT_LE(mostHeld, bound);
+    std::uint32_t expected = 0;
+    for (const ProcessedPacket& packet : server.getProcessed(70)) {
+        std::uint32_t number = 0;
+        std::memcpy(&number, packet.body.data(), 4);
+        ASSERT_EQ(number, expected++);
+    }
+}
+
+// With every slot taken, a newcomer takes the slot of the peer that has waited longest without
+// being admitted; while every peer is admitted the port refuses newcomers, as a full table does.
+TEST(CommunicatorTest, ANewcomerAtAFullTableTakesTheSlotOfThePeerWaitingLongestUnlessEveryoneIsAdmitted)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    RecordingServer& server = layer.server();
+    server.setMakesRoomForNewPeers(true);
+    const std::uint16_t port = layer.listen(2);
+    auto oldest = connectPeer(layer, port);
+    auto younger = connectPeer(layer, port);
+
+    auto newcomer = connectPeer(layer, port);
+    EXPECT_TRUE(oldest->waitForClose());
+    ASSERT_TRUE(newcomer->send(ScriptedPeer::frame(80)));
+    ASSERT_TRUE(younger->send(ScriptedPeer::frame(81)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(80) == 1 && server.count(81) == 1; }));
+    EXPECT_EQ(server.getProcessed(80)[0].senderID, 0);
+    EXPECT_EQ(server.getProcessed(81)[0].senderID, 1);
+    EXPECT_EQ(idsOf(server.getProcessed(MessageID::disconnected)), (std::vector<std::uint16_t>{MessageID::disconnected}));
+    EXPECT_TRUE(hasLine(capture, "has not been admitted and gives its slot to a new peer (127.0.0.1:" +
+                                     std::to_string(newcomer->getLocalPort()) + ")."));
+
+    server.admitPeer(0);
+    server.admitPeer(1);
+    EXPECT_EQ(ScriptedPeer::connect(port), nullptr);
+    newcomer->close();
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::disconnected) == 2; }));
+    auto last = connectPeer(layer, port);
+    ASSERT_TRUE(last->send(ScriptedPeer::frame(82)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(82) == 1; }));
+    EXPECT_EQ(server.getProcessed(82)[0].senderID, 0);
+    EXPECT_FALSE(younger->waitForClose(100ms));
+}
+
+// A peer's pings are answered a few a second however many it sends, and only the answer to a
+// ping of ours is measured.
+TEST(CommunicatorTest, PingsAreAnsweredAFewASecondAndOnlyTheAnswerToOurOwnIsMeasured)
+{
+    LoopbackLayer layer;
+    auto peer = connectPeer(layer, layer.listen());
+    RecordingServer& server = layer.server();
+    const auto start = std::chrono::steady_clock::now();
+    std::string pings;
+    for (int index = 0; index < 200; ++index) {
+        pings += ScriptedPeer::frame(MessageID::ping);
+    }
+    ASSERT_TRUE(peer->send(pings + ScriptedPeer::frame(MessageID::pingReply)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::pingReply) == 1; }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t answers = 0;
+    for (std::string frame = peer->receiveFrame(200ms); !frame.empty(); frame = peer->receiveFrame(200ms)) {
+        answers += frame == std::string("\x08\x00", 2) ? 1 : 0;
+    }
+    EXPECT_GE(answers, static_cast<std::size_t>(ferun::core::limits::pingAnswerBurst));
+    EXPECT_LE(answers, static_cast<std::size_t>(ferun::core::limits::pingAnswerBurst +
+                                                ferun::core::limits::pingAnswersPerSecond * seconds + 1));
+    const auto lastPing = [&] {
+        auto lock = server.lock();
+        return server.getConnection(lock, 0)->getLastPing();
+    };
+    EXPECT_EQ(lastPing(), 0.0);
+
+    server.ping();
+    layer.frame();
+    EXPECT_EQ(peer->receiveFrame(), std::string("\x07\x00", 2));
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::pingReply) + ScriptedPeer::frame(MessageID::pingReply)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::pingReply) == 3; }));
+    EXPECT_GT(lastPing(), 0.0);
 }
 
 TEST(CommunicatorTest, PeerThatStopsReadingNeitherBlocksTheMainThreadNorStaysForEver)
