@@ -30,6 +30,7 @@
 #include "Ferun/Input/Input.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace brennix::gui {
 
@@ -203,13 +204,20 @@ void ChatContainer::addLine(const std::string& markup)
     const bool atEnd =
         bar == nullptr || bar->getPosition() == std::max(bar->getTotal(), bar->getPage()) - bar->getPage();
     outputList->addItem(std::move(item));
+    // The oldest lines go: the list a new line lays out stays short however long the talk.
+    while (outputList->getItemCount() > ferun::core::limits::maxChatLinesShown) {
+        outputList->removeItem(outputList->getItem(0));
+    }
     if (atEnd) {
         outputList->rearrange();
         if (bar != nullptr) {
             bar->setPosition(std::max(bar->getTotal(), bar->getPage()) - bar->getPage());
         }
     }
-    if (chatSound != nullptr) {
+    // One sound for the lines of a moment, not one each.
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (chatSound != nullptr && now - lastChatSound >= chatSoundInterval) {
+        lastChatSound = now;
         if (ferun::audio::Audio* audio = gameGUI.getApplication().getAudio()) {
             if (ferun::audio::CachedSource* source = audio->getSourceFactory().createOneShotSource("Interface", chatSound)) {
                 source->play();

@@ -5,6 +5,7 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/TextBoxListener.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,8 @@ class GUI;
 // The chat of a network game and its lobby: an input line, the destinations (everybody, the own
 // team or one player) and the lines received, into which the session's chat lines and
 // announcements are written. A line is sent to the host, which delivers it, and shown here at
-// once. Whatever a line holds is shown as its text, cut at the longest line the host delivers.
+// once. Whatever a line holds is shown as its text, cut at the longest line the host delivers; the
+// newest maxChatLinesShown lines are kept.
 class ChatContainer : public ferun::gui::ContentContainer,
                       public brennix::network::CommunicatorListener,
                       public ferun::gui::TextBoxListener {
@@ -93,6 +95,9 @@ private:
     // program without a session.
     brennix::network::Network* network = nullptr;
     ferun::gui::List* outputList = nullptr;
+    // The chat's sound plays at most this often, when the last one began.
+    static constexpr std::chrono::milliseconds chatSoundInterval{250};
+    std::chrono::steady_clock::time_point lastChatSound{};
 };
 
 } // namespace brennix::gui

@@ -112,6 +112,7 @@
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/ServersMessage.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/TCP.h"
 
 #include <algorithm>
@@ -761,7 +762,43 @@ void Client::onMessage(const ferun::network::ConnectedMessage& message)
 // -- The local components' requests --
 
 void Client::onMessage(const VersionMessage& message) { forward(MessageID::version, message, message.getConnectionID()); }
-void Client::onMessage(const JoinMessage& message) { forward(MessageID::join, message, message.getConnectionID()); }
+void Client::onMessage(const JoinMessage& message)
+{
+    // The key of the seat this host gave before comes with the join: the seat is this machine's
+    // again, whoever asked for it meanwhile.
+    JoinMessage join = message;
+    if (join.getSeatKey().empty()) {
+        if (const auto key = seatKeys.find(getHostEndpoint()); key != seatKeys.end()) {
+            join.setSeatKey(key->second);
+        }
+    }
+    forward(MessageID::join, join, message.getConnectionID());
+}
+
+void Client::onMessage(const AcceptMessage& message)
+{
+    if (!message.getSeatKey().empty()) {
+        if (const std::string endpoint = getHostEndpoint(); !endpoint.empty()) {
+            seatKeys[endpoint] = message.getSeatKey();
+        }
+    }
+}
+
+std::string Client::getSeatKey(const std::string& address, std::uint16_t port) const
+{
+    const auto key = seatKeys.find(address + ":" + std::to_string(port));
+    return key != seatKeys.end() ? key->second : std::string();
+}
+
+std::string Client::getHostEndpoint()
+{
+    Lock lock = this->lock();
+    const ferun::network::tcp::Connection* connection = getConnection(lock, static_cast<std::uint32_t>(hostSlot));
+    if (connection == nullptr) {
+        return {};
+    }
+    return connection->getRemoteAddress() + ":" + std::to_string(connection->getRemotePort());
+}
 void Client::onMessage(const SendChatMessage& message) { forward(MessageID::sendChat, message, message.getConnectionID()); }
 void Client::onMessage(const ReadyMessage& message) { forward(MessageID::ready, message, message.getConnectionID()); }
 void Client::onMessage(const AddItemMessage& message) { forward(MessageID::addItem, message, message.getConnectionID()); }

@@ -10,6 +10,8 @@
 #include "Ferun/Network/TCP/Client.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace ferun::core {
 class Packet;
@@ -116,6 +118,10 @@ public:
     void onMessage(const UnpauseTurnTimerMessage& message) override;
     // The host names the player this machine controls.
     void onMessage(const SetControllerIDMessage& message) override;
+    // The host seats this machine: its seat's key is kept for the next join of that host.
+    void onMessage(const AcceptMessage& message) override;
+    // The key this machine holds of a seat of the host at that address and port; empty for none.
+    std::string getSeatKey(const std::string& address, std::uint16_t port) const;
 
     // -- Order requests of the replica's actors, carried to the host --
 
@@ -163,8 +169,14 @@ private:
     void addOrderRoles();
     void removeOrderRoles();
 
+    // The address and port of the host's connection as this machine joined it; empty without one.
+    std::string getHostEndpoint();
+
     world::World& world;
     bool forwardingOrders = false;
+    // The seats' keys the hosts gave, by the host's address and port. Kept in memory only, for
+    // as long as the program runs: a key is its seat's proof and nobody else's to read.
+    std::map<std::string, std::string> seatKeys;
 };
 
 } // namespace brennix::network

@@ -86,6 +86,14 @@ bool CommunicatorMessage::holdsControlCharacter(const std::string& text)
     });
 }
 
+bool CommunicatorMessage::isSeatKey(const std::string& key)
+{
+    return key.size() == ferun::core::limits::seatKeyLength &&
+           std::all_of(key.begin(), key.end(), [](const char character) {
+               return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f');
+           });
+}
+
 world::Player* CommunicatorMessage::findApplyingSender(ferun::core::Packet& packet) const
 {
     if (server == nullptr || !isWhole(packet)) {

@@ -65,6 +65,8 @@ public:
     // Whether a text from a peer holds a byte below 0x20 or 0x7F: written to the log, a line break
     // would forge lines of it.
     static bool holdsControlCharacter(const std::string& text);
+    // Whether the text has the form of a seat's key: seatKeyLength hexadecimal digits.
+    static bool isSeatKey(const std::string& key);
 
 protected:
     // The player a client's message is applied for: on the host, once the body read whole (see

@@ -6,9 +6,10 @@
 
 namespace brennix::network {
 
-// A peer asks for a player slot under its user name (a string). On the host it is taken only
-// from a connection whose version was accepted and that holds no slot yet: the slot is chosen
-// and the peer is answered (see Server::join).
+// A peer asks for a player slot under its user name (a string), followed by the key of the seat
+// the same host gave it before, when it holds one (a string; absent otherwise). On the host it is
+// taken only from a connection whose version was accepted and that holds no slot yet: the slot is
+// chosen and the peer is answered (see Server::join).
 class JoinMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;
@@ -25,6 +26,8 @@ public:
     }
 
     const std::string& getUserName() const { return userName; }
+    const std::string& getSeatKey() const { return seatKey; }
+    void setSeatKey(std::string key) { seatKey = std::move(key); }
 
     void serialize(ferun::core::Packet& packet) const override;
     using ferun::core::Serializable::deserialize;
@@ -33,6 +36,7 @@ public:
 
 private:
     std::string userName;
+    std::string seatKey;
 };
 
 } // namespace brennix::network

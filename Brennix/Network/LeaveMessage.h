@@ -7,10 +7,14 @@
 namespace brennix::network {
 
 // The host ends a peer's session: the reason is a message key ("NoFreeSlots",
-// "IncompatibleVersion", "Kicked"). The host sends it on the raw connection, waits until it is
-// written and closes the connection.
+// "IncompatibleVersion", "Kicked", "NameRequired" for a join without a name, "HostLeft" when the
+// host stops hosting). The host sends it on the raw connection, waits until it is written and
+// closes the connection.
 class LeaveMessage : public CommunicatorMessage {
 public:
+    static constexpr const char* nameRequired = "NameRequired";
+    static constexpr const char* hostLeft = "HostLeft";
+
     using CommunicatorMessage::CommunicatorMessage;
 
     LeaveMessage(Server* server, std::int32_t connectionID, std::string reason)

@@ -17,6 +17,7 @@
 #include "Brennix/Network/MoveCargoMessage.h"
 #include "Brennix/Network/MoveItemMessage.h"
 #include "Brennix/Network/PauseTurnTimerMessage.h"
+#include "Brennix/Network/PlayerName.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/RemoveItemMessage.h"
 #include "Brennix/Network/SellItemMessage.h"
@@ -111,11 +112,18 @@
 #include "Ferun/Network/TCP/Client.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/Connection.h"
+#include "Ferun/Network/TCP/ConnectionSummary.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Limits.h"
+
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace brennix::network {
@@ -161,6 +169,8 @@ Server::Server(ferun::network::tcp::TCP& tcp, world::World& world, std::string p
 {
     ferun::network::tcp::Communicator::getListeners().add(static_cast<ferun::network::CommunicatorListener&>(*this));
     getSessionListeners().add(static_cast<brennix::network::CommunicatorListener&>(*this));
+    // A peer that never takes a seat gives its slot to the next newcomer when every slot is taken.
+    setMakesRoomForNewPeers(true);
 }
 
 Server::~Server() { Server::stop(); }
@@ -191,6 +201,7 @@ void Server::host()
 void Server::stop()
 {
     if (hosting) {
+        sayFarewell();
         world.getListeners().remove(static_cast<world::WorldListener&>(*this));
         hosting = false;
     }
@@ -201,10 +212,32 @@ void Server::stop()
     playerConnections.clear();
     versionAccepted.clear();
     joinDeadlines.clear();
+    seatKeys.clear();
+    connectionKeys.clear();
+    allowances.clear();
     ferun::network::tcp::Server::stop();
     ferun::network::RemoveServerInfoMessage removal;
     removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
     getTCP().getClient().getListeners().send(removal);
+}
+
+void Server::sayFarewell()
+{
+    {
+        Lock lock = this->lock();
+        std::vector<ferun::network::tcp::ConnectionSummary> open;
+        listConnections(lock, open);
+        if (open.empty()) {
+            return;
+        }
+    }
+    // The game ends here, not the connection by a fault: each client shows why it is back in the
+    // menus. Written before the connections close, within the layer's bound for a peer that does
+    // not read.
+    ferun::core::Packet packet;
+    LeaveMessage(this, -1, LeaveMessage::hostLeft).serialize(packet);
+    ferun::network::tcp::Communicator::send(MessageID::leave, std::move(packet), -1);
+    flushAndWait();
 }
 
 void Server::getServerInfo(ferun::network::ServerInfoMessage& out) const
@@ -455,6 +488,9 @@ void Server::dispatch(ferun::network::Packet& packet)
         ferun::network::tcp::Server::process(packet);
         return;
     }
+    if (!isWithinRate(packet)) {
+        return;
+    }
     switch (packet.getID()) {
     case MessageID::join:
         dispatchSession<JoinMessage>(packet);
@@ -567,8 +603,8 @@ void Server::dispatch(ferun::network::Packet& packet)
         dispatchOrder<world::UnitOrderEnqueuedMessage>(packet, world.getUnitManager());
         return;
     case ferun::network::MessageID::pingReply:
-        ferun::network::tcp::Server::process(packet);
-        {
+        // Only the answer to a ping of ours counts: a stream of them would reach every client.
+        if (measurePingReply(packet)) {
             world::Player* player = nullptr;
             {
                 Lock lock = this->lock();
@@ -595,6 +631,63 @@ void Server::dispatch(ferun::network::Packet& packet)
         ferun::network::tcp::Server::process(packet);
         return;
     }
+}
+
+Server::Allowance::Allowance(const Rates& rates)
+    : chat(rates.chat.perSecond, rates.chat.burst), ready(rates.ready.perSecond, rates.ready.burst),
+      seatSettings(rates.seatSettings.perSecond, rates.seatSettings.burst),
+      turnTimer(rates.turnTimer.perSecond, rates.turnTimer.burst)
+{
+}
+
+bool Server::isWithinRate(const ferun::network::Packet& packet)
+{
+    // The messages whose every copy the host sends on to every player: from one peer, a few a
+    // second are taken, the others dropped before anything is read or sent.
+    const char* kind = nullptr;
+    ferun::core::TokenBucket Allowance::*bucket = nullptr;
+    std::uint8_t bit = 0;
+    switch (packet.getID()) {
+    case MessageID::sendChat:
+        kind = "chat lines";
+        bucket = &Allowance::chat;
+        bit = 1;
+        break;
+    case MessageID::ready:
+        kind = "ready flags";
+        bucket = &Allowance::ready;
+        bit = 2;
+        break;
+    case MessageID::setPlayerName:
+    case MessageID::setPlayerColor:
+    case MessageID::setPlayerTeam:
+    case MessageID::setPlayerDifficulty:
+    case MessageID::setPlayerFaction:
+        kind = "seat settings";
+        bucket = &Allowance::seatSettings;
+        bit = 4;
+        break;
+    case MessageID::pauseTurnTimer:
+    case MessageID::unpauseTurnTimer:
+        kind = "turn timer switches";
+        bucket = &Allowance::turnTimer;
+        bit = 8;
+        break;
+    default:
+        return true;
+    }
+    Allowance& allowance = allowances.try_emplace(packet.getSenderID(), rates).first->second;
+    ferun::core::TokenBucket& rate = allowance.*bucket;
+    if (rate.take(std::chrono::steady_clock::now())) {
+        return true;
+    }
+    if ((allowance.logged & bit) == 0) {
+        allowance.logged = static_cast<std::uint8_t>(allowance.logged | bit);
+        ferun::core::logger.log(getLogPrefix() + " Connection " + std::to_string(packet.getSenderID()) + " sends " +
+                                kind + " faster than " + ferun::core::formatDecimal(rate.getRate(), 1, true) +
+                                " a second; those beyond are dropped.");
+    }
+    return false;
 }
 
 template <typename M>
@@ -668,7 +761,8 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
     const auto& players = world.getPlayerManager().getEntities();
     for (std::size_t id = firstID; id < players.size(); ++id) {
         world::Player* player = players[id];
-        if (player == nullptr || player->isHuman() || player->isNeutral()) {
+        // A seat whose player was given a key waits for that player.
+        if (player == nullptr || player->isHuman() || player->isNeutral() || seatKeys.contains(player->getID())) {
             continue;
         }
         if ((pass == Pass::matchedName && player->getName() == name) ||
@@ -684,9 +778,79 @@ void Server::hold(std::int32_t connectionID, std::uint32_t playerID)
     joinDeadlines.erase(connectionID);
     connectionPlayers[connectionID] = playerID;
     playerConnections[playerID] = connectionID;
+    // A seated peer keeps its slot when the table is full.
+    admitPeer(connectionID);
 }
 
-void Server::join(std::int32_t connectionID, const std::string& userName)
+std::string Server::makeSeatKey()
+{
+    unsigned char bytes[ferun::core::limits::seatKeyBytes] = {};
+    std::size_t filled = 0;
+    while (filled < sizeof(bytes)) {
+        const ssize_t got = ::getrandom(bytes + filled, sizeof(bytes) - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            // The system's generator is always there on the kernels the game runs on; the
+            // device is its older door.
+            std::random_device device;
+            for (unsigned char& byte : bytes) {
+                byte = static_cast<unsigned char>(device());
+            }
+            filled = sizeof(bytes);
+        }
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string key;
+    key.reserve(ferun::core::limits::seatKeyLength);
+    for (const unsigned char byte : bytes) {
+        key += digits[byte >> 4];
+        key += digits[byte & 0x0F];
+    }
+    return key;
+}
+
+world::Player* Server::findKeySeat(const std::string& seatKey) const
+{
+    if (seatKey.size() != ferun::core::limits::seatKeyLength) {
+        return nullptr;
+    }
+    for (const auto& [playerID, key] : seatKeys) {
+        // Every byte compared, wherever the first difference is.
+        unsigned char difference = 0;
+        for (std::size_t index = 0; index < key.size(); ++index) {
+            difference = static_cast<unsigned char>(difference | (key[index] ^ seatKey[index]));
+        }
+        // The host's own seat is never a joining peer's, a key from a loaded game's seat aside.
+        world::Player* player = playerID != 0 ? world.getPlayerManager().find(playerID) : nullptr;
+        if (difference == 0 && key.size() == seatKey.size() && player != nullptr && !player->isNeutral()) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+void Server::takeOverSeat(std::int32_t connectionID, world::Player& player)
+{
+    const std::int32_t previous = getConnectionID(player.getID());
+    if (previous < 0 || previous == connectionID) {
+        return;
+    }
+    ferun::core::logger.log("Connection " + std::to_string(connectionID) + " takes player " +
+                            std::to_string(player.getID()) + " back from connection " + std::to_string(previous) + ".");
+    // Its Disconnected event later finds no seat: the seat stays its key holder's throughout.
+    connectionPlayers.erase(previous);
+    playerConnections.erase(player.getID());
+    connectionKeys.erase(previous);
+    disconnect(previous);
+}
+
+std::string Server::claimName(const std::string& requested, std::uint32_t playerID) const
+{
+    return PlayerName::makeUnique(requested, world.getPlayerManager(), playerID);
+}
+
+void Server::join(std::int32_t connectionID, const std::string& userName, const std::string& seatKey)
 {
     // Before the version check the peer may speak another protocol; a second join would take a
     // second seat for one connection.
@@ -707,37 +871,59 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
         port = connection->getRemotePort();
     }
 
-    // The host's own seat (0) is never offered to a joining peer.
-    world::Player* player = nullptr;
-    Pass chosen = Pass::matchedName;
-    for (const Pass pass : {Pass::matchedName, Pass::freeNotLost, Pass::freeLost}) {
-        player = findSlot(1, pass, userName);
-        if (player != nullptr) {
-            chosen = pass;
-            break;
-        }
-    }
-    if (player == nullptr) {
-        ferun::core::logger.log("No free slots.");
-        refuse(connectionID, "NoFreeSlots");
+    // A seat takes a name: without one nobody could tell the player in the chat or the seats.
+    // The name is matched and given as the seat shows it.
+    const std::string name = PlayerName::bound(userName);
+    if (name.empty()) {
+        ferun::core::logger.log("Connection " + std::to_string(connectionID) + " asked for a seat without a name.");
+        refuse(connectionID, LeaveMessage::nameRequired);
         return;
     }
+
+    // The holder of a seat's key takes that seat back first, whoever plays it meanwhile; the
+    // host's own seat (0) is never offered to a joining peer.
+    world::Player* player = findKeySeat(seatKey);
+    Pass chosen = Pass::matchedName;
+    if (player != nullptr) {
+        takeOverSeat(connectionID, *player);
+        ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
+                                std::to_string(player->getID()) + " (matched key) ...");
+    } else {
+        for (const Pass pass : {Pass::matchedName, Pass::freeNotLost, Pass::freeLost}) {
+            player = findSlot(1, pass, name);
+            if (player != nullptr) {
+                chosen = pass;
+                break;
+            }
+        }
+        if (player == nullptr) {
+            ferun::core::logger.log("No free slots.");
+            refuse(connectionID, "NoFreeSlots");
+            return;
+        }
+        ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
+                                std::to_string(player->getID()) + getPassSuffix(chosen));
+    }
     const std::uint32_t playerID = player->getID();
-    ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
-                            std::to_string(playerID) + getPassSuffix(chosen));
     hold(connectionID, playerID);
     world.getSerializer().setSenderPlayerID(static_cast<std::int32_t>(playerID));
+    // The seat's key goes to its player alone: while it exists only its holder takes the seat.
+    std::string& key = seatKeys[playerID];
+    if (key.empty()) {
+        key = makeSeatKey();
+    }
+    connectionKeys[connectionID] = key;
 
     const auto recipient = static_cast<std::int32_t>(playerID);
     ferun::core::Listeners<brennix::network::CommunicatorListener>& listeners = getSessionListeners();
-    listeners.send(AcceptMessage(this, recipient));
+    listeners.send(AcceptMessage(this, recipient, key));
     listeners.send(SetControllerIDMessage(this, recipient, playerID));
     listeners.send(
         SetAnimationSpeedMessage(this, recipient, world.getConfiguration().getFloat("General/AnimationSpeed")));
     ferun::core::logger.log("Player " + std::to_string(playerID) + " \"" + userName + "\" (" + address + ":" +
                             std::to_string(port) + ") has joined.");
 
-    player->setName(userName);
+    player->setName(claimName(name, playerID));
     player->setDisconnected(false);
     player->setHuman(true);
     player->setComputer(false);
@@ -767,7 +953,7 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
     players.forEach([&](const world::Player& other) {
         if (other.getID() != playerID) {
             listeners.send(AnnounceMessage(this, static_cast<std::int32_t>(other.getID()), "Messages/PlayerJoined",
-                                           {userName}));
+                                           {player->getName()}));
         }
     });
     publishServerInfo();
@@ -842,6 +1028,8 @@ void Server::onMessage(const ferun::network::DisconnectedMessage& message)
     const std::int32_t connectionID = message.senderID;
     versionAccepted.erase(connectionID);
     joinDeadlines.erase(connectionID);
+    connectionKeys.erase(connectionID);
+    allowances.erase(connectionID);
     // The slot's next connection is another peer: it must not inherit the seat this one waited for.
     pendingConnections.erase(connectionID);
     const std::uint32_t playerID = getPlayerID(connectionID);
@@ -868,6 +1056,9 @@ void Server::onMessage(const ferun::network::DisconnectedMessage& message)
             player->updateTurnGroup();
         }
     } else {
+        // A lobby seat its player left is free again for anyone; a running game's waits for its
+        // key's holder.
+        seatKeys.erase(playerID);
         player->updateName();
         player->setDifficulty(parameters.getDifficulties().getActiveID());
     }
@@ -909,9 +1100,13 @@ void Server::assignConnections()
             player->updateTurnGroup();
             player->setHuman(true);
             if (pass != Pass::matchedName) {
-                player->setName(pending->second);
+                player->setName(claimName(pending->second, playerID));
             }
             hold(connectionID, playerID);
+            // The connection's key now keeps this seat of the loaded game.
+            if (const auto key = connectionKeys.find(connectionID); key != connectionKeys.end()) {
+                seatKeys[playerID] = key->second;
+            }
             listeners.send(SetControllerIDMessage(this, static_cast<std::int32_t>(playerID), playerID));
             pending = pendingConnections.erase(pending);
         }
@@ -944,6 +1139,9 @@ void Server::onMessage(const world::LoadingGameMessage&)
     }
     connectionPlayers.clear();
     playerConnections.clear();
+    // The loaded game's seats are others: the connections' keys are tied to them anew, and the
+    // seats of players away from the old game are open to its passes by name.
+    seatKeys.clear();
 }
 
 void Server::onMessage(const world::SendingCreationMessagesStartedMessage&) { removeFromListeners(); }
@@ -1474,6 +1672,10 @@ void Server::onMessage(const LeaveMessage& message)
     const std::int32_t connectionID = message.getConnectionID();
     if (connectionID < 0) {
         return;
+    }
+    // A kicked player's seat no longer waits for it.
+    if (message.getReason() == "Kicked") {
+        seatKeys.erase(getPlayerID(connectionID));
     }
     ferun::core::Packet packet;
     message.serialize(packet);

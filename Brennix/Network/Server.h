@@ -27,7 +27,9 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/TokenBucket.h"
 #include "Ferun/Distribution/EOS/MatchmakingListener.h"
 #include "Ferun/Distribution/EOS/UserListener.h"
 #include "Ferun/Distribution/Steam/MatchmakingListener.h"
@@ -74,10 +76,14 @@ namespace brennix::network {
 // world's changes and the session's messages to the clients.
 //
 // A client is trusted with nothing: its join counts only after its version was accepted and
-// only once, a connection that has taken no seat by the layer's join time-out is closed, its
-// orders count only for what its seat owns and only in its turn group's turn, its chat goes out
-// as the player its connection holds, and a packet of an id the host does not take from
-// clients, or whose body is short or malformed, is dropped.
+// only once, a connection that has taken no seat by the layer's join time-out is closed (and one
+// that has taken none gives its slot to a newcomer when every slot is taken), its orders count
+// only for what its seat owns and only in its turn group's turn, its chat goes out as the player
+// its connection holds, and a packet of an id the host does not take from clients, or whose body
+// is short or malformed, is dropped. What every player hears of (chat lines, ready flags, seat
+// settings, the turn timer's switches) is taken from one connection at a rate. A seat's name is
+// never empty nor another player's, and a seat whose player left a running game waits for the
+// holder of the key the host gave that player at its join.
 //
 // Main thread only, but for the communicator's own work on the I/O threads.
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,
@@ -170,8 +176,34 @@ public:
     void checkVersion(std::int32_t connectionID, const ferun::core::Version& version);
     bool isVersionAccepted(std::int32_t connectionID) const { return versionAccepted.contains(connectionID); }
     // The join of a connection under a user name: ignored before its version was accepted and
-    // from a connection that holds (or waits for) a slot already.
-    void join(std::int32_t connectionID, const std::string& userName);
+    // from a connection that holds (or waits for) a slot already. A seat's key (empty for none)
+    // takes back the seat the host gave it; a seat that has a key is no other peer's.
+    void join(std::int32_t connectionID, const std::string& userName, const std::string& seatKey = {});
+    // The name a seat takes when its player asks for one: bound, and told apart from the other
+    // players' names (see PlayerName). Empty when the request holds no name.
+    std::string claimName(const std::string& requested, std::uint32_t playerID) const;
+    // Whether the seat is kept for the peer holding its key (its player left a running game).
+    bool hasSeatKey(std::uint32_t playerID) const { return seatKeys.contains(playerID); }
+
+    // The rates at which one connection's messages that every player hears of are taken, each
+    // with room for a burst; the game keeps the defaults of Limits.h.
+    struct Rate {
+        double perSecond;
+        double burst;
+    };
+    struct Rates {
+        Rate chat{ferun::core::limits::chatLinesPerSecond, ferun::core::limits::chatLineBurst};
+        Rate ready{ferun::core::limits::readiesPerSecond, ferun::core::limits::readyBurst};
+        Rate seatSettings{ferun::core::limits::seatSettingsPerSecond, ferun::core::limits::seatSettingBurst};
+        Rate turnTimer{ferun::core::limits::turnTimerSwitchesPerSecond, ferun::core::limits::turnTimerSwitchBurst};
+    };
+    // Tests that step through many requests with a ready flag after each raise the rates.
+    void setRates(const Rates& value)
+    {
+        rates = value;
+        allowances.clear();
+    }
+    const Rates& getRates() const { return rates; }
     // Closes every connection that has taken no seat by its join deadline (the layer's join
     // time-out after its Connected event), as of now. Each frame calls it with the clock's time.
     // While the receive step is held nobody goes: a join may be waiting among the packets. A peer
@@ -337,6 +369,28 @@ private:
     // A pass of the slot search: whether the player may take the seat of that name.
     enum class Pass { matchedName, freeNotLost, freeLost };
 
+    // What one connection may send of the messages that every player hears of, each at its own
+    // rate (see Limits.h), and which of them have been dropped and logged.
+    struct Allowance {
+        explicit Allowance(const Rates& rates);
+        ferun::core::TokenBucket chat;
+        ferun::core::TokenBucket ready;
+        ferun::core::TokenBucket seatSettings;
+        ferun::core::TokenBucket turnTimer;
+        std::uint8_t logged = 0;
+    };
+    // False for a message beyond its sender's rate: it is dropped unread.
+    bool isWithinRate(const ferun::network::Packet& packet);
+    // A new key for a seat: random bytes from the system, as hexadecimal digits.
+    static std::string makeSeatKey();
+    // The seat whose key this is, for the key holder's join; null when none (or no key).
+    world::Player* findKeySeat(const std::string& seatKey) const;
+    // The seat of a player that another connection holds passes to the key's holder: that
+    // connection is closed (it is its stale one, or was given the key by it).
+    void takeOverSeat(std::int32_t connectionID, world::Player& player);
+    // Before the connections close: every client hears that the host has left.
+    void sayFarewell();
+
     // The first player from firstID on, in id order, that is not human, not neutral and meets the
     // pass; null when none does.
     world::Player* findSlot(std::uint32_t firstID, Pass pass, const std::string& name) const;
@@ -383,6 +437,12 @@ private:
     // Connections that have not taken a seat yet, and when they must have. Ordered: the
     // connections that overran are closed, and logged, in connection order.
     std::map<std::int32_t, std::chrono::steady_clock::time_point> joinDeadlines;
+    // The key each seat's player was given (kept while its player is away from a running game),
+    // and the key of each connection that holds or waits for a seat. Never logged.
+    std::map<std::uint32_t, std::string> seatKeys;
+    std::map<std::int32_t, std::string> connectionKeys;
+    std::map<std::int32_t, Allowance> allowances;
+    Rates rates;
 };
 
 } // namespace brennix::network

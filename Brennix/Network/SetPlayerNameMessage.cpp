@@ -1,5 +1,6 @@
 #include "Brennix/Network/SetPlayerNameMessage.h"
 
+#include "Brennix/Network/Server.h"
 #include "Brennix/World/Player.h"
 #include "Ferun/Core/Packet.h"
 
@@ -15,7 +16,12 @@ void SetPlayerNameMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
-    sender->setName(name);
+    // No seat goes without a name or under another player's: an empty one keeps the old name,
+    // one taken is told apart by a number. Either way the seat's name is sent out again.
+    const std::string claimed = getServer().claimName(name, sender->getID());
+    if (!claimed.empty()) {
+        sender->setName(claimed);
+    }
     publishPlayer(*sender);
 }
 

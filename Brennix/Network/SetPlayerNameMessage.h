@@ -8,7 +8,8 @@
 namespace brennix::network {
 
 // A player's name for the lobby's seat (the lobby's player slot): the name (string).
-// On the host it sets the sending player's seat, and only in the lobby (never in a running game).
+// On the host it sets the sending player's seat, and only in the lobby (never in a running game),
+// as Server::claimName gives it: bound, never empty, never another player's.
 class SetPlayerNameMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

@@ -14,6 +14,7 @@
 #include "Brennix/Network/EnterGameLobbyMessage.h"
 #include "Brennix/Network/JoinMessage.h"
 #include "Brennix/Network/LeaveMessage.h"
+#include "Brennix/Network/PlayerName.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/StatsReporter.h"
@@ -47,20 +48,6 @@ namespace brennix::gui::menu {
 namespace {
 
 constexpr std::int32_t masterServerSlot = ferun::network::tcp::Client::masterServerSlot;
-
-// The host refuses a longer name and drops the join: cut it here, at a character's start.
-std::string boundedUserName(std::string name)
-{
-    if (name.size() <= ferun::core::limits::maxUserNameLength) {
-        return name;
-    }
-    std::size_t end = ferun::core::limits::maxUserNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0U) == 0x80U) {
-        --end;
-    }
-    name.resize(end);
-    return name;
-}
 
 // A value of a platform lobby's data, read whole as an unsigned decimal number.
 std::uint32_t readLobbyNumber(const ferun::distribution::LobbyData& lobbyData, const char* key)
@@ -298,7 +285,7 @@ void ConnectionController::onMessage(const ferun::network::ConnectedMessage& mes
         auto& listeners = client.getGameListeners();
         listeners.send(network::VersionMessage(&client, message.senderID));
         network::JoinMessage join(message.senderID,
-                                  boundedUserName(menuScreen->getCore().getConfiguration().get("General/UserName")));
+                                  network::PlayerName::bound(menuScreen->getCore().getConfiguration().get("General/UserName")));
         join.setClient(&client);
         listeners.send(join);
     } else if (joining && !gameServerRequested) {

@@ -44,7 +44,8 @@ public:
     // The reasons a host gives when it sends a peer away. Each has a text of its own under
     // "Messages/"; any other reason shows leaveReasonFallbackKey's text, so a host never picks
     // the string a player reads.
-    static constexpr const char* knownLeaveReasons[] = {"IncompatibleVersion", "NoFreeSlots", "Kicked"};
+    static constexpr const char* knownLeaveReasons[] = {"IncompatibleVersion", "NoFreeSlots", "Kicked", "NameRequired",
+                                                        "HostLeft"};
     static constexpr const char* leaveReasonFallbackKey = "Messages/SentAway";
 
     // Joins the store platform's lobby that the command line names after "+connect_lobby", when

@@ -2456,6 +2456,19 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     chat.send();
     EXPECT_EQ(chat.getOutputList()->getItemCount(), 1u);
     EXPECT_EQ(chat.getInputTextBox()->getText(), "nobody");
+    // A long talk keeps its newest lines, the oldest go.
+    chat.refreshDestinations();
+    const std::uint32_t kept = ferun::core::limits::maxChatLinesShown;
+    for (std::uint32_t index = 0; index < kept + 50; ++index) {
+        chat.getInputTextBox()->setText("line " + std::to_string(index));
+        chat.send();
+    }
+    ASSERT_EQ(chat.getOutputList()->getItemCount(), kept);
+    const auto lineText = [&](std::uint32_t index) {
+        return caption(dynamic_cast<const ferun::gui::LabeledListItem&>(chat.getOutputList()->getItem(index)).getLabel());
+    };
+    EXPECT_NE(lineText(0).find(": line 50"), std::string::npos) << lineText(0);
+    EXPECT_NE(lineText(kept - 1).find(": line " + std::to_string(kept + 49)), std::string::npos) << lineText(kept - 1);
     chat.clear();
     parameters.multiplayer = false;
     hud.refreshChat();

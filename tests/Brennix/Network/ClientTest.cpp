@@ -197,6 +197,12 @@ protected:
         world::World& game = host();
         game.setControllerID(0);
         game.setLive(true);
+        // The requests are stepped through with a ready flag each, faster than a player clicks.
+        Server::Rates rates;
+        for (Server::Rate* rate : {&rates.chat, &rates.ready, &rates.seatSettings, &rates.turnTimer}) {
+            *rate = {1e6, 1e6};
+        }
+        hostMachine.server().setRates(rates);
         hostMachine.server().host();
         auto lock = hostMachine.server().lock();
         port = hostMachine.server().getListeningPort(lock);

@@ -114,6 +114,20 @@ Frame readFrame(ScriptedPeer& peer)
     return frame;
 }
 
+// The frames that come before the first of this id and body.
+std::vector<Frame> readUntil(ScriptedPeer& peer, std::uint16_t id, const std::string& body)
+{
+    std::vector<Frame> frames;
+    for (Frame frame = readFrame(peer); frame.id != 0; frame = readFrame(peer)) {
+        if (frame.id == id && frame.body == body) {
+            return frames;
+        }
+        frames.push_back(std::move(frame));
+    }
+    ADD_FAILURE() << "the connection ended before the marker";
+    return frames;
+}
+
 std::vector<std::uint16_t> readIDs(ScriptedPeer& peer, std::size_t count)
 {
     std::vector<std::uint16_t> ids;
@@ -158,11 +172,24 @@ public:
     std::vector<std::string> leaves;
 };
 
+// Rates no test's stepping reaches.
+Server::Rates anyRate()
+{
+    Server::Rates rates;
+    for (Server::Rate* rate : {&rates.chat, &rates.ready, &rates.seatSettings, &rates.turnTimer}) {
+        *rate = {1e6, 1e6};
+    }
+    return rates;
+}
+
 // The host's TCP layer on 127.0.0.1 serving a world, driven frame by frame from the test's thread
 // as the main loop drives it (pings off, so that the traffic is only the test's own).
 class LoopbackHost {
 public:
-    explicit LoopbackHost(world::World& world, ferun::network::tcp::TCPSettings settings = {})
+    // steppedRequests: the test follows request after request with a ready flag, whose flip shows
+    // the host has dealt with it, faster than a player clicks: the host takes them at any rate.
+    explicit LoopbackHost(world::World& world, ferun::network::tcp::TCPSettings settings = {},
+                          bool steppedRequests = false)
         : factory(world, "Brennix")
     {
         ferun::core::Configuration& configuration = world.getConfiguration();
@@ -172,6 +199,9 @@ public:
         configuration.set("General/AnimationSpeed", "0.75");
         settings.pingInterval = std::chrono::hours(1);
         tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, settings);
+        if (steppedRequests) {
+            server().setRates(anyRate());
+        }
         server().host();
         server().getSessionListeners().add(recorder);
         auto lock = server().lock();
@@ -235,6 +265,22 @@ public:
     {
         return whileRunning([&peer, count] { return network::readIDs(peer, count); });
     }
+    // The host queues a marker for the player after everything it sent before; the frames the
+    // peer reads up to it.
+    std::vector<Frame> readUpToMarker(ScriptedPeer& peer, std::uint32_t playerID)
+    {
+        const std::string marker = text("marker " + std::to_string(++markers));
+        ferun::core::Packet body;
+        body.encodeData(marker.data(), marker.size());
+        server().send(MessageID::announce, body, playerID);
+        return whileRunning([&peer, marker] { return readUntil(peer, MessageID::announce, marker); });
+    }
+    std::size_t waiting()
+    {
+        auto lock = server().lock();
+        return server().getReceivedCount(lock);
+    }
+    int markers = 0;
 
     Factory factory;
     ferun::core::Timer budget{0.033};
@@ -302,9 +348,12 @@ TEST_F(ServerTest, JoinInTheLobbyTakesAFreeSeatAndAnswersInOrder)
 
     EXPECT_EQ(server().getPlayerID(0), 1u);
     EXPECT_TRUE(world->isAuthoritative());
+    // The seat's key comes with the acceptance: 32 hexadecimal digits, never in the log.
     const Frame accept = host.read(*peer);
     EXPECT_EQ(accept.id, MessageID::accept);
-    EXPECT_TRUE(accept.body.empty());
+    ASSERT_EQ(accept.body.size(), ferun::core::limits::seatKeyLength + 1);
+    EXPECT_TRUE(CommunicatorMessage::isSeatKey(accept.body.substr(0, ferun::core::limits::seatKeyLength)));
+    EXPECT_FALSE(log.contains(accept.body.substr(0, ferun::core::limits::seatKeyLength)));
     const Frame controller = host.read(*peer);
     EXPECT_EQ(controller.id, MessageID::setControllerID);
     EXPECT_EQ(controller.body, std::string(1, '\x01'));
@@ -341,11 +390,14 @@ TEST_F(ServerTest, SeatsGoByNameFirstAndTheOthersHearOfEachJoin)
     std::unique_ptr<ScriptedPeer> second = join("Bob", 1);
     EXPECT_TRUE(log.contains("Assigning connection 0 to player 2 (matched name) ..."));
     EXPECT_TRUE(log.contains("Assigning connection 1 to player 1 (free slot, not lost) ..."));
-    // The first client sees the second's seat change, then the announcement with its name.
+    // The first client sees the second's seat change, then the announcement with its name, which
+    // is told apart from the first one's.
     EXPECT_EQ(host.read(*first).id, MessageID::playerUpdated);
     const Frame announce = host.read(*first);
     EXPECT_EQ(announce.id, MessageID::announce);
-    EXPECT_EQ(announce.body, raw(std::uint32_t{1}) + text("Bob") + text("Messages/PlayerJoined"));
+    EXPECT_EQ(announce.body, raw(std::uint32_t{1}) + text("Bob (2)") + text("Messages/PlayerJoined"));
+    EXPECT_EQ(player(2).getName(), "Bob");
+    EXPECT_EQ(player(1).getName(), "Bob (2)");
 
     // No seat is left: the next client is refused, and the host's seat is never offered.
     std::unique_ptr<ScriptedPeer> third = ScriptedPeer::connect(port);
@@ -588,10 +640,9 @@ TEST_F(ServerTest, EveryOtherIDWithAGarbageBodyChangesNothing)
     EXPECT_FALSE(player(2).isHuman());
     EXPECT_TRUE(recorder.chats.empty());
     EXPECT_TRUE(recorder.leaves.empty());
-    // The ping among them is answered and the ping reply measured as the seat's; nothing else
-    // comes back but the ready seat.
-    EXPECT_EQ(host.readIDs(*peer, 3), (std::vector<std::uint16_t>{ferun::network::MessageID::pingReply,
-                                                                  MessageID::playerPingUpdated,
+    // The ping among them is answered; the ping reply answers no ping of the host's and is not
+    // measured. Nothing else comes back but the ready seat.
+    EXPECT_EQ(host.readIDs(*peer, 2), (std::vector<std::uint16_t>{ferun::network::MessageID::pingReply,
                                                                   MessageID::playerUpdated}));
 }
 
@@ -639,6 +690,154 @@ TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
     EXPECT_EQ(recorder.announcements[0].arguments, std::vector<std::string>{"Dan"});
     EXPECT_EQ(host.read(*staying).id, MessageID::playerUpdated);
     EXPECT_EQ(host.read(*staying).id, MessageID::announce);
+}
+
+// One seated client floods the host with messages of one kind in a single write, as fast as its
+// socket takes them, while another plays on. The host takes each kind at its rate and drops the
+// rest, so what it sends in answer is bounded per second however much comes, and the other
+// client's request is handled while most of the flood still waits: the flood is served a share
+// a frame beside it.
+TEST_F(ServerTest, AFloodOfAnyKindIsAnsweredAtItsRateWhileAnotherClientIsServedBesideIt)
+{
+    const Server::Rates& rates = server().getRates();
+    struct Case {
+        const char* name;
+        std::string message;
+        // The answer counted, at the other client or (answersFlooder) at the flooder itself.
+        std::uint16_t answer;
+        std::string answerPart;
+        bool answersFlooder;
+        Server::Rate rate;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"chat lines", ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, "spam")), MessageID::chat, "spam",
+         false, rates.chat, "chat lines faster than 2 a second"},
+        {"ready flags", ScriptedPeer::frame(MessageID::ready), MessageID::playerUpdated, "", false, rates.ready,
+         "ready flags faster than 2 a second"},
+        {"seat settings", ScriptedPeer::frame(MessageID::setPlayerTeam, std::string(1, '\x03')),
+         MessageID::playerUpdated, "", false, rates.seatSettings, "seat settings faster than 4 a second"},
+        {"turn timer pauses", ScriptedPeer::frame(MessageID::pauseTurnTimer), MessageID::announce, "TurnTimerPaused",
+         false, rates.turnTimer, "turn timer switches faster than 1 a second"},
+        {"pings", ScriptedPeer::frame(ferun::network::MessageID::ping), ferun::network::MessageID::pingReply, "", true,
+         {ferun::core::limits::pingAnswersPerSecond, ferun::core::limits::pingAnswerBurst}, nullptr},
+    };
+    constexpr int floodCount = 5000;
+    std::unique_ptr<ScriptedPeer> other = join("Bob", 2);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::test::LogCapture log;
+        std::unique_ptr<ScriptedPeer> flooder = join("Cid", 1);
+        ScriptedPeer& counted = entry.answersFlooder ? *flooder : *other;
+        const std::uint32_t countedPlayer = entry.answersFlooder ? 1 : 2;
+        host.readUpToMarker(counted, countedPlayer);
+        const int versions = recorder.versions;
+        const std::size_t chats = recorder.chats.size();
+
+        std::string flood;
+        flood.reserve(entry.message.size() * floodCount + 64);
+        for (int index = 0; index < floodCount; ++index) {
+            flood += entry.message;
+        }
+        // A version message last: the host has dealt with the whole flood once it is heard.
+        flood += ScriptedPeer::frame(MessageID::version, versionBody(hostVersion));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(flooder->send(flood));
+        ASSERT_TRUE(other->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, 0, "still here"))));
+        ASSERT_TRUE(runUntil([&] {
+            return std::any_of(recorder.chats.begin() + static_cast<std::ptrdiff_t>(chats), recorder.chats.end(),
+                               [](const SessionRecorder::Chat& chat) { return chat.sender == 2; });
+        }));
+        EXPECT_GT(host.waiting(), 0u);
+        ASSERT_TRUE(runUntil([&] { return recorder.versions > versions; }));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        std::size_t answers = 0;
+        for (const Frame& frame : host.readUpToMarker(counted, countedPlayer)) {
+            answers += frame.id == entry.answer && frame.body.find(entry.answerPart) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(answers, static_cast<std::size_t>(entry.rate.burst));
+        EXPECT_LE(answers, static_cast<std::size_t>(entry.rate.burst + entry.rate.perSecond * seconds + 1))
+            << seconds << " s";
+        if (entry.logged != nullptr) {
+            EXPECT_TRUE(log.contains("[Server] Connection " + std::to_string(server().getConnectionID(1)) + " sends " +
+                                     entry.logged + "; those beyond are dropped."));
+        }
+        flooder->close();
+        ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) == -1; }));
+    }
+}
+
+// A seat's name as a peer asks for it at its join or in the lobby: trimmed and cut to what a seat
+// shows, never empty and never a name another player holds, letter case aside.
+TEST_F(ServerTest, ASeatsNameIsNeverEmptyNorAnotherPlayersNorLongerThanASeatShows)
+{
+    addPlayer("Cat", 3, true);
+    addPlayer("Dot", 3, true);
+    // Without a name no seat is given: the peer reads why, and its connection closes.
+    for (const std::string& empty : {std::string(), std::string("   ")}) {
+        SCOPED_TRACE("'" + empty + "'");
+        recorder.leaves.clear();
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+        peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+                   ScriptedPeer::frame(MessageID::join, text(empty)));
+        ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
+        const Frame leave = host.read(*peer);
+        EXPECT_EQ(leave.id, MessageID::leave);
+        EXPECT_EQ(leave.body, text(LeaveMessage::nameRequired));
+        EXPECT_TRUE(peer->waitForClose());
+    }
+    const std::string long40 = "Rosalind Franklin of the Longest Name Ever";
+    std::unique_ptr<ScriptedPeer> cid = join("  Cid  ", 1);
+    std::unique_ptr<ScriptedPeer> twin = join("host", 2);
+    std::unique_ptr<ScriptedPeer> wordy = join(long40, 4);
+    EXPECT_EQ(player(1).getName(), "Cid");
+    EXPECT_EQ(player(2).getName(), "host (2)");
+    EXPECT_EQ(player(4).getName(), long40.substr(0, ferun::core::limits::maxPlayerNameCharacters));
+
+    // Renames in the lobby: each ends in the seat's update to everyone.
+    host.readUpToMarker(*cid, 1);
+    struct Rename {
+        std::string asked;
+        std::string given;
+    };
+    const std::vector<Rename> renames = {
+        {"", "Cid"},
+        {"HOST", "HOST (3)"},
+        {"host (2)", "host (2) (2)"},
+        {"Cid", "Cid"},
+        {"\xC3\xA9" + std::string(40, 'e'), "\xC3\xA9" + std::string(ferun::core::limits::maxPlayerNameCharacters - 1, 'e')},
+        {std::string(40, 'x'), std::string(ferun::core::limits::maxPlayerNameCharacters, 'x')},
+    };
+    for (const Rename& rename : renames) {
+        SCOPED_TRACE(rename.asked);
+        cid->send(ScriptedPeer::frame(MessageID::setPlayerName, text(rename.asked)));
+        EXPECT_EQ(host.read(*cid).id, MessageID::playerUpdated);
+        EXPECT_EQ(player(1).getName(), rename.given);
+    }
+}
+
+// Peers that connect and never take a seat (a byte now and then of a frame they never end) hold
+// every slot: a newcomer still gets in, in the slot of the one that waited longest.
+TEST_F(ServerTest, PeersThatNeverTakeASeatGiveTheirSlotsToNewcomersWhenEveryOneIsTaken)
+{
+    ferun::test::LogCapture log;
+    std::vector<std::unique_ptr<ScriptedPeer>> holding;
+    for (int index = 0; index < 8; ++index) {
+        holding.push_back(ScriptedPeer::connect(port));
+        ASSERT_TRUE(holding.back());
+        holding.back()->send(ScriptedPeer::lengthField(64) + "x");
+        ASSERT_TRUE(runUntil([&] { return server().getJoinDeadlineCount() == holding.size(); }));
+    }
+    std::unique_ptr<ScriptedPeer> cid = join("Cid", 1);
+    EXPECT_TRUE(holding.front()->waitForClose());
+    EXPECT_TRUE(log.contains("has not been admitted and gives its slot to a new peer (127.0.0.1:" +
+                             std::to_string(cid->getLocalPort()) + ")."));
+    EXPECT_EQ(server().getJoinDeadlineCount(), 7u);
+    std::unique_ptr<ScriptedPeer> dan = join("Dan", 2);
+    EXPECT_TRUE(holding[1]->waitForClose());
+    EXPECT_EQ(server().getConnectionID(1), 0);
+    EXPECT_EQ(server().getConnectionID(2), 1);
 }
 
 // What the game client hears for the master server.
@@ -782,6 +981,10 @@ TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHost
 
     const std::size_t published = master.records.size();
     server().stop();
+    // The client hears that the host has left before its connection closes.
+    const std::vector<Frame> before = readUntil(*peer, MessageID::leave, text(LeaveMessage::hostLeft));
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(peer->waitForClose());
     EXPECT_EQ(master.removals, std::vector<std::int32_t>{ferun::network::tcp::Client::masterServerSlot});
     server().publishServerInfo();
     EXPECT_EQ(master.records.size(), published);
@@ -1028,7 +1231,7 @@ protected:
 
     HostVersion version;
     test::GeneratedWorld generated{7, 3};
-    LoopbackHost host{generated.get()};
+    LoopbackHost host{generated.get(), {}, true};
     world::Unit* annUnit = nullptr;
     world::Unit* bobUnit = nullptr;
     world::action::Action* annAction = nullptr;
@@ -1176,6 +1379,71 @@ TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOthe
     const std::uint32_t orderID = annUnit->getOrders().back().id;
     ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annUnit->getID()) + raw(orderID)));
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == annQueued; }));
+}
+
+// A player who drops out of a running game keeps its seat, with its units and cities, for the
+// peer holding the seat's key: a stranger joining first or under that player's name takes only a
+// free seat, and the key's holder takes the seat back, even from a connection of its own that the
+// host still thinks open.
+TEST_F(ServerOrderTest, ADroppedPlayersSeatWaitsForTheHolderOfItsKey)
+{
+    ferun::test::LogCapture log;
+    generated.get().setLive(true);
+    world::Player& annSeat = generated.get().getPlayerManager().get(1);
+    const auto joinWith = [&](const std::string& name, const std::string& key) {
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(host.port);
+        EXPECT_TRUE(peer);
+        peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+                   ScriptedPeer::frame(MessageID::join, text(name) + (key.empty() ? std::string() : text(key))));
+        return peer;
+    };
+    const auto keyOf = [&](ScriptedPeer& peer) {
+        const Frame accept = host.read(peer);
+        EXPECT_EQ(accept.id, MessageID::accept);
+        return accept.body.substr(0, ferun::core::limits::seatKeyLength);
+    };
+    ann = host.join("Ann", 1);
+    const std::string key = keyOf(*ann);
+    ASSERT_TRUE(CommunicatorMessage::isSeatKey(key));
+    ann->close();
+    ASSERT_TRUE(host.runUntil([&] { return host.server().getConnectionID(1) == -1; }));
+    EXPECT_TRUE(annSeat.isDisconnected());
+    EXPECT_TRUE(host.server().hasSeatKey(1));
+
+    // Under Ann's name a stranger gets the free seat, told apart from her; with a key of the
+    // right form that is not hers, or of the wrong form, none.
+    std::unique_ptr<ScriptedPeer> stranger = host.join("Ann", 2);
+    EXPECT_EQ(generated.get().getPlayerManager().get(2).getName(), "Ann (2)");
+    std::string forged = key;
+    forged[0] = forged[0] == '0' ? '1' : '0';
+    host.recorder.leaves.clear();
+    std::unique_ptr<ScriptedPeer> guesser = joinWith("Ann", forged);
+    ASSERT_TRUE(host.runUntil([&] { return host.recorder.leaves.size() == 1; }));
+    EXPECT_EQ(host.recorder.leaves[0], "NoFreeSlots");
+    std::unique_ptr<ScriptedPeer> malformed = joinWith("Ann", "abc");
+    ASSERT_TRUE(host.runUntil([&] { return log.contains("A seat's key of 3 bytes is not one the host gives."); }));
+    EXPECT_EQ(host.server().getConnectionID(1), -1);
+    EXPECT_FALSE(annSeat.isHuman());
+
+    // Ann's key brings her back, and her key stays the seat's.
+    std::unique_ptr<ScriptedPeer> back = joinWith("Ann", key);
+    ASSERT_TRUE(host.runUntil([&] { return host.server().getConnectionID(1) != -1; }));
+    EXPECT_TRUE(log.contains(" to player 1 (matched key) ..."));
+    EXPECT_EQ(keyOf(*back), key);
+    EXPECT_EQ(annSeat.getName(), "Ann");
+    EXPECT_FALSE(annSeat.isDisconnected());
+    EXPECT_FALSE(log.contains(key));
+
+    // From a new connection while the old one stands, the key holder takes the seat over.
+    const std::int32_t stale = host.server().getConnectionID(1);
+    std::unique_ptr<ScriptedPeer> again = joinWith("Ann", key);
+    ASSERT_TRUE(host.runUntil([&] {
+        const std::int32_t holder = host.server().getConnectionID(1);
+        return holder != -1 && holder != stale;
+    }));
+    EXPECT_TRUE(host.whileRunning([&] { return back->waitForClose(); }));
+    EXPECT_TRUE(annSeat.isHuman());
+    EXPECT_NE(host.server().getConnectionID(2), -1);
 }
 
 TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)

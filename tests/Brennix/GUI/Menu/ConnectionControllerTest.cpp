@@ -395,6 +395,8 @@ TEST_F(Joining, AHostsLeaveReasonShowsItsOwnTextOnlyForTheKnownReasons)
         {"NoFreeSlots", "Messages/NoFreeSlots"},
         {"IncompatibleVersion", "Messages/IncompatibleVersion"},
         {"Kicked", "Messages/Kicked"},
+        {"NameRequired", "Messages/NameRequired"},
+        {"HostLeft", "Messages/HostLeft"},
         {"Error", ConnectionController::leaveReasonFallbackKey},
         {"../GUI/OK", ConnectionController::leaveReasonFallbackKey},
         {"<style name='Title'/>Kicked", ConnectionController::leaveReasonFallbackKey},
