@@ -140,9 +140,9 @@ inline constexpr std::uint64_t maxUserNameLength = 256;
 
 // The longest name a seat takes: 32 characters, what the platforms allow a user name and what a
 // seat row, the chat's sender and the turn panel have room for. The host cuts a longer name
-// there (on a character's boundary, the cut marked with an ellipsis), so no peer's name pushes
-// the others' out of view; maxUserNameLength still bounds the bytes read (32 characters of up to
-// 4 bytes each are 128 bytes).
+// there (on a character's boundary), so no peer's name pushes the others' out of view;
+// maxUserNameLength still bounds the bytes read (32 characters of up to 4 bytes each are 128
+// bytes).
 inline constexpr std::uint32_t maxPlayerNameCharacters = 32;
 
 // A seat's key: the host gives each client one when it first takes a seat, and only a join that
@@ -253,11 +253,13 @@ inline constexpr std::uint32_t maxPunchNonceFailures = 3;
 // (the first drop of each kind is logged once for the connection). What the host sends each
 // second in answer to one peer is then bounded: each second, to each other client, at most
 //   chat:           2 lines x (4,096 + 15 bytes of line, ids and frame)   =  8,222 bytes,
-//   ready:          2 player updates (a player's record, about 1 KiB)     = ~2,048 bytes,
-//   seat settings:  4 player updates                                      = ~4,096 bytes,
+//   ready:          2 player updates (a player's record with its frame,
+//                   320 bytes in a new game)                              =    640 bytes,
+//   seat settings:  4 player updates                                      =  1,280 bytes,
 //   turn timer:     1 announcement (about 40 bytes with the name) and 1 timer update (21 bytes),
-// and to the peer itself 2 ping answers of 6 bytes: about 14 KiB a second and client, beside
-// the 1.3 MB a second a flood of 100,000 lines a second copied to 8 clients would make.
+// and to the peer itself 2 ping answers of 6 bytes: about 10 KiB a second and client after the
+// first burst, where 100,000 chat lines of 20 bytes a second, copied to 8 clients, would be
+// 16 MB a second.
 //
 // Pings: every connection is pinged once a second, and a peer answers the host's pings and pings
 // it once a second itself; 2 answers a second with 4 at once keep a late burst whole. A ping
