@@ -25,7 +25,6 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"

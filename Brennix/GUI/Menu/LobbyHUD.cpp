@@ -16,6 +16,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/PlayerName.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/SetPlayerFactionMessage.h"
@@ -863,8 +864,9 @@ void LobbyHUD::addPlayers(const std::string& list)
         auto made = std::make_unique<brennix::world::Player>(world);
         brennix::world::Player& player = *players.add(std::move(made));
         if (first) {
+            // Bound as the host bounds every seat's name.
             std::string name = world.getConfiguration().find("General/UserName") != nullptr
-                                   ? *world.getConfiguration().find("General/UserName")
+                                   ? brennix::network::PlayerName::bound(*world.getConfiguration().find("General/UserName"))
                                    : std::string();
             player.setName(name.empty() ? language.get("GUI/You", true) : name);
             player.setHost(true);

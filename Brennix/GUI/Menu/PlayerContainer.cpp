@@ -9,6 +9,7 @@
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/Application.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/PlayerName.h"
 #include "Brennix/Network/SetPlayerColorMessage.h"
 #include "Brennix/Network/SetPlayerDifficultyMessage.h"
 #include "Brennix/Network/SetPlayerFactionMessage.h"
@@ -255,7 +256,7 @@ void PlayerContainer::onMessage(const ferun::gui::TextBoxEditEndedMessage& messa
     if (player == nullptr || &message.textBox != nameTextBox) {
         return;
     }
-    std::string name = nameTextBox->getText();
+    std::string name = brennix::network::PlayerName::bound(nameTextBox->getText());
     if (name.empty()) {
         name = getCore().getLanguage().get("GUI/Player", true) + " " + std::to_string(player->getID());
     }
