@@ -343,6 +343,36 @@ TEST_F(ClientTest, AJoinedReplicaHoldsTheHostsGameAndControlsItsSeat)
     });
 }
 
+// The key the host gives at the join is kept by the client for that host, and its next join there
+// brings it: a player whose connection broke takes back its seat in the running game, though a
+// newcomer under the same name came first.
+TEST_F(ClientTest, AClientThatDroppedOutTakesItsSeatBackWithTheKeyItKept)
+{
+    Joiner& ann = join("Ann", 1);
+    const std::string key = ann.client().getSeatKey("127.0.0.1", port);
+    ASSERT_TRUE(CommunicatorMessage::isSeatKey(key));
+    ann.client().disconnect(Client::hostSlot);
+    ASSERT_TRUE(runUntil([&] { return hostMachine.server().getConnectionID(1) == -1; }));
+    EXPECT_TRUE(hostPlayer(1).isDisconnected());
+
+    join("Ann", 2);
+    EXPECT_EQ(hostPlayer(2).getName(), "Ann (2)");
+
+    ferun::network::tcp::ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = port;
+    ann.client().connect(parameters);
+    ASSERT_TRUE(runUntil([&] { return ann.client().isForwardingOrders(); }));
+    auto& listeners = ann.client().getGameListeners();
+    listeners.send(VersionMessage(&ann.client(), Client::hostSlot));
+    listeners.send(JoinMessage(Client::hostSlot, "Ann"));
+    ASSERT_TRUE(runUntil([&] { return hostMachine.server().getConnectionID(1) != -1; }));
+    EXPECT_FALSE(hostPlayer(1).isDisconnected());
+    EXPECT_EQ(hostPlayer(1).getName(), "Ann");
+    EXPECT_EQ(ann.client().getSeatKey("127.0.0.1", port), key);
+    EXPECT_TRUE(runUntil([&] { return ann.world->getControllerID() == 1; }));
+}
+
 TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
 {
     Joiner& ann = join("Ann", 1);
