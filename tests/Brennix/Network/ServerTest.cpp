@@ -787,7 +787,7 @@ TEST_F(ServerTest, ASeatsNameIsNeverEmptyNorAnotherPlayersNorLongerThanASeatShow
         EXPECT_EQ(leave.body, text(LeaveMessage::nameRequired));
         EXPECT_TRUE(peer->waitForClose());
     }
-    const std::string long40 = "Rosalind Franklin of the Longest Name Ever";
+    const std::string long40 = "Warden of the Seventh Gate and the Long Roads";
     std::unique_ptr<ScriptedPeer> cid = join("  Cid  ", 1);
     std::unique_ptr<ScriptedPeer> twin = join("host", 2);
     std::unique_ptr<ScriptedPeer> wordy = join(long40, 4);
