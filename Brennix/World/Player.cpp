@@ -322,12 +322,11 @@ void Player::onOrderEnded()
     }
 }
 
-double Player::getMilitaryStrength() const
+double Player::getArmyValue() const
 {
     double strength = 0.0;
     for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
-        if (unit != nullptr && unit->findPlayer() == this && !unit->isDead() && unit->isMobile() &&
-            unit->getMovementMax() > 0.0) {
+        if (unit != nullptr && unit->findPlayer() == this && !unit->isDead() && unit->isMobile()) {
             strength += unit->getCurrentValue();
         }
     }

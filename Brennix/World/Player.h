@@ -214,9 +214,10 @@ public:
     // The tiles whose outpost is the player's. Safe on the computer players' workers: it walks
     // the tiles rather than the tile manager's list, which is made again on demand.
     std::uint32_t getOutpostCount() const;
-    // What the player could send into a fight: the current value of each living unit that can
-    // move (headquarters and fortifications, without movement, hold their ground and do not count).
-    double getMilitaryStrength() const;
+    // What the player could send into a fight (the quests' military strength): the current value
+    // of each living unit that can move (headquarters and fortifications, without a move action,
+    // hold their ground and do not count).
+    double getArmyValue() const;
     // The items of the player that no unit holds, in the order they came back.
     const std::vector<Item*>& getUnclaimedItems() const { return unclaimedItems; }
     // The item's actions belong to no unit while it waits here.

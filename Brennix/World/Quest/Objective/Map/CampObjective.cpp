@@ -167,7 +167,7 @@ void CampObjective::start()
     std::vector<Unit*> defenders;
     // A strength with no defender to spend it on buys nothing.
     if ((data->strength > 0.0 || data->relativeStrength > 0.0) && spawner.getTotalWeight() > 0) {
-        spawner.spawnRandomlyAroundTile(*camp, getDefenderBudget(player.getMilitaryStrength()), &defenders);
+        spawner.spawnRandomlyAroundTile(*camp, getDefenderBudget(player.getArmyValue()), &defenders);
     } else {
         spawner.spawnOnTile(*camp, &defenders);
     }

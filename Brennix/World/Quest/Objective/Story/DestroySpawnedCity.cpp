@@ -92,7 +92,7 @@ void DestroySpawnedCity::start()
 
     // A strength with no defender to spend it on buys nothing; the city stands as founded.
     if ((data->strength > 0.0 || data->relativeStrength > 0.0) && spawner.getTotalWeight() > 0) {
-        spawner.spawnRandomlyAroundTile(*tile, std::max(player.getMilitaryStrength() * data->relativeStrength, data->strength));
+        spawner.spawnRandomlyAroundTile(*tile, std::max(player.getArmyValue() * data->relativeStrength, data->strength));
     } else {
         spawner.spawnOnTile(*tile);
     }

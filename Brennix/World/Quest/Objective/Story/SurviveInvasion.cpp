@@ -143,7 +143,7 @@ void SurviveInvasion::start()
     waveCountdown = data->waveInterval;
     waveStrength = data->strength;
     if (data->relativeStrength > 0.0) {
-        const double relative = getPlayer().getMilitaryStrength() * data->relativeStrength;
+        const double relative = getPlayer().getArmyValue() * data->relativeStrength;
         waveStrength = data->strength < relative ? relative : data->strength;
     }
     // A template read before the check existed could still hold 0 waves: no wave then.

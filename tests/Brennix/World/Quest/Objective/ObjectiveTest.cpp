@@ -48,6 +48,8 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/Trait/Traits.h"
+#include "Brennix/World/Type/Trait/Trait.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
@@ -1195,18 +1197,25 @@ TEST_F(MapObjectiveTest, ASoldArtefactLeavesTheCountAndHalfItsPriceComesBack)
     EXPECT_TRUE(getWorld().getItemManager().isQueuedForRemoval(relic));
 }
 
-TEST_F(MapObjectiveTest, MilitaryStrengthCountsLivingUnitsThatMove)
+TEST_F(MapObjectiveTest, ArmyValueCountsLivingUnitsThatMove)
 {
-    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), 0.0);
+    EXPECT_DOUBLE_EQ(player->getArmyValue(), 0.0);
     Unit& trooper = addUnitOn(map.tile(1, 1), *player);
     Unit& flyer = addUnitOn(map.tile(2, 2), *player, "Alpha/Flyer");
     map.addUnit(3, 3, *rival, "Alpha/Flyer");
-    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue() + flyer.getCurrentValue());
+    EXPECT_DOUBLE_EQ(player->getArmyValue(), trooper.getCurrentValue() + flyer.getCurrentValue());
     flyer.setHitpoints(0.0);
-    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue());
+    EXPECT_DOUBLE_EQ(player->getArmyValue(), trooper.getCurrentValue());
     const Unit& bastion = addUnitOn(map.tile(5, 5), *player, "Alpha/Bastion");
     ASSERT_GT(bastion.getCurrentValue(), 0.0);
-    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue()) << "a fortification holds its ground";
+    EXPECT_DOUBLE_EQ(player->getArmyValue(), trooper.getCurrentValue()) << "a fortification holds its ground";
+    // A unit held in place for a while is still part of the army: only the lack of a move action
+    // keeps a unit out.
+    Trait& stun = trooper.getTraits().add(
+        std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Stunned"), nullptr));
+    ASSERT_EQ(trooper.getMovementMax(), 0.0);
+    EXPECT_DOUBLE_EQ(player->getArmyValue(), trooper.getCurrentValue()) << "a stunned unit";
+    trooper.getTraits().remove(stun);
 }
 
 TEST_F(MapObjectiveTest, VisitsNeedAnIdleUnitOfThePlayerOnEachTarget)
@@ -1728,7 +1737,7 @@ TEST_F(MapObjectiveTest, InvasionsComeInWavesUntilTheLastInvaderIsGone)
     Quest& quest = start(R"(<surviveInvasion waves="5" waveInterval="1.5" relativeStrength="0.5" bossWave="4">
         <attackers><unit type="Neutral/Beast"/></attackers><boss type="Alpha/Flyer"/></surviveInvasion>)");
     auto& invasion = dynamic_cast<SurviveInvasion&>(first(quest));
-    EXPECT_DOUBLE_EQ(invasion.getWaveStrength(), player->getMilitaryStrength() * 0.5 / 5);
+    EXPECT_DOUBLE_EQ(invasion.getWaveStrength(), player->getArmyValue() * 0.5 / 5);
     EXPECT_GT(invasion.getWaveStrength(), 0.0);
     EXPECT_EQ(invasion.getWavesLeft(), 4u);
     std::vector<int> waves;
