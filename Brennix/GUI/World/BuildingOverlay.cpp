@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/World/BuildingSlot.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
@@ -38,8 +39,14 @@ void Overlay::BuildingOverlay::onBlueprintBuilt()
 
 bool Overlay::BuildingOverlay::isShown() const
 {
-    const brennix::world::City* selected = overlay.getSelectionController().getSelectedCity();
-    return selected != nullptr && tile.getCity() == selected;
+    const SelectionController& controller = overlay.getSelectionController();
+    const brennix::world::City* selected = controller.getSelectedCity();
+    if (selected != nullptr && tile.getCity() == selected) {
+        return true;
+    }
+    // An ability aimed at buildings marks the slots of every tile it accepts.
+    const brennix::world::action::Action* action = controller.getSelectedAction();
+    return action != nullptr && action->targetsBuildings() && action->isValid(&tile);
 }
 
 ferun::gui::Container* Overlay::BuildingOverlay::getContainer() const { return overlay.getBuildingOverlayContainer(); }

@@ -3,10 +3,15 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
+#include "Brennix/World/Action/Player/DeployUnit.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Map/FeatureCategory.h"
+#include "Brennix/World/Type/Unit/Target.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/UTF32String.h"
@@ -60,7 +65,23 @@ bool Overlay::YieldOverlay::isShown() const
         explored && tile.getLevel() >= 2 && hovered != nullptr && (hovered == &tile || tile.getDistance(*hovered) < 2)) {
         return true;
     }
-    return controller.getSelectedCity() != nullptr && action->isValid(&tile);
+    // What the unit's consumption would take, within the reach of the action's first target.
+    if (dynamic_cast<const brennix::world::action::ConsumeTile*>(action) != nullptr) {
+        const brennix::world::Unit* unit = controller.getSelectedUnit();
+        if (unit != nullptr && unit->findTile() != nullptr && !action->getBeginTargets().empty()) {
+            const brennix::world::Tile& own = *unit->findTile();
+            const std::uint32_t distance = &own == &tile ? 0 : own.getDistance(tile);
+            if (distance <= action->getBeginTarget(0).getRangeMax() && action->isValid(&tile)) {
+                return true;
+            }
+        }
+    }
+    if (controller.getSelectedCity() != nullptr && action->isValid(&tile)) {
+        return true;
+    }
+    // A fortress's site: the resources it would hold.
+    return dynamic_cast<const brennix::world::action::DeployFortress*>(action) != nullptr && explored &&
+           tile.getFeatureByCategory(brennix::world::FeatureCategory::Resource) != nullptr;
 }
 
 ferun::gui::Container* Overlay::YieldOverlay::getContainer() const { return overlay.getYieldOverlayContainer(); }

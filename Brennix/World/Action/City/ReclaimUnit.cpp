@@ -96,6 +96,11 @@ void ReclaimUnit::execute(Tile& target)
     processUse();
 }
 
+std::string ReclaimUnit::getTileHint(const Tile* tile) const
+{
+    return tile != nullptr ? getTargetLabel(*tile) : std::string();
+}
+
 std::string ReclaimUnit::getTargetLabel(const Tile& tile) const
 {
     const Unit* unit = tile.getUnit();

@@ -28,6 +28,9 @@ public:
     void execute(Tile& target) override;
     // The biomass and production a tile's unit gives back, as the map shows them.
     std::string getTargetLabel(const Tile& tile) const;
+    // The map's yield overlay shows that over each tile the action accepts.
+    bool hasTileHint() const override { return true; }
+    std::string getTileHint(const Tile* tile) const override;
 };
 
 } // namespace brennix::world::action

@@ -137,6 +137,11 @@ void PlayerAbilityWithTargetCost::begin()
     GenericPlayerAbility::begin();
 }
 
+std::string PlayerAbilityWithTargetCost::getTileHint(const Tile* tile) const
+{
+    return tile != nullptr ? getTargetLabel(*tile) : std::string();
+}
+
 std::string PlayerAbilityWithTargetCost::getTargetLabel(const Tile& targetTile) const
 {
     const double cost = std::round(getTargetCost(targetTile));

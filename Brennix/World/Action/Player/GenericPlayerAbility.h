@@ -71,6 +71,10 @@ public:
     void begin() override;
     // The influence icon and the negated whole price, in red when the player cannot pay it.
     std::string getTargetLabel(const Tile& targetTile) const;
+    // The map's yield overlay shows the price over each target the ability could take.
+    bool hasTileHint() const override { return true; }
+    std::string getTileHint(const Tile* tile) const override;
+    bool isValidTarget(const Tile* targetTile) const override { return GenericPlayerAbility::isValid(targetTile); }
 
 protected:
     // The base through the action's own influence-cost modifiers.

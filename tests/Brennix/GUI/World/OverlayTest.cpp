@@ -28,6 +28,8 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/City/Building.h"
@@ -70,6 +72,7 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Scene/Camera.h"
 
+#include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/TempDirectory.h"
 
@@ -742,6 +745,122 @@ TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItA
     }
     controller().deselect();
     frame();
+}
+
+namespace {
+
+// An action of the element's kind, made by the world's factory and held by the actor for one
+// test: it leaves the actor's list and the world's actions when the holder goes.
+class GivenAction {
+public:
+    GivenAction(brennix::world::Actor& actor, const std::string& xml) : actor(actor)
+    {
+        const auto tree = brennix::test::parseXML(xml);
+        brennix::world::World& world = actor.getWorld();
+        std::unique_ptr<brennix::world::action::Action> made = world.getActionFactory().create(*tree.begin());
+        made->setActor(&actor);
+        action = world.getActionManager().add(std::move(made));
+        actor.getActions().insert(*action);
+    }
+    GivenAction(const GivenAction&) = delete;
+    GivenAction& operator=(const GivenAction&) = delete;
+    ~GivenAction()
+    {
+        for (brennix::world::action::Action* kept : actor.getActions().release()) {
+            if (kept != action) {
+                actor.getActions().insert(*kept);
+            }
+        }
+        actor.getWorld().getActionManager().remove(*action);
+    }
+
+    brennix::world::action::Action& get() const { return *action; }
+
+private:
+    brennix::world::Actor& actor;
+    brennix::world::action::Action* action = nullptr;
+};
+
+} // namespace
+
+// The yields give way to what the chosen action tells of a tile: the price of a priced ability
+// over every tile it could take, the yields in reach of a tile's consumption; an ability aimed at
+// buildings shows the building slots of the tiles it accepts, with no city selected.
+TEST_F(OverlayGame, TheChosenActionsTileTextsAndBuildingTargetsShowOverTheMap)
+{
+    namespace bw = brennix::world;
+    bw::Player& player = world().getControlledPlayer();
+    bw::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    const auto inView = [](const bw::Tile& tile) { return scene().getCull().isInView(tile.getID()); };
+    const auto caption = [](const Overlay::YieldOverlay& yield) { return yield.getOutputLabel()->getCaption().toUTF8(); };
+
+    bw::action::Action* priced = nullptr;
+    for (bw::action::Action* action : player.getActions().getActions()) {
+        if (priced == nullptr && action->hasTileHint()) {
+            priced = action;
+        }
+    }
+    ASSERT_NE(priced, nullptr) << "the faction has a priced ability";
+    controller().selectAction(*priced);
+    ASSERT_TRUE(controller().isSelectingTarget());
+    frame();
+    std::size_t labelled = 0;
+    for (bw::Tile* tile : world().getTileManager().getAll()) {
+        if (!inView(*tile)) {
+            continue;
+        }
+        const Overlay::YieldOverlay& yield = *overlay().findYieldOverlay(tile->getID());
+        const bool shown = player.isVisible(*tile) && priced->isValidTarget(tile);
+        EXPECT_EQ(yield.isVisible(), shown) << tile->getID();
+        if (shown) {
+            ++labelled;
+            EXPECT_EQ(caption(yield), priced->getTileHint(tile)) << tile->getID();
+        }
+    }
+    EXPECT_GT(labelled, 0u);
+    controller().cancelTargetSelection();
+    controller().deselect();
+    frame();
+
+    {
+        const GivenAction consume(unit, "<consumeTile><beginTargets><target rangeMax=\"1\"/></beginTargets></consumeTile>");
+        controller().selectUnit(unit);
+        controller().selectAction(consume.get());
+        ASSERT_TRUE(controller().isSelectingTarget());
+        frame();
+        std::size_t near = 0;
+        for (bw::Tile* tile : world().getTileManager().getAll()) {
+            if (!inView(*tile)) {
+                continue;
+            }
+            const std::uint32_t distance = tile == &unit.getTile() ? 0 : unit.getTile().getDistance(*tile);
+            const bool shown = distance <= 1 && consume.get().isValid(tile);
+            near += shown ? 1 : 0;
+            EXPECT_EQ(overlay().findYieldOverlay(tile->getID())->isVisible(), shown) << tile->getID();
+        }
+        EXPECT_GT(near, 0u);
+        controller().cancelTargetSelection();
+        controller().deselect();
+        frame();
+    }
+
+    bw::City& city = *player.getCities().front();
+    const GivenAction surge(player, "<powerSurge><beginTargets><target/></beginTargets></powerSurge>");
+    ASSERT_TRUE(surge.get().targetsBuildings());
+    lookAt(city.getTile().getPosition());
+    Overlay::BuildingOverlay* slots = overlay().findBuildingOverlay(city.getTile().getID());
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(slots->isVisible()) << "no city selected";
+    controller().selectAction(surge.get());
+    ASSERT_TRUE(controller().isSelectingTarget());
+    ASSERT_EQ(controller().getSelectedCity(), nullptr);
+    frame();
+    EXPECT_TRUE(slots->isVisible());
+    controller().cancelTargetSelection();
+    controller().deselect();
+    frame();
+    EXPECT_FALSE(slots->isVisible());
 }
 
 namespace {

@@ -187,6 +187,13 @@ TEST_F(PlayerAbilitiesTest, TargetCostsAreHeldPaidAndLabelled)
     EXPECT_FALSE(subvert.isHighlightedTarget(&tile(2, 2)));
     const std::string label = subvert.getTargetLabel(tile(6, 4));
     EXPECT_NE(label.find("<style color='GUI/Red'/>-60"), std::string::npos) << label;
+    // The map's yield overlay asks through the action base: the price over every tile the
+    // ability could take, affordable or not.
+    const Action& asked = subvert;
+    EXPECT_TRUE(asked.hasTileHint());
+    EXPECT_EQ(asked.getTileHint(&tile(6, 4)), label);
+    EXPECT_TRUE(asked.isValidTarget(&tile(6, 4)));
+    EXPECT_FALSE(asked.isValidTarget(&tile(2, 2)));
     // The headquarters stands on the city tile; an AI that spends influence wants the city.
     player->getStrategy().setWeight(16, 0.0);
     EXPECT_DOUBLE_EQ(subvert.getScore(&tile(6, 4)), 6.0 / 12.0 + 0.5);

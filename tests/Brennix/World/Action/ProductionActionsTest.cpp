@@ -662,6 +662,10 @@ TEST_F(ProductionActionsTest, ReclaimingAUnitReturnsItsBiomassAndHalfItsProducti
     EXPECT_DOUBLE_EQ(reclaim.getProductionRegained(grub), production);
     const std::string label = reclaim.getTargetLabel(tile(4, 3));
     EXPECT_NE(label.find(" " + std::to_string(static_cast<int>(std::round(biomass))) + "<br/>"), std::string::npos) << label;
+    // The map's yield overlay shows it over the tile, asked through the action base.
+    const Action& asked = reclaim;
+    EXPECT_TRUE(asked.hasTileHint());
+    EXPECT_EQ(asked.getTileHint(&tile(4, 3)), label);
 
     // Not the faction's, not on the city, another player's, or too dear: refused.
     Unit& trooper = map.addUnit(2, 3, *player, "Alpha/Trooper");
