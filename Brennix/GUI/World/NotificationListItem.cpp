@@ -7,17 +7,21 @@
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 
 namespace brennix::gui::world {
 
 NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::Notification& notification)
-    : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), notification(notification)
+    : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), notification(notification), worldHUD(worldHUD)
 {
+    setHint(notification.getHint());
     registerComponent("image", image);
     registerComponent("label", label);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/NotificationListItem", true));
+    getListeners().add(*this);
+    worldHUD.getListeners().add(*this);
 }
 
 NotificationListItem::~NotificationListItem() = default;
@@ -26,12 +30,64 @@ void NotificationListItem::onBlueprintBuilt()
 {
     ferun::gui::ListItem::onBlueprintBuilt();
     image->setInteractive(false);
-    label->setInteractive(false);
     image->setTexture(notification.getIcon());
     if (notification.isAlert()) {
         image->setColor(getCore().getColorManager().get("GUI/Red", true));
     }
+    label->setInteractive(false);
     label->setCaption(ferun::core::UTF32String(notification.getSummary()));
+}
+
+void NotificationListItem::update(double seconds)
+{
+    ferun::gui::ListItem::update(seconds);
+    labelTimer.update(seconds);
+    if (labelTimer.isTriggered()) {
+        labelTimer.stop();
+        label->setVisible(false, true, true);
+        setProgressive(false);
+    }
+}
+
+void NotificationListItem::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
+{
+    ferun::gui::ListItem::onMessage(message);
+    if (&message.component == this && &message.effect == getShowEffect() && worldHUD.isVisible()) {
+        setProgressive(true);
+    }
+}
+
+void NotificationListItem::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    ferun::gui::ListItem::onMessage(message);
+    if (&message.component == &worldHUD && labelTimer.isRunning()) {
+        setProgressive(true);
+    }
+}
+
+void NotificationListItem::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    ferun::gui::ListItem::onMessage(message);
+    if (&message.component == &worldHUD) {
+        setProgressive(false);
+    }
+}
+
+void NotificationListItem::onMessage(const ferun::gui::ComponentHoveredMessage& message)
+{
+    ferun::gui::ListItem::onMessage(message);
+    if (&message.component == this) {
+        label->setVisible(true, true, true);
+        setProgressive(false);
+    }
+}
+
+void NotificationListItem::onMessage(const ferun::gui::ComponentUnhoveredMessage& message)
+{
+    ferun::gui::ListItem::onMessage(message);
+    if (&message.component == this) {
+        label->setVisible(false, true, true);
+    }
 }
 
 } // namespace brennix::gui::world

@@ -107,6 +107,63 @@ TEST_F(HUDPanels, TheTurnsNewsAreListedAndAPressLeadsToThePlaceAndTakesTheEntry)
     controller().selectUnit(*hero);
 }
 
+// The summary stays for three seconds of the time the entry is seen, counted from the end of its
+// appearance while the HUD is up, and shows again while the pointer rests on the entry.
+TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThePointerRestsOnIt)
+{
+    notificationList().clear();
+    bw::City& city = *player().getCities().front();
+    announce<bw::CityGrownNotification>(city, "3 / 4");
+    auto& item = dynamic_cast<NotificationListItem&>(notificationList().getItem(0));
+    const ferun::gui::Label& label = *item.getLabel();
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_FALSE(item.isProgressive()) << "the count starts once the entry has appeared";
+    ASSERT_TRUE(frameUntil([&] { return item.isProgressive(); }));
+    const double left = item.getLabelTimer().getRemainingTime();
+    ASSERT_GT(left, 0.0);
+    item.update(left - 0.1);
+    EXPECT_TRUE(label.isVisible());
+    item.update(0.2);
+    EXPECT_FALSE(label.isVisible());
+    EXPECT_FALSE(item.isProgressive());
+    EXPECT_FALSE(item.getLabelTimer().isRunning());
+    item.setHovered(true);
+    EXPECT_TRUE(label.isVisible());
+    item.setHovered(false);
+    EXPECT_FALSE(label.isVisible());
+    // The HUD shown again does not count again for an entry whose time is up.
+    hud().setVisible(false, true, false);
+    hud().setVisible(true, true, false);
+    EXPECT_FALSE(item.isProgressive());
+
+    // An entry that arrives behind a full-screen view keeps its summary until the HUD is back;
+    // the pointer's visit stops the count, which goes on at the HUD's next showing.
+    hud().setVisible(false, true, false);
+    announce<bw::CityGrownNotification>(city, "4 / 4");
+    auto& late = dynamic_cast<NotificationListItem&>(notificationList().getItem(1));
+    for (int step = 0; step < 60; ++step) {
+        frame();
+    }
+    EXPECT_FALSE(late.isProgressive());
+    EXPECT_TRUE(late.getLabel()->isVisible());
+    EXPECT_DOUBLE_EQ(late.getLabelTimer().getElapsedTime(), 0.0);
+    hud().setVisible(true, true, false);
+    EXPECT_TRUE(late.isProgressive());
+    late.update(1.0);
+    late.setHovered(true);
+    EXPECT_FALSE(late.isProgressive());
+    late.setHovered(false);
+    EXPECT_FALSE(late.getLabel()->isVisible());
+    EXPECT_TRUE(late.getLabelTimer().isRunning());
+    hud().setVisible(false, true, false);
+    hud().setVisible(true, true, false);
+    ASSERT_TRUE(late.isProgressive());
+    late.update(2.1);
+    EXPECT_FALSE(late.isProgressive());
+    EXPECT_FALSE(late.getLabelTimer().isRunning());
+    notificationList().clear();
+}
+
 TEST_F(HUDPanels, AnAttackOnTheControlledPlayersUnitWaitsUntilTheMapHasShownItOnTheDefender)
 {
     notificationList().clear();
