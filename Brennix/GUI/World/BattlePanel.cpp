@@ -15,6 +15,7 @@
 #include "Brennix/World/Type/Hint/HintParameters.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
 #include "Brennix/World/Unit/Combat.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
@@ -54,6 +55,17 @@ std::string formatTwo(const std::string& key, const std::string& format, int fir
         bw::warnUnfitText(key, "Format text \"" + key + "\" does not take two arguments: " + error.what());
         return format;
     }
+}
+
+// The copy's order of the forecast: the action on the target, as a record the world never
+// numbers. An order made the usual way takes the next id of the world's counter, which the save
+// keeps and every machine must count alike; a forecast gives no order.
+bw::Order previewOrder(bw::action::Action& action, bw::Tile& target)
+{
+    bw::Order order;
+    order.action = &action;
+    order.target = &target;
+    return order;
 }
 
 ferun::core::Color colorOf(const bw::Player& player)
@@ -239,7 +251,8 @@ void BattlePanel::refresh(bw::Unit* attacker, bw::Tile* attackerTile, bw::Unit* 
                           bw::action::Action* action, double movement)
 {
     request = Request{attacker, attackerTile, defender, defenderTile, action, movement};
-    if (isModifierHeld(ferun::input::Keyboard::alt)) {
+    const bool reversed = isModifierHeld(ferun::input::Keyboard::alt);
+    if (reversed) {
         // The other direction: the target acts with its own attack on the selected unit.
         std::swap(attacker, defender);
         std::swap(attackerTile, defenderTile);
@@ -250,7 +263,7 @@ void BattlePanel::refresh(bw::Unit* attacker, bw::Tile* attackerTile, bw::Unit* 
         reset();
         return;
     }
-    if (!forecast(attacker, attackerTile, *defender, *defenderTile, action, movement)) {
+    if (!forecast(attacker, attackerTile, *defender, *defenderTile, action, movement, reversed)) {
         reset();
         return;
     }
@@ -262,37 +275,68 @@ void BattlePanel::refresh(bw::Unit* attacker, bw::Tile* attackerTile, bw::Unit* 
 }
 
 bool BattlePanel::forecast(bw::Unit* attacker, bw::Tile* attackerTile, bw::Unit& defender, bw::Tile& defenderTile,
-                           bw::action::Action* action, double movement)
+                           bw::action::Action* action, double movement, bool reversed)
 {
     bw::World& world = worldHUD.getWorld();
     // Everything made below is a preview: it joins no list of the world and announces nothing,
-    // and what it parks goes when the scope ends, on every way out of here.
+    // and what it parks goes when the scope ends, on every way out of here. The weapons the
+    // action's effects would fire outlive the copies that fire them.
     bw::World::TemporaryScope scope(world);
+    std::vector<std::unique_ptr<bw::Weapon>> effectWeapons;
     std::optional<bw::Unit> attackerCopy;
+    std::optional<bw::Actor> actorCopy;
     if (attacker != nullptr) {
         FERUN_ASSERT(attackerTile);
         attackerCopy.emplace(world, nullptr, nullptr);
         attackerCopy->copyForPreview(*attacker, *attackerTile);
     }
-    // The copy is never given the order: beginning an attack fights at once, against the real
-    // defender on the tile.
     std::vector<bw::Weapon*> weapons;
     if (action != nullptr) {
-        // An actor other than a unit (a city) has no copy to act for it here.
-        if (!attackerCopy) {
-            return false;
+        const std::string& name = action->getData().getName();
+        bw::action::Action* own = nullptr;
+        bw::Actor* acting = nullptr;
+        if (attackerCopy) {
+            acting = &*attackerCopy;
+            own = attackerCopy->getActions().find(name);
+            if (own == nullptr) {
+                // An action the unit holds through no list of its own (an item's): a clone for
+                // the copy, parked with the preview.
+                std::unique_ptr<bw::action::Action> clone = action->clone();
+                clone->setItem(nullptr);
+                clone->setActor(&*attackerCopy);
+                own = clone.get();
+                attackerCopy->getActions().add(std::move(clone));
+            }
+        } else {
+            // A city, a building group or a player acts: a copy of it holds the action.
+            bw::Actor& source = action->getActor();
+            actorCopy.emplace(world, source.findPlayer());
+            actorCopy->copyFrom(source);
+            acting = &*actorCopy;
+            own = actorCopy->getActions().find(name);
         }
-        bw::action::Action* own = attackerCopy->getActions().find(action->getData().getName());
         if (own == nullptr) {
             return false;
         }
+        acting->setOrder(previewOrder(*own, defenderTile));
         if (bw::Weapon* weapon = own->getWeapon()) {
+            weapon->setAction(own);
             weapons.push_back(weapon);
         }
+        effectWeapons = own->createAreaWeapons();
+        for (const std::unique_ptr<bw::Weapon>& weapon : effectWeapons) {
+            FERUN_ASSERT(weapon);
+            weapons.push_back(weapon.get());
+        }
     } else if (attackerCopy) {
-        if (attackerCopy->getActions().getAttack() == nullptr) {
+        bw::action::Action* attack = attackerCopy->getActions().getAttack();
+        if (attack != nullptr) {
+            attackerCopy->setOrder(previewOrder(*attack, defenderTile));
+        } else if (!reversed) {
             return false;
         }
+        // Without an attack of its own a unit still strikes back at its attacker with what it
+        // carries (a headquarters' claws): that is what the other direction shows.
         weapons = attackerCopy->getEnabledWeapons();
     } else {
         return false;

@@ -102,9 +102,11 @@ private:
 
     SelectionController& getSelectionController() const;
     bool isModifierHeld(std::int32_t bit) const;
-    // The forecast of the request with the roles as given; false when there is none.
+    // The forecast of the request with the roles as given (reversed: the pointed-at unit acts);
+    // false when there is none.
     bool forecast(brennix::world::Unit* attacker, brennix::world::Tile* attackerTile, brennix::world::Unit& defender,
-                  brennix::world::Tile& defenderTile, brennix::world::action::Action* action, double movement);
+                  brennix::world::Tile& defenderTile, brennix::world::action::Action* action, double movement,
+                  bool reversed);
 
     WorldHUD& worldHUD;
     Request request;

@@ -36,6 +36,9 @@ SelectionPortrait::SelectionPortrait(GUI& gui)
     registerComponent("image", image);
     registerComponent("orderButton", orderButton);
     setBlueprint(&gui.getBlueprintManager().get("World/SelectionPortrait", true));
+    // A change of the GUI's scale resizes the root, not the image (whose size is in the GUI's
+    // units): the root's resize tells the view that its pixels changed.
+    gui.getListeners().add(*this);
 }
 
 SelectionPortrait::~SelectionPortrait() = default;
@@ -105,7 +108,7 @@ void SelectionPortrait::onMessage(const ferun::gui::ComponentClickedMessage& mes
 
 void SelectionPortrait::onMessage(const ferun::gui::ComponentResizedMessage& message)
 {
-    if (&message.component == image) {
+    if (&message.component == image || &message.component == &getGUI()) {
         resizePortrait();
     }
 }

@@ -34,7 +34,8 @@ public:
 
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
-    // The image's new size is the portrait view's, in the screen's pixels.
+    // The image's new size, or the GUI's after a change of its scale, is the portrait view's,
+    // in the screen's pixels.
     void onMessage(const ferun::gui::ComponentResizedMessage& message) override;
     // The scene's portrait view takes the image's size times the GUI's scale.
     void resizePortrait();

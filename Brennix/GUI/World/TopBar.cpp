@@ -67,6 +67,21 @@ std::string formatOne(const std::string& key, const std::string& format, const s
     }
 }
 
+// The Skrava's format text of three arguments, checked as formatOne checks its one.
+std::string formatSkrava(const std::string& format, double level, int doubled)
+{
+    char levelText[32];
+    std::snprintf(levelText, sizeof(levelText), "%.1f", level);
+    try {
+        return (boost::format(format) % levelText % "10.0" % doubled).str();
+    } catch (const boost::io::format_error& error) {
+        brennix::world::warnUnfitText("GUI/SkravaLevelHint",
+                                      std::string("Format text \"GUI/SkravaLevelHint\" does not take three arguments: ") +
+                                          error.what());
+        return format;
+    }
+}
+
 // A resource of the bar: whether the faction uses it, the opening blanks, the stock, the
 // per-turn total and the sources whose lines follow it.
 struct Entry {
@@ -234,6 +249,18 @@ void TopBar::refreshResources()
         }
         caption += entry.opening + tooltip + "</hint><icon height='20' texture='Icons/Attributes/" + name + "'/> " +
                    stockText + " (" + changeText + ")<hint/>";
+    }
+    // The Zubs' mood: the level the player's influence balance keeps between -10 and 10, whose
+    // whole ranks lift or weigh on their fighters twice over.
+    if (faction.ferun::core::XMLResource::getName() == "Zubs") {
+        const double level = shownPlayer->getSkravaBalance();
+        const auto whole = static_cast<long long>(level);
+        std::string levelText = std::to_string(whole);
+        if (level < 0) {
+            levelText = red + levelText + normal;
+        }
+        caption += "  <hint>" + formatSkrava(text("GUI/SkravaLevelHint"), level, static_cast<int>(2 * whole)) +
+                   "</hint><icon texture='Icons/Traits/Skrava' height='20'/> " + levelText + "<hint/>";
     }
     resourcesLabel->setCaption(ferun::core::UTF32String(caption));
 }

@@ -29,6 +29,7 @@
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/UnitFloatingOverlay.h"
 #include "Brennix/GUI/World/UnitOverlay.h"
@@ -92,6 +93,8 @@
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/City/CityType.h"
 #include "Brennix/World/Type/City/CityTypeManager.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Type/Attribute/GenericAttribute.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
@@ -135,8 +138,10 @@
 #include "Ferun/Video/DisplayMessage.h"
 #include "Ferun/Video/Material.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
+#include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/LogCapture.h"
 
@@ -1949,6 +1954,113 @@ TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWor
     controller().deselect();
 }
 
+namespace {
+
+// An action made by the world's factory for the actor, outside its list.
+std::unique_ptr<bw::action::Action> makeAction(bw::Actor& actor, const std::string& xml)
+{
+    const auto tree = brennix::test::parseXML(xml);
+    std::unique_ptr<bw::action::Action> made = actor.getWorld().getActionFactory().create(*tree.begin());
+    made->setActor(&actor);
+    return made;
+}
+
+} // namespace
+
+// An aimed ability's forecast counts the weapons its effects would fire; an ability the unit
+// holds through no list of its own is cloned into the forecast's copy; a player's ability is
+// forecast from a copy of the player. The world stays as it was.
+TEST_F(SelectionControllerTest, TheForecastCountsTheWeaponsAnAbilitysEffectsFireWhoeverActs)
+{
+    bw::Unit* own = striker();
+    ASSERT_NE(own, nullptr);
+    bw::Unit& enemy = *encounter().enemy;
+    brennix::gui::world::BattlePanel& panel = battlePanel();
+    const std::size_t actions = world().getActionManager().getAll().size();
+    const std::size_t units = world().getUnitManager().getAll().size();
+    const std::string grenade = "<area affects=\"Unit\" radius=\"0\"><modifiers><modifier><effects>"
+                                "<weaponDamage weapon=\"FragGrenade\"/></effects></modifier></modifiers></area>";
+    const std::unique_ptr<bw::action::Action> shockwave =
+        makeAction(*own, "<shockwave><beginTargets><target rangeMax=\"2\"><areas>" + grenade +
+                             "</areas></target></beginTargets></shockwave>");
+    ASSERT_EQ(own->getActions().find(shockwave->getData().getName()), nullptr);
+    panel.refresh(own, &own->getTile(), &enemy, &enemy.getTile(), shockwave.get(), -1.0);
+    ASSERT_TRUE(panel.isVisible());
+    std::string weapons = captionOf(*panel.getAttackerWeaponsLabel());
+    EXPECT_NE(weapons.find("Frag Grenade"), std::string::npos) << weapons;
+    EXPECT_EQ(weapons.find("Claws"), std::string::npos) << "the unit's own weapons are not the ability's: " << weapons;
+    EXPECT_TRUE(panel.getHoldKeyToShowOpponentAttack()->isVisible());
+    EXPECT_EQ(own->getActions().find(shockwave->getData().getName()), nullptr) << "the clone went with the forecast";
+
+    // The player's bombardment, from a copy of the player: no unit acts.
+    bw::Player& owner = player();
+    bw::action::Action& bombardment = *world().getActionManager().add(makeAction(
+        owner, "<orbitalBombardment><beginTargets><target><areas><area affects=\"Unit\" radius=\"0\"><modifiers>"
+               "<modifier><effects><weaponDamage weapon=\"Rockets\"/></effects></modifier></modifiers></area></areas>"
+               "</target></beginTargets></orbitalBombardment>"));
+    owner.getActions().insert(bombardment);
+    panel.refresh(nullptr, nullptr, &enemy, &enemy.getTile(), &bombardment, -1.0);
+    ASSERT_TRUE(panel.isVisible());
+    weapons = captionOf(*panel.getAttackerWeaponsLabel());
+    EXPECT_NE(weapons.find("Rockets"), std::string::npos) << weapons;
+    EXPECT_FALSE(panel.getHoldKeyToShowOpponentAttack()->isVisible());
+    for (bw::action::Action* kept : owner.getActions().release()) {
+        if (kept != &bombardment) {
+            owner.getActions().insert(*kept);
+        }
+    }
+    world().getActionManager().remove(bombardment);
+    // A player without the ability has nothing to forecast.
+    panel.refresh(nullptr, nullptr, &enemy, &enemy.getTile(), &bombardment, -1.0);
+    EXPECT_FALSE(panel.isVisible());
+    gui().update(1.0 / 30.0);
+
+    EXPECT_EQ(world().getActionManager().getAll().size(), actions);
+    EXPECT_EQ(world().getUnitManager().getAll().size(), units);
+    panel.reset();
+}
+
+// Holding Alt over an enemy headquarters, which has no attack of its own but strikes back with
+// its weapons, shows what it would do to the selected unit.
+TEST_F(SelectionControllerTest, HoldingAltOverAHeadquartersShowsWhatItStrikesBackWith)
+{
+    bw::Unit* headquarters = nullptr;
+    for (bw::Unit* unit : world().getUnitManager().getAll()) {
+        if (unit != nullptr && unit->isHeadquarters() && unit->findPlayer() != nullptr &&
+            player().getRelations().isEnemy(unit->findPlayer()) && !unit->findPlayer()->isNeutral() &&
+            !unit->getEnabledWeapons().empty() && unit->getActions().getAttack() == nullptr) {
+            headquarters = unit;
+        }
+    }
+    ASSERT_NE(headquarters, nullptr);
+    bw::Unit* own = nullptr;
+    for (bw::Tile* tile : headquarters->getTile().getNeighborsInRangeCached(1)) {
+        if (own == nullptr && isFree(*tile)) {
+            own = &spawn("Beta/Swarmling", player(), *tile);
+        }
+    }
+    ASSERT_NE(own, nullptr);
+    for (bw::Tile* tile : own->getTile().getTilesInRange(1, 0)) {
+        player().setVisible(*tile);
+    }
+    controller().selectUnit(*own);
+    hover(headquarters->getTile());
+    ASSERT_TRUE(battlePanel().isVisible()) << "the unit's own strike";
+    ferun::input::Event alt;
+    alt.key = input().getKeyboard().getKey("LeftAlt");
+    alt.type = ferun::input::Event::KeyPressed;
+    dispatch(alt, ferun::input::Keyboard::alt);
+    ASSERT_TRUE(battlePanel().isVisible()) << "the headquarters' answer";
+    EXPECT_EQ(captionOf(*battlePanel().getDefenderNameLabel()), own->getName());
+    EXPECT_FALSE(captionOf(*battlePanel().getAttackerWeaponsLabel()).empty());
+    alt.type = ferun::input::Event::KeyReleased;
+    dispatch(alt, ferun::input::Keyboard::alt);
+    EXPECT_EQ(captionOf(*battlePanel().getDefenderNameLabel()), headquarters->getName());
+    controller().deselect();
+    world().getUnitManager().remove(*own);
+    gui().update(1.0 / 30.0);
+}
+
 TEST_F(SelectionControllerTest, TheBattlePanelHidesWhenTheHoverLeavesOrTheTargetCannotBeAttacked)
 {
     bw::Unit* own = striker();
@@ -2280,6 +2392,21 @@ TEST_F(SelectionControllerTest, ThePortraitShowsTheNextOrderAndItsButtonCancelsT
     EXPECT_NE(hintOf(*portrait.getOrderButton()).find(disband->getName()), std::string::npos);
     portrait.onMessage(ferun::gui::ComponentClickedMessage(*portrait.getOrderButton()));
     EXPECT_TRUE(unit.getOrders().empty());
+
+    // A new GUI scale while the portrait is shown: the view's buffers take the image's size in
+    // the screen's pixels at once, and again when the scale goes back.
+    const ferun::video::Texture* view = application().getVideo()->getTextureManager().find("Portrait");
+    ASSERT_NE(view, nullptr);
+    const double scale = gui().getScale();
+    for (const double next : {scale * 2.0, scale}) {
+        SCOPED_TRACE(next);
+        gui().setScale(next);
+        // The main loop's layout step.
+        gui().rearrange();
+        const ferun::core::Vector& size = portrait.getImage()->getSize();
+        EXPECT_FLOAT_EQ(view->getSize().x, std::max(1.0f, size.x * static_cast<float>(next)));
+        EXPECT_FLOAT_EQ(view->getSize().y, std::max(1.0f, size.y * static_cast<float>(next)));
+    }
     controller().deselect();
 }
 
@@ -2588,6 +2715,45 @@ TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnT
     (resources.*used->set)(kept, false);
     bar.refreshResources();
 
+    // The Zubs' mood after the stocks: its whole level beside the Skrava's icon, the exact level,
+    // the top of the scale and twice the whole level in its hint.
+    const bw::Faction* own = player().findFaction();
+    player().setFaction(&world().getFactionManager().get("Zubs"));
+    double upkeep = 0.0;
+    for (const bw::Unit* unit : player().getUnits()) {
+        upkeep += unit->getAttributeValue<bw::attribute::InfluenceUpkeep>();
+    }
+    const double influence = resources.getInfluence();
+    const struct Mood {
+        double stock;
+        std::string level;
+        std::string hint;
+    } moods[] = {
+        // Without upkeep the stock alone sets the mood, at an end of the scale.
+        {upkeep > 0.0 ? 3.0 * upkeep * 3.62 : 5.0, upkeep > 0.0 ? "3" : "10",
+         upkeep > 0.0 ? "stands at 3.6 of 10.0" : "stands at 10.0 of 10.0"},
+        {upkeep > 0.0 ? -3.0 * upkeep * 20.0 : -5.0, "<style color='GUI/Red'/>-10<style color='Default'/>",
+         "stands at -10.0 of 10.0"},
+    };
+    for (const Mood& mood : moods) {
+        SCOPED_TRACE(mood.stock);
+        resources.setInfluence(mood.stock, false);
+        player().updateSkrava();
+        bar.refreshResources();
+        const std::string caption = shown(bar.getResourcesLabel());
+        EXPECT_NE(caption.find("<icon texture='Icons/Traits/Skrava' height='20'/> " + mood.level + "<hint/>"),
+                  std::string::npos)
+            << caption;
+        EXPECT_NE(caption.find(mood.hint), std::string::npos) << caption;
+    }
+    EXPECT_NE(shown(bar.getResourcesLabel()).find("worth -20 to"), std::string::npos);
+    resources.setInfluence(0.0, false);
+    player().updateSkrava();
+    player().setFaction(own);
+    resources.setInfluence(influence, false);
+    bar.refreshResources();
+    EXPECT_EQ(shown(bar.getResourcesLabel()).find("Icons/Traits/Skrava"), std::string::npos);
+
     // The time left in whole seconds: red for the last ten of a running timer, yellow while paused.
     ferun::core::Timer& timer = world().getTurnTimer();
     const double duration = timer.getDuration();
@@ -2684,6 +2850,65 @@ TEST_F(SelectionControllerTest, WithTheUnitsOrderedTheEndTurnButtonLeadsThroughT
     }
     research.setQueue({});
     button.refresh();
+}
+
+// The force-end-turn button ends the turn whatever still waits for orders, then waits for the
+// others; on a joined machine it only asks the host, and waits for the host's word.
+TEST_F(SelectionControllerTest, TheForceEndTurnButtonEndsTheTurnWithUnitsStillWaitingAndThenWaits)
+{
+    using brennix::gui::world::ForceEndTurnButton;
+    // The HUD keeps no slot for it: it is found among the HUD's components.
+    ForceEndTurnButton* force = nullptr;
+    std::vector<ferun::gui::Component*> pending = {screen().getWorldHUD()};
+    while (!pending.empty() && force == nullptr) {
+        ferun::gui::Component* component = pending.back();
+        pending.pop_back();
+        force = dynamic_cast<ForceEndTurnButton*>(component);
+        if (const auto* container = dynamic_cast<const ferun::gui::Container*>(component)) {
+            pending.insert(pending.end(), container->getChildren().begin(), container->getChildren().end());
+        }
+    }
+    ASSERT_NE(force, nullptr);
+    const auto hint = [&] { return hintOf(*force); };
+    const auto press = [&] { force->onMessage(ferun::gui::ComponentClickedMessage(*force)); };
+    ASSERT_FALSE(player().getUnitsNeedingOrders().empty());
+    force->refresh();
+    EXPECT_TRUE(force->isEnabled());
+    EXPECT_EQ(hint(), "End your turn now, whatever still needs orders.");
+
+    // A joined machine sends its readiness and waits for the host.
+    {
+        world().setAuthoritative(false);
+        TurnRequests requests;
+        auto& listeners = application().getNetwork()->getClientListeners();
+        listeners.add(requests);
+        press();
+        listeners.remove(requests);
+        world().setAuthoritative(true);
+        EXPECT_EQ(requests.names, std::vector<std::string>{"Ready"});
+        EXPECT_FALSE(player().isTurnEnded());
+        EXPECT_TRUE(force->isEnabled());
+    }
+
+    press();
+    EXPECT_TRUE(player().isTurnEnded());
+    EXPECT_FALSE(player().getUnitsNeedingOrders().empty()) << "the units that waited still wait";
+    // The world's next step announces the player's update, on which the button waits.
+    force->onMessage(bw::PlayerUpdatedMessage(player(), world()));
+    EXPECT_FALSE(force->isEnabled());
+    EXPECT_EQ(hint(), "Waiting for the other players to end their turn.");
+    EXPECT_EQ(screen().getWorldHUD()->getEndTurnButton()->getState(),
+              brennix::gui::world::EndTurnButton::State::Waiting);
+    // Pressed again while it waits, nothing changes.
+    press();
+    EXPECT_TRUE(player().isTurnEnded());
+
+    // The next turn (here: the flag cleared as the turn's start clears it) makes it ready again.
+    player().setTurnEnded(false);
+    force->onMessage(bw::TurnStartedMessage(world()));
+    EXPECT_TRUE(force->isEnabled());
+    EXPECT_EQ(hint(), "End your turn now, whatever still needs orders.");
+    screen().getWorldHUD()->getEndTurnButton()->refresh();
 }
 
 // A multiplayer game shows a row of the players' icons: computer players by name alone, humans
