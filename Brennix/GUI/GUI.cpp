@@ -25,6 +25,7 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Process.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ExceptionHandler.h"
@@ -305,6 +306,8 @@ void GUI::showFirstRunMessages()
         parameters.title = getText(*this, "Messages/Info");
         parameters.text = getText(*this, "Messages/FollowOnSteam");
         parameters.okCaption = getText(*this, "GUI/Steam");
+        parameters.onOK = [] { ferun::core::Process::open(storePageAddress); };
+        parameters.onCancel = [] {};
         statusPanel->show(parameters);
         configuration.setBool("General/ShownFollowOnSteam", true);
         configuration.save();
@@ -317,6 +320,8 @@ void GUI::showFirstRunMessages()
         parameters.title = getText(*this, "Messages/Info");
         parameters.text = getText(*this, "Messages/JoinDiscord");
         parameters.okCaption = getText(*this, "GUI/JoinDiscord");
+        parameters.onOK = [] { ferun::core::Process::open(communityChatAddress); };
+        parameters.onCancel = [] {};
         statusPanel->show(parameters);
         configuration.setBool("General/ShownJoinDiscord", true);
         configuration.save();

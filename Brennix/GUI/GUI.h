@@ -110,6 +110,15 @@ public:
     std::uint32_t getMusicTrackIndex() const { return musicTrackIndex; }
     ferun::audio::StreamedSource* getMusicSource() const { return musicSource.get(); }
 
+    // The pages the first-run messages offer: the maker's page in the store and the invite to
+    // its community chat.
+    static constexpr const char* storePageAddress = "steam://url/DeveloperPage/ferunsoft";
+    static constexpr const char* communityChatAddress = "https://ferunsoft.example/chat/invite";
+    // At most one message a start, once the menu shows: the warning about the mods switched off
+    // by the last crash, else (not on the first run) the store page, else the community chat.
+    // A page opens only when the user presses the message's OK.
+    void showFirstRunMessages();
+
 private:
     // The GUI's tree as an item of the scene's queue "GUI".
     class Drawing;
@@ -117,7 +126,6 @@ private:
     void createScreens();
     // The load screen gives way to the menu once the menu's clip shows its first frame.
     bool isMenuReady() const;
-    void showFirstRunMessages();
     void playTrack(double fadeDuration);
 
     menu::CinematicScreen* cinematicScreen = nullptr;

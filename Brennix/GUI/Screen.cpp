@@ -1,12 +1,21 @@
 #include "Brennix/GUI/Screen.h"
 
+#include "Brennix/Application.h"
+#include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/EffectManager.h"
+#include "Ferun/Audio/Mixer.h"
 #include "Ferun/Audio/StreamedSoundManager.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/City/ComputerPlayers.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
@@ -21,6 +30,7 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -117,26 +127,78 @@ void Screen::hideHUD()
     }
 }
 
+namespace {
+
+// The loaded resources of the manager whose file changed since they were read: the ones its
+// reload reads again.
+template <typename Manager>
+std::vector<ferun::core::Blueprint*> modifiedBlueprints(Manager& manager)
+{
+    std::vector<ferun::core::Blueprint*> modified;
+    for (ferun::core::Blueprint* blueprint : manager.getAll()) {
+        if (blueprint != nullptr && blueprint->isLoaded() && blueprint->isModified()) {
+            modified.push_back(blueprint);
+        }
+    }
+    return modified;
+}
+
+// A blueprint never counts as built: building it configures every object attached to it anew.
+// Only the ones read again are built, so an object whose blueprint did not change keeps its state.
+unsigned reloadBlueprints(ferun::core::BlueprintManager& manager, unsigned threads,
+                          std::vector<ferun::core::Blueprint*>& reloaded)
+{
+    const std::vector<ferun::core::Blueprint*> modified = modifiedBlueprints(manager);
+    const unsigned count = manager.reloadModified(threads);
+    reloaded.insert(reloaded.end(), modified.begin(), modified.end());
+    return count;
+}
+
+} // namespace
+
 unsigned Screen::reloadModifiedResources()
 {
     ferun::core::logger.log("Reloading modified resources ...");
     const auto start = std::chrono::steady_clock::now();
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     unsigned count = 0;
-    // The language table is read without a lock by the computer players' workers while a game
-    // runs, so it is not swapped here; the sounds, effects and blueprints belong to the main
-    // thread.
     try {
-        if (ferun::audio::Audio* audio = getAudio()) {
+        reloadTexts();
+        ferun::audio::Audio* audio = getAudio();
+        if (audio != nullptr) {
+            // The mixer's effects leave their slots and its pooled sources; its own definition
+            // is read and applied again below with the audio blueprints.
+            audio->getMixer().resetEffects();
+        }
+        std::vector<ferun::core::Blueprint*> reloaded;
+        if (audio != nullptr) {
             count += audio->getCachedSoundManager().reloadModified(threads);
             count += audio->getStreamedSoundManager().reloadModified(threads);
+            count += audio->getEffectManager().reloadModified(threads);
+            count += reloadBlueprints(audio->getBlueprintManager(), threads, reloaded);
+            // The mixer is configured anew even when its file did not change: its effects were
+            // taken off above.
+            if (ferun::core::Blueprint* mixer = audio->getMixer().getBlueprint();
+                mixer != nullptr && std::find(reloaded.begin(), reloaded.end(), mixer) == reloaded.end()) {
+                reloaded.push_back(mixer);
+            }
+        }
+        if (scene::Scene* scene = gameGUI.getApplication().getScene()) {
+            count += reloadBlueprints(scene->getBlueprintManager(), threads, reloaded);
         }
         count += gameGUI.getEffectManager().reloadModified(threads);
+        // The GUI's blueprints take effect where they are next applied: screens made from them
+        // are not made again under a running game.
         count += gameGUI.getBlueprintManager().reloadModified(threads);
         ferun::core::logger.log("Building resources ...");
-        if (ferun::audio::Audio* audio = getAudio()) {
+        // Sounds and audio effects become OpenAL objects only with a device open, as at start-up.
+        if (audio != nullptr && audio->getMixer().isOpen()) {
             audio->getCachedSoundManager().buildLoaded(1);
             audio->getStreamedSoundManager().buildLoaded(1);
+            audio->getEffectManager().buildLoaded(1);
+        }
+        for (ferun::core::Blueprint* blueprint : reloaded) {
+            blueprint->build();
         }
         gameGUI.getEffectManager().buildLoaded(1);
     } catch (const std::exception& error) {
@@ -148,8 +210,29 @@ unsigned Screen::reloadModifiedResources()
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ferun::core::logger.log("Reloaded " + std::to_string(count) + " resources: " + std::to_string(seconds) + " s");
+    ferun::core::logger.log("Reloaded " + std::to_string(count) + " resources: " + ferun::core::toString(seconds) + " s.");
     return count;
+}
+
+bool Screen::reloadTexts()
+{
+    // The computer players' workers look texts up without a lock while they think: the table is
+    // not emptied under them.
+    if (gameGUI.getWorld().getComputerPlayers().isRunning()) {
+        ferun::core::logger.log("The texts are kept while the computer players think.");
+        return false;
+    }
+    const Data* data = gameGUI.getApplication().getData();
+    if (data == nullptr) {
+        return false;
+    }
+    // The English texts, whatever the language: the ones edited while the game runs.
+    ferun::core::Language& language = getCore().getLanguage();
+    language.clear();
+    language.setFromDirectory(data->getBaseDirectory() / "Core" / "Languages" / "English");
+    language.resolveReferences();
+    language.publish();
+    return true;
 }
 
 } // namespace brennix::gui

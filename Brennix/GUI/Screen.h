@@ -26,9 +26,14 @@ public:
     void hideHUD();
     // Flips the cursor, the hints and the HUD.
     void toggleHUD(bool withEffect);
-    // Reloads every changed resource; a reload that fails is shown on the status panel and
-    // the game goes on. Answers the number of resources reloaded.
+    // Reads the English texts again and reloads every changed sound, audio effect, audio and
+    // scene blueprint, GUI effect and GUI blueprint; the mixer is configured anew. A reload that
+    // fails is shown on the status panel and the game goes on. Answers the number of resources
+    // reloaded.
     unsigned reloadModifiedResources();
+    // The English texts in place of the table's, unless the computer players are thinking (their
+    // workers read the table); false when they are kept.
+    bool reloadTexts();
 
     GUI& getGameGUI() const { return gameGUI; }
 

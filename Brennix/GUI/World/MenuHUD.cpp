@@ -112,8 +112,12 @@ void MenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     // first press on each showing.
     navigationList->selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
     const bool multiplayer = world.getWorldParameters().multiplayer;
-    if (ferun::gui::ListItem* load = navigationList->findItem("loadGame")) {
-        load->setVisible(world.isAuthoritative(), false, false);
+    // Saving and loading belong to the machine that keeps the world, as the world screen's keys
+    // for them do: a joined machine is offered neither.
+    for (const char* entry : {"loadGame", "saveGame"}) {
+        if (ferun::gui::ListItem* item = navigationList->findItem(entry)) {
+            item->setVisible(world.isAuthoritative(), false, false);
+        }
     }
     if (ferun::gui::ListItem* settings = navigationList->findItem("settings")) {
         settings->setEnabled(worldScreen.getSettingsHUD() != nullptr);

@@ -141,10 +141,15 @@ void StatsPanel::showChart(ferun::gui::Button& button)
             return;
         }
         const bw::Statistics& statistics = player.getStatistics();
-        const std::vector<double> series = &button == economyButton    ? statistics.getEconomyChart()
-                                           : &button == militaryButton ? statistics.getMilitaryChart()
-                                           : &button == researchButton ? statistics.getResearchChart()
-                                                                       : statistics.getTotalChart();
+        std::vector<double> series = &button == economyButton    ? statistics.getEconomyChart()
+                                     : &button == militaryButton ? statistics.getMilitaryChart()
+                                     : &button == researchButton ? statistics.getResearchChart()
+                                                                 : statistics.getTotalChart();
+        // After the first turn a player has one value: it holds across the chart as a level line
+        // (a line of one point has no length, and the chart would show only the legend).
+        if (series.size() == 1) {
+            series.push_back(series.front());
+        }
         chart->addSeries(series, player.getColor());
     });
     detailsContainer->setVisible(false, true, true);

@@ -30,6 +30,9 @@
 #include "FaultCourier/Redactor.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/Mixer.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Slider.h"
@@ -62,6 +65,8 @@
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/Chart.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -755,6 +760,25 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
     EXPECT_FALSE(world().getControlledPlayer().isTurnEnded());
     EXPECT_NE(button.getState(), EndTurnButton::State::Waiting);
     EXPECT_TRUE(button.isEnabled());
+
+    // The statistics of the one turn played draw each player's line level across the chart.
+    brennix::gui::world::StatsPanel& stats = *hud.getStatsPanel();
+    stats.setVisible(true, true, false);
+    ASSERT_TRUE(frameUntil([&] { return stats.getChart()->getSize().x > 0.0f; }, 10));
+    brennix::gui::world::Chart& chart = *stats.getChart();
+    ASSERT_GT(chart.getSeriesCount(), 0u);
+    // The vertices for the laid-out chart, as its next drawing makes them.
+    chart.refresh();
+    const std::vector<float>& vertices = chart.getVertices();
+    ASSERT_EQ(vertices.size(), chart.getSeriesCount() * 2 * brennix::gui::world::Chart::floatsPerPoint);
+    for (std::size_t series = 0; series < chart.getSeriesCount(); ++series) {
+        const std::size_t first = series * 2 * brennix::gui::world::Chart::floatsPerPoint;
+        const std::size_t last = first + brennix::gui::world::Chart::floatsPerPoint;
+        EXPECT_EQ(vertices[first], 0.0f) << series;
+        EXPECT_EQ(vertices[last], chart.getSize().x) << series;
+        EXPECT_EQ(vertices[first + 1], vertices[last + 1]) << series;
+    }
+    stats.setVisible(false, true, false);
 
     // Back to the menu: nothing of the game is left.
     worldScreen.returnToMenu();
@@ -1793,6 +1817,151 @@ TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOn
     menu.getMainMenuHUD()->setVisible(true, true, false);
 }
 
+// At most one message a start: the warning about the mods the last crash switched off, else
+// nothing on the first run, else the invitation to the community chat (the store's needs the
+// store platform running); its page opens only when the user presses OK.
+TEST_F(GameGUI, TheFirstRunMessagesShowOneAtATimeAndOpenTheirPageOnlyOnOK)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    StatusPanel& panel = *gui().getStatusPanel();
+    ASSERT_FALSE(panel.isVisible());
+    const std::vector<std::string> keys = {"General/TerminatedWithDisableMods", "General/LastVersion",
+                                           "General/ShownFollowOnSteam", "General/ShownJoinDiscord", "General/Language"};
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        kept.push_back(configuration.get(key));
+    }
+    // A stand-in opener that writes down what it was given.
+    ferun::test::TempDirectory opener;
+    const std::filesystem::path record = opener / "record.txt";
+    ferun::test::writeFile(opener / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$FIRST_RUN_RECORD.part\"\n"
+                                                "mv \"$FIRST_RUN_RECORD.part\" \"$FIRST_RUN_RECORD\"\n");
+    std::filesystem::permissions(opener / "xdg-open", std::filesystem::perms::owner_all);
+    ferun::test::ScopedEnvironment search("PATH", opener.getPath().string() + ":" + std::string(std::getenv("PATH")));
+    ferun::test::ScopedEnvironment recordPath("FIRST_RUN_RECORD", record.string());
+    const auto opened = [&record] {
+        for (int wait = 0; wait < 3000 && !std::filesystem::exists(record); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::filesystem::exists(record) ? ferun::test::readFile(record) : std::string();
+    };
+    const auto press = [&panel](ferun::gui::Component& button) {
+        panel.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+
+    // The crash's warning comes alone, once.
+    configuration.setBool("General/TerminatedWithDisableMods", true);
+    configuration.set("General/LastVersion", "1.14.2");
+    configuration.setBool("General/ShownJoinDiscord", false);
+    configuration.set("General/Language", "English");
+    gui().showFirstRunMessages();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(caption(panel.getTitleLabel()), "Warning");
+    EXPECT_FALSE(configuration.getBool("General/TerminatedWithDisableMods"));
+    EXPECT_FALSE(configuration.getBool("General/ShownJoinDiscord"));
+    press(*panel.getOKButton());
+    EXPECT_FALSE(panel.isVisible());
+
+    // The first run ever shows nothing else.
+    configuration.set("General/LastVersion", "");
+    gui().showFirstRunMessages();
+    EXPECT_FALSE(panel.isVisible());
+
+    // Declined, the chat's page stays closed; the message is not shown again.
+    configuration.set("General/LastVersion", "1.14.2");
+    gui().showFirstRunMessages();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(caption(panel.getTitleLabel()), "Information");
+    EXPECT_TRUE(configuration.getBool("General/ShownJoinDiscord"));
+    press(*panel.getCancelButton());
+    EXPECT_FALSE(panel.isVisible());
+    gui().showFirstRunMessages();
+    EXPECT_FALSE(panel.isVisible());
+
+    // Accepted, the page opens, and only then.
+    configuration.setBool("General/ShownJoinDiscord", false);
+    gui().showFirstRunMessages();
+    ASSERT_TRUE(panel.isVisible());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(record)) << "nothing opens before the user's OK";
+    press(*panel.getOKButton());
+    EXPECT_EQ(opened(), std::string(brennix::gui::GUI::communityChatAddress) + "\n");
+    EXPECT_FALSE(panel.isVisible());
+
+    // The chat speaks a few languages only.
+    std::filesystem::remove(record);
+    configuration.setBool("General/ShownJoinDiscord", false);
+    configuration.set("General/Language", "Polish");
+    gui().showFirstRunMessages();
+    EXPECT_FALSE(panel.isVisible());
+
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        configuration.set(keys[index], kept[index]);
+    }
+}
+
+// The keys of every screen, on the menu screen: the display's mode goes to full screen from
+// either window and back to the ordinary window; the reload reads the English texts again and
+// every resource whose file changed, and only those.
+TEST_F(GameGUI, TheScreensKeysAlternateTheDisplayModeAndReloadTheTextsAndTheChangedFiles)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    ferun::input::Keyboard& keyboard = application().getInput()->getKeyboard();
+    ASSERT_TRUE(gui().getMenuScreen()->isVisible());
+    const std::string full = configuration.get("Video/FullScreenResolution");
+    configuration.set("Video/FullScreenResolution", configuration.get("Video/WindowedResolution"));
+    configuration.setInt("Video/DisplayMode", ferun::video::Display::windowedUndecorated);
+    const std::int32_t enter = keyboard.getKey("Enter");
+    for (const ferun::video::Display::Mode expected : {ferun::video::Display::fullScreen, ferun::video::Display::windowed}) {
+        SCOPED_TRACE(expected);
+        pressKey(enter, ferun::input::Keyboard::alt);
+        EXPECT_EQ(configuration.getInt("Video/DisplayMode"), expected);
+        EXPECT_EQ(display.getMode(), expected);
+        frame();
+    }
+    EXPECT_EQ(display.getWindowSize().x, 800.0f);
+    EXPECT_EQ(display.getWindowSize().y, 600.0f);
+    configuration.set("Video/FullScreenResolution", full);
+    configuration.save();
+
+    // A text changed in the table, and three files marked as written since they were read: a GUI
+    // effect, a scene blueprint and the mixer's definition among the audio blueprints.
+    ferun::core::Language& texts = application().getCore()->getLanguage();
+    const std::string turn = texts.get("GUI/Turn", false);
+    texts.set("GUI/Turn", "Edited");
+    brennix::scene::Scene& scene = *application().getScene();
+    ferun::audio::Audio& audio = *application().getAudio();
+    ASSERT_FALSE(scene.getBlueprintManager().getAll().empty());
+    ASSERT_NE(audio.getMixer().getBlueprint(), nullptr);
+    const std::vector<ferun::core::Resource*> touched = {&gui().getEffectManager().get("FadeIn", false),
+                                                         scene.getBlueprintManager().getAll().front(),
+                                                         audio.getMixer().getBlueprint()};
+    for (ferun::core::Resource* resource : touched) {
+        resource->setLastWriteTime(resource->getLastWriteTime() - 1);
+        ASSERT_TRUE(resource->isModified()) << resource->getName();
+    }
+    const std::int32_t r = keyboard.getKey("R");
+    {
+        ferun::test::LogCapture log;
+        pressKey(r, ferun::input::Keyboard::control);
+        EXPECT_TRUE(log.contains("Reloading modified resources ..."));
+        EXPECT_TRUE(log.contains("Building resources ..."));
+        EXPECT_TRUE(log.contains("Reloaded 3 resources: ")) << log.getText();
+    }
+    for (ferun::core::Resource* resource : touched) {
+        EXPECT_FALSE(resource->isModified()) << resource->getName();
+        EXPECT_TRUE(resource->isLoaded()) << resource->getName();
+    }
+    EXPECT_EQ(texts.get("GUI/Turn", false), turn);
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    {
+        ferun::test::LogCapture log;
+        pressKey(r, ferun::input::Keyboard::control);
+        EXPECT_TRUE(log.contains("Reloaded 0 resources: ")) << log.getText();
+    }
+}
+
 TEST_F(GameGUI, TheMenuScreenShowsTheVersionAndTheMenuThemeAsItsOneTrackOnEveryShowing)
 {
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
@@ -2278,6 +2447,8 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     EXPECT_FALSE(entries.findItem("pauseTurnTimer")->isVisible());
     EXPECT_FALSE(entries.findItem("toggleSimultaneousTurns")->isVisible());
     EXPECT_TRUE(entries.findItem("surrender")->isEnabled());
+    EXPECT_TRUE(entries.findItem("saveGame")->isVisible());
+    EXPECT_TRUE(entries.findItem("loadGame")->isVisible());
     entries.selectItem("settings", true);
     ASSERT_TRUE(settings.isVisible());
     EXPECT_FALSE(menu.isVisible());
@@ -2314,7 +2485,13 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
         ClientMessageRecord requests(*application().getNetwork());
         game.setAuthoritative(false);
         openMenu();
+        // Saving and loading belong to the machine that keeps the world: the menu offers neither,
+        // as the save screen's key opens nothing.
+        EXPECT_FALSE(entries.findItem("saveGame")->isVisible());
+        EXPECT_FALSE(entries.findItem("loadGame")->isVisible());
         entries.selectItem("pauseTurnTimer", true);
+        pressKey(keyboard.getKey("S"), ferun::input::Keyboard::control);
+        EXPECT_FALSE(worldScreen.getSaveGameHUD()->isVisible());
         menu.surrender();
         game.setAuthoritative(true);
         EXPECT_EQ(requests.requests, (std::vector<std::string>{"pause", "surrender"}));
