@@ -3,17 +3,21 @@
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Type/Actions.h"
+#include "Brennix/World/Action/City/Canticle.h"
 #include "Brennix/World/Action/City/ReclaimUnit.h"
+#include "Brennix/World/Action/Player/GenericPlayerAbility.h"
 #include "Brennix/World/Action/City/RushProduction.h"
 #include "Brennix/World/Action/City/Tactic.h"
 #include "Brennix/World/Action/Unit/Capture.h"
 #include "Brennix/World/Action/Unit/DeployDrone.h"
 #include "Brennix/World/Action/Unit/Fly.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/Move.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Unit/ResourceBlocks.h"
 #include "Brennix/World/City/Building.h"
+#include "Brennix/World/Type/City/BuildingType.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
@@ -55,12 +59,23 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
+#include "Brennix/World/Type/Unit/WeaponType.h"
+#include "Brennix/World/Type/Unit/WeaponTypeManager.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
+#include "Brennix/World/Type/Faction/Upgrades.h"
+#include "Brennix/World/Type/ModifierParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
+#include "Brennix/World/Condition/EncounterCondition.h"
+#include "Brennix/World/Type/Trait/Trait.h"
+#include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/XMLResource.h"
 #include "Ferun/Distribution/Distribution.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -269,6 +284,27 @@ void UserStatsController::onMessage(const bw::TurnStartedMessage&)
         if (influence != gained.end() && influence->second >= 1000.0) {
             unlock("GhollariInfluence");
         }
+    } else if (factionName(*controlled) == "VowsOfValsennet") {
+        // The armour the rhetoric on their tiles gives the player's units, truncated unit by unit;
+        // a rhetoric that weakens counts against the rest.
+        std::int32_t total = 0;
+        for (bw::Unit* unit : controlled->getUnits()) {
+            const bw::Tile* tile = unit->findTile();
+            if (tile == nullptr) {
+                continue;
+            }
+            const bw::ModifierParameters parameters(*unit);
+            const bw::Trait* rhetoric = tile->getTraits().getApplicable("VowsOfValsennet/StirringRhetoric", parameters);
+            if (rhetoric == nullptr) {
+                continue;
+            }
+            bw::GenericAttribute<bw::attribute::Armor> armor(0.0);
+            rhetoric->modify(armor, parameters);
+            total = static_cast<std::int32_t>(static_cast<double>(total) + armor.getValue());
+        }
+        if (total != 0) {
+            add("StirringRhetoricArmorByPlayer", total);
+        }
     }
 }
 
@@ -421,10 +457,16 @@ void UserStatsController::onEncounter(const bw::UnitEncounterNotification& notif
             unlock("GhollariDisembarkDamage");
         }
     }
-    if (isControlled(defender->findPlayer()) &&
-        typeName(defender->getType()) == "Torvaskelandrites/FulguriteSparkCantorer" &&
-        carriesTrait(*defender, "Torvaskelandrites/SiphonedVigour")) {
-        unlock("SiphonVigour");
+    if (isControlled(defender->findPlayer())) {
+        if (const bw::Tile* tile = defender->findTile(); tile != nullptr && attacker != nullptr &&
+            tile->getTraits().getApplicable("Zubs/TinkriForceField", bw::ModifierParameters(*defender)) != nullptr &&
+            attacker->hasRangedWeapon()) {
+            unlock("BigFipShield");
+        }
+        if (typeName(defender->getType()) == "Torvaskelandrites/FulguriteSparkCantorer" &&
+            carriesTrait(*defender, "Torvaskelandrites/SiphonedVigour")) {
+            unlock("SiphonVigour");
+        }
     }
     // Only the group members the hit killed count.
     const int killed = defender->getGroupSize(before) - defender->getGroupSize(after);
@@ -453,14 +495,32 @@ void UserStatsController::onEncounter(const bw::UnitEncounterNotification& notif
             unlock("RingBearer");
         }
     }
+    if (typeName(attacker->getType()) == "Zubs/FlashHobs" && !attacker->hasMovedThisTurn()) {
+        unlock("AttackWithFlashHobsWithoutMoving");
+    }
 }
 
 void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
 {
     const std::string& attackerType = typeName(attacker.getType());
     const std::string& victimType = typeName(victim.getType());
-    if (typeName(attacker.getType().getFaction()) == "Qir" && attacker.hasMeleeWeapon()) {
-        unlock("QirMeleeKill");
+    // The weapons this combat fired, once each.
+    for (const bw::Weapon* weapon : attacker.getAttackWeapons()) {
+        if (weapon != nullptr && weapon->getTraits().get("Flame") != nullptr) {
+            add("UnitsKilledWtihFlamerByPlayer", 1);
+        }
+    }
+    // A reaction attack: the unit fires at those it reacts to.
+    const bool reacting = !attacker.getOverwatchTargets().empty();
+    if (typeName(attacker.getType().getFaction()) == "Qir") {
+        if (reacting && victim.findTile() != nullptr && attacker.findTile() != nullptr &&
+            bw::SupportingFireCondition(world).matchesEncounter(
+                bw::EncounterConditionParameters(&victim, &attacker, nullptr), nullptr)) {
+            add("SupportingFireByPlayer", 1);
+        }
+        if (attacker.hasMeleeWeapon()) {
+            unlock("QirMeleeKill");
+        }
     }
     // At most one row of the attacker's type; a row whose test fails lets the checks below run.
     if (attackerType == "Torvaskelandrites/TreadbornBreacher") {
@@ -475,6 +535,17 @@ void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
         // By id: a unit made later at the address of a dead one inherits nothing.
         if (++dozeruKills[attacker.getID()] > 1) {
             unlock("DozeruKills");
+        }
+    } else if (attackerType == "Oravi/Sorvane") {
+        // Allies within three tiles, the attacker among them.
+        if (hasTrait(attacker, "Oravi/SorvanesAssaultPassive") && attacker.findTile() != nullptr) {
+            std::uint32_t allies = 0;
+            for (const bw::Tile* near : attacker.findTile()->getTilesInRangeWithSelf(3, -1)) {
+                if (near->getUnit() != nullptr && isAllyOf(*near->getUnit(), attacker.getPlayer()) && ++allies == 5) {
+                    unlock("SorvanesAssault");
+                    break;
+                }
+            }
         }
     } else if (attackerType == "Oravi/Solkavrin") {
         if (hasTrait(attacker, "Oravi/LinkedFire")) {
@@ -500,8 +571,22 @@ void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
         if (carriesTrait(victim, "Hero")) {
             add("SaintMiravelleHeroKillsByPlayer", 1);
         }
+    } else if (attackerType == "Halvorenites/OstrigMacroCannon") {
+        const bw::WeaponType* cannon = world.getWeaponTypeManager().find("OstrigMacroCannon");
+        if (cannon != nullptr && attacker.findTile() != nullptr && victim.findTile() != nullptr) {
+            const bw::Tile& from = *attacker.findTile();
+            const bw::Tile& to = *victim.findTile();
+            const std::uint32_t distance = &from == &to ? 0 : from.getDistance(to);
+            if (static_cast<std::int64_t>(distance) == cannon->getRangeMax()) {
+                unlock("OstrigMacroCannonKillMaxRange");
+            }
+        }
     } else if (attackerType == "Qir/Luminary") {
         unlock("LuminaryKill");
+    } else if (attackerType == "Morvrins/Skulva") {
+        if (reacting && carriesTrait(victim, "Hero")) {
+            unlock("SkulvaOverwatchHeroKill");
+        }
     } else if (attackerType == "Morvrins/SporeMine") {
         add("SporeMineKillsByPlayer", 1);
     }
@@ -521,7 +606,12 @@ void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
         unlock("AdValsennetSacredRites");
     }
     // The first row of the victim's type decides.
-    if (victimType == "Ossurns/TranscendentVhor") {
+    if (victimType == "Brannockhelder/Guardsman") {
+        if (attackerType == "Ossurns/Immortal" && attacker.findTile() != nullptr && victim.findTile() != nullptr &&
+            attacker.findTile() != victim.findTile() && attacker.findTile()->getDistance(*victim.findTile()) == 2) {
+            unlock("KillGuardsmenWithImmortalsFromRange");
+        }
+    } else if (victimType == "Ossurns/TranscendentVhor") {
         unlock("KillVhor");
     } else if (victimType == "Neutral/BrallethDevilLair") {
         unlock("DestroyBrallethDevilLair");
@@ -541,6 +631,14 @@ void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
         unlock("KillSkeshHounds");
         if (attackerType == "Neutral/SkeshHound") {
             unlock("IAmSkesh");
+        }
+    } else if (victimType == "Neutral/Umbra") {
+        // Once for each burning or fusing weapon the attacker carries.
+        for (const bw::Weapon* weapon : attacker.getEnabledWeapons()) {
+            if (weapon != nullptr &&
+                (weapon->getTraits().get("Flame") != nullptr || weapon->getTraits().get("Fusar") != nullptr)) {
+                unlock("AversionToLight");
+            }
         }
     } else if (victimType == "Zubs/Gruntar") {
         if (attackerType == "Brannockhelder/HighDiscipler") {
@@ -858,9 +956,25 @@ void UserStatsController::onMessage(const bw::BuildingConstructedMessage& messag
     }
     unlock("ConstructBuilding");
     const bw::City* city = building->findCity();
-    if (city != nullptr && factionName(*building->findPlayer()) == "Qir" && city->getBuildingGroups().size() == 14 &&
-        std::all_of(city->getBuildingGroups().begin(), city->getBuildingGroups().end(),
-                    [](const bw::BuildingGroup* group) { return group->getBuildings().size() <= 1; })) {
+    if (city == nullptr) {
+        return;
+    }
+    const std::string& faction = factionName(*building->findPlayer());
+    if (faction == "Torvaskelandrites") {
+        // The slots the buildings around the headquarters fill, its own tile's among them.
+        const bw::Tile* centre = city->getHeadquartersBuilding().findTile();
+        if (centre != nullptr) {
+            std::uint32_t slots = 0;
+            for (const bw::Tile* tile : centre->getTilesInRangeWithSelf(1, -1)) {
+                slots += tile->getUsedBuildingSlots();
+            }
+            if (slots >= 20) {
+                unlock("ConstructHQAdjacentBuildings");
+            }
+        }
+    } else if (faction == "Qir" && city->getBuildingGroups().size() == 14 &&
+               std::all_of(city->getBuildingGroups().begin(), city->getBuildingGroups().end(),
+                           [](const bw::BuildingGroup* group) { return group->getBuildings().size() <= 1; })) {
         unlock("Utopia");
     }
 }
@@ -954,7 +1068,15 @@ void UserStatsController::onMessage(const bw::PlayerOrderEndedMessage& message)
     if (!isControlled(player)) {
         return;
     }
-    if (isKind<bw::action::ConvertWildlife>(*action)) {
+    if (dynamic_cast<const bw::action::Canticle*>(action) != nullptr) {
+        std::uint32_t singing = 0;
+        for (const bw::Unit* unit : player->getUnits()) {
+            if (carriesTrait(*unit, "Torvaskelandrites/CanticlesOfTheCorvandel") && ++singing == 10) {
+                unlock("MaxCanticle");
+                break;
+            }
+        }
+    } else if (isKind<bw::action::ConvertWildlife>(*action)) {
         add("AuxiliariesConvertedByPlayer", 1);
     } else if (isKind<bw::action::IconOfDespair>(*action) || isKind<bw::action::IconOfExcess>(*action) ||
                isKind<bw::action::IconOfFlame>(*action) || isKind<bw::action::IconOfWrath>(*action) ||
@@ -962,6 +1084,19 @@ void UserStatsController::onMessage(const bw::PlayerOrderEndedMessage& message)
         unlock("IconsOfEclipse");
     } else if (isKind<bw::action::InstallSupportSystem>(*action)) {
         add("SupportSystemsInstalledByPlayer", 1);
+    } else if (dynamic_cast<const bw::action::PowerSurge*>(action) != nullptr) {
+        // A tile of four research buildings' slots, none of another kind.
+        const bw::Tile* target = player->getCurrentOrder().target;
+        if (target != nullptr && target->getUsedBuildingSlots() == 4 &&
+            std::all_of(target->getBuildings().begin(), target->getBuildings().end(), [](const bw::Building* building) {
+                return building != nullptr && typeName(building->getType()) == "Torvaskelandrites/Research";
+            })) {
+            unlock("PowerSurgeResearch");
+        }
+    } else if (dynamic_cast<const bw::action::Tactic*>(action) != nullptr) {
+        if (factionName(*player) == "Halvorenites") {
+            unlock("DeployChapterTactic");
+        }
     }
 }
 
@@ -972,13 +1107,25 @@ void UserStatsController::onMessage(const bw::UnitUpdatedMessage& message)
         return;
     }
     const double levelMax = unit->getLevelMax();
+    const std::string& type = typeName(unit->getType());
     if (levelMax > 0.0 && unit->getLevel() >= levelMax) {
         unlock("AttainMaxUnitLevel");
-        const std::string& type = typeName(unit->getType());
         if (type == "Halvorenites/Scout") {
             unlock("ScoutLevel");
         } else if (type == "Qir/Ostlanvarie") {
             unlock("OstlanvarieLevel");
+        }
+    }
+    if (type == "Brannockhelder/Carrack") {
+        // Once for each disciplinarian aboard who has learned its aura.
+        for (const bw::Unit* carried : unit->getCargo().getSlots()) {
+            if (carried == nullptr || typeName(carried->getType()) != "Brannockhelder/HighDiscipler") {
+                continue;
+            }
+            if (const bw::action::Action* aura = carried->getActions().find("AuraOfDiscipline");
+                aura != nullptr && aura->getRank() >= 0) {
+                unlock("CarrackTransport");
+            }
         }
     }
 }
@@ -1027,40 +1174,151 @@ void UserStatsController::onMessage(const bw::UnitProducedMessage& message)
 void UserStatsController::onMessage(const bw::UnitOrderEndedMessage& message)
 {
     bw::Unit* unit = message.findEntity();
-    if (unit == nullptr || !isMainThread() || !isControlled(unit->findPlayer())) {
+    if (unit == nullptr || !isMainThread()) {
+        return;
+    }
+    const bw::Tile* tile = unit->findTile();
+    // Any unit's order: the controlled player's Tantalus on the tile (the unit itself or the one
+    // carrying it) full of passengers from other factions.
+    if (const bw::Unit* standing = tile != nullptr ? tile->getUnit() : nullptr;
+        standing != nullptr && typeName(standing->getType()) == "Ghollari/Tantalus" &&
+        isControlled(standing->findPlayer()) && standing->getFreeCargoSlots() == 0) {
+        const std::vector<bw::Unit*>& aboard = standing->getCargo().getSlots();
+        if (std::none_of(aboard.begin(), aboard.end(), [](const bw::Unit* carried) {
+                return carried != nullptr && typeName(carried->getType().getFaction()) == "Ghollari";
+            })) {
+            unlock("FullTantalus");
+        }
+    }
+    if (!isControlled(unit->findPlayer())) {
         return;
     }
     bw::action::Action* action = unit->getCurrentOrder().findAction();
     if (action == nullptr) {
         return;
     }
+    const bw::Player& player = *unit->findPlayer();
     const bw::Tile* target = unit->getCurrentOrder().target;
+    const auto enemiesAround = [&](const std::function<bool(const bw::Unit&)>& counts) {
+        if (tile == nullptr) {
+            return std::size_t(0);
+        }
+        const std::vector<bw::Unit*> around = neighbourUnits(*tile);
+        return static_cast<std::size_t>(std::count_if(around.begin(), around.end(), [&](const bw::Unit* other) {
+            return isEnemyOf(*other, player) && counts(*other);
+        }));
+    };
+    const std::string& type = typeName(unit->getType());
     if (dynamic_cast<bw::action::Capture*>(action) != nullptr) {
         if (target != nullptr && target->getUnit() != nullptr && hasTrait(*target->getUnit(), "Artefact")) {
             unlock("CaptureArtefact");
         }
+    } else if (isKind<bw::action::ConstructCorlanskGunrig>(*action)) {
+        if (++gunrigsThisTurn == 5) {
+            unlock("ConstructCorlanskGunrigs");
+        }
+    } else if (isKind<bw::action::ConstructVoidShieldGenerator>(*action)) {
+        const bw::UnitType* generator = world.getUnitTypeManager().find("Brannockhelder/VoidShieldGenerator");
+        if (generator != nullptr && player.getUnitsOfType(*generator).size() >= 3) {
+            unlock("VoidShieldGeneratorMaintain");
+        }
+    } else if (isKind<bw::action::CultistSacrifice>(*action)) {
+        const bw::City* city = target != nullptr ? target->getCity() : nullptr;
+        const bw::Upgrade* offering = world.getUpgradeManager().find("EclipseHalvorenites/OurLivesForTheGods");
+        if (city != nullptr && offering != nullptr && city->findPlayer() != nullptr &&
+            city->findPlayer()->getUpgrades().contains(*offering)) {
+            for (const char* rite : {"EclipseHalvorenites/RiteOfBlood", "EclipseHalvorenites/RiteOfChange",
+                                     "EclipseHalvorenites/RiteOfPestilence", "EclipseHalvorenites/RiteOfUnholyPleasure"}) {
+                if (city->getTraits().get(rite) != nullptr) {
+                    unlock("CultistSacrifice");
+                    break;
+                }
+            }
+        }
     } else if (dynamic_cast<bw::action::DeployDrone*>(action) != nullptr) {
         add("DronesCreatedByPlayer", 1);
-    } else if (isKind<bw::action::ReprogramDorvinakRobot>(*action)) {
-        add("DorvinaksReprogrammedByPlayer", 1);
-    } else if (isKind<bw::action::SummaryExecution>(*action)) {
-        unlock("ExecuteCoward");
-    } else if (isKind<bw::action::TechAdept>(*action) || isKind<bw::action::MasterOfMachines>(*action)) {
-        add("UnitsRepairedByTorvasPlayer", 1);
-    } else if (dynamic_cast<bw::action::Move*>(action) != nullptr && dynamic_cast<bw::action::JumpPack*>(action) == nullptr) {
+    } else if (isKind<bw::action::Incursion>(*action)) {
+        if (tile != nullptr && tile->getTraits().get("EclipseHalvorenites/ReservoirOfAbyssalEnergy") != nullptr) {
+            unlock("Incursion");
+        }
+    } else if (dynamic_cast<bw::action::JumpPack*>(action) != nullptr) {
         // A jump pack flies, but its landing is a trigger of its own, not a walk.
+        if (type == "EclipseHalvorenites/WarpTalon" &&
+            enemiesAround([](const bw::Unit& other) { return carriesTrait(other, "Blind"); }) >= 5) {
+            unlock("WarpTalonsBlind");
+        }
+    } else if (dynamic_cast<bw::action::Move*>(action) != nullptr) {
         if (unit->getActionPoints() == 0.0) {
             unlock("BattleFocus");
+        }
+        // A scorpion beside an allied tarrenvastor, or the other way round.
+        const char* partner = type == "Oravi/Scorpion" ? "Oravi/Tarrenvastor" : type == "Oravi/Tarrenvastor" ? "Oravi/Scorpion" : nullptr;
+        if (partner != nullptr && tile != nullptr) {
+            const std::vector<bw::Unit*> around = neighbourUnits(*tile);
+            if (std::any_of(around.begin(), around.end(), [&](const bw::Unit* other) {
+                    return typeName(other->getType()) == partner && isAllyOf(*other, player);
+                })) {
+                unlock("ScorpionTarrenvastor");
+            }
         }
         const std::vector<bw::Tile*>& path = unit->getPath();
         if (!path.empty() && path.front() != nullptr && path.front()->getUnit() != nullptr &&
             typeName(path.front()->getUnit()->getType()) == "Halvorenites/Trackbarge") {
             unlock("DisembarkUnitFromTrackbarge");
         }
-    } else if (isKind<bw::action::ConstructCorlanskGunrig>(*action)) {
-        if (++gunrigsThisTurn == 5) {
-            unlock("ConstructCorlanskGunrigs");
+        if (type == "Brannockhelder/BrashkeldScion") {
+            if (tile != nullptr && tile->getAttributeValue<bw::attribute::MovementCost>(1.0) > 1.0) {
+                unlock("EnterDifficultTerrainWithBrashkeldScions");
+            }
+        } else if (type == "EclipseHalvorenites/EclipseCrawler") {
+            const bw::action::Action* dirge = unit->getActions().find("EclipseHalvorenites/DirgeCaster");
+            if (dirge != nullptr && dirge->isUnlocked() && unit->getFreeCargoSlots() == 0 &&
+                enemiesAround([](const bw::Unit&) { return true; }) >= 3) {
+                unlock("DirgeCrawler");
+            }
         }
+    } else if (isKind<bw::action::ReprogramDorvinakRobot>(*action)) {
+        add("DorvinaksReprogrammedByPlayer", 1);
+    } else if (isKind<bw::action::SummaryExecution>(*action)) {
+        unlock("ExecuteCoward");
+    } else if (isKind<bw::action::TechAdept>(*action) || isKind<bw::action::MasterOfMachines>(*action)) {
+        add("UnitsRepairedByTorvasPlayer", 1);
+    } else {
+        onOtherOrderEnded(*unit, action->getData().getName());
+    }
+}
+
+void UserStatsController::onOtherOrderEnded(const bw::Unit& unit, const std::string& action)
+{
+    static const std::set<std::string> actsOfFaith = {
+        "VowsOfValsennet/EndlessCrusade",         "VowsOfValsennet/ThePassion",
+        "VowsOfValsennet/SolaceInAnguish",        "VowsOfValsennet/MiraculousIntervention",
+        "VowsOfValsennet/LightOfTheHalcyre",      "VowsOfValsennet/DivineGuidance"};
+    if (actsOfFaith.count(action) != 0) {
+        add("ActsOfFaithPerformedByPlayer", 1);
+        return;
+    }
+    if (action != "Qir/NovaElectromagneticShockwave" && action != "Ghollari/WhirlingDeath") {
+        return;
+    }
+    // The units the blast left dead around the unit.
+    const bw::Tile* tile = unit.findTile();
+    if (tile == nullptr) {
+        return;
+    }
+    std::size_t enemies = 0;
+    std::size_t others = 0;
+    for (const bw::Unit* dead : neighbourUnits(*tile)) {
+        if (dead->isDead()) {
+            ++(isEnemyOf(*dead, unit.getPlayer()) ? enemies : others);
+        }
+    }
+    if (action == "Qir/NovaElectromagneticShockwave") {
+        if (enemies >= 1 && others >= 1) {
+            unlock("NovaElectromagneticShockwave");
+        }
+    } else if (enemies >= 3) {
+        unlock("WhirlingDeath");
     }
 }
 
@@ -1078,7 +1336,11 @@ void UserStatsController::onMessage(const bw::UnitOrderBegunMessage& message)
     const bw::Player& player = *unit->findPlayer();
     const bw::Tile* target = unit->getCurrentOrder().target;
     const bw::Unit* targetUnit = target != nullptr ? target->getUnit() : nullptr;
-    if (isKind<bw::action::LaurelsOfCommand>(*action)) {
+    if (isKind<bw::action::ExaltedStrike>(*action)) {
+        if (targetUnit != nullptr && typeName(targetUnit->getType()) == "Halvorenites/Trackbarge") {
+            unlock("ExaltedStrike");
+        }
+    } else if (isKind<bw::action::LaurelsOfCommand>(*action)) {
         // The acting unit counts too: its own tile is in the walk.
         for (const bw::Tile* near : tile->getTilesInRangeWithSelf(1, -1)) {
             const bw::Unit* other = near->getUnit();
@@ -1090,6 +1352,15 @@ void UserStatsController::onMessage(const bw::UnitOrderBegunMessage& message)
     } else if (isKind<bw::action::MindWar>(*action)) {
         if (targetUnit != nullptr && targetUnit->isDead()) {
             unlock("MindWar");
+        }
+    } else if (isKind<bw::action::RollOverThem>(*action)) {
+        if (targetUnit != nullptr && typeName(targetUnit->getType()) == "Zubs/Boy" && targetUnit->isDead()) {
+            unlock("DriveMeCloser");
+        }
+    } else if (isKind<bw::action::Stomp>(*action)) {
+        if (targetUnit != nullptr && typeName(unit->getType()) == "Morvrins/ScythedVantigore" &&
+            typeName(targetUnit->getType()) == "Morvrins/Gorsmaul") {
+            unlock("VantigoreStomp");
         }
     } else if (isKind<bw::action::WarShout>(*action)) {
         const std::vector<bw::Unit*> around = neighbourUnits(*tile);

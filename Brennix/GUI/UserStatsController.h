@@ -125,6 +125,8 @@ private:
     void onCreationComplete();
     void onEncounter(const brennix::world::UnitEncounterNotification& notification);
     void onKill(brennix::world::Unit& attacker, brennix::world::Unit& victim);
+    // The ended orders of the controlled player's unit that no class names, by the action's name.
+    void onOtherOrderEnded(const brennix::world::Unit& unit, const std::string& action);
 
     std::map<std::uint32_t, std::uint32_t> dozeruKills;
     brennix::world::World& world;

@@ -1,3 +1,4 @@
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/PlayReport.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BuildingGroupListItem.h"
@@ -26,6 +27,7 @@
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/TextBox.h"
