@@ -375,6 +375,9 @@ void Application::initializeDistribution()
 {
     logger.log("Initializing distribution ...");
     distribution = std::make_unique<ferun::distribution::Distribution>(core.get());
+    if (steamSDK) {
+        distribution->getSteam().setSDK(steamSDK);
+    }
     distribution->initializeSteam();
     // Other players' lobbies are read as hosted-game records: data that is none drops the lobby.
     if (ferun::distribution::steam::Matchmaking* matchmaking = distribution->getSteam().getMatchmaking()) {

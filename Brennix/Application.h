@@ -18,7 +18,10 @@ class Language;
 } // namespace ferun::core
 namespace ferun::distribution {
 class Distribution;
+namespace steam {
+class SDK;
 }
+} // namespace ferun::distribution
 namespace ferun::input {
 class Input;
 }
@@ -60,6 +63,10 @@ public:
     std::function<void()> getGameCrashTerminateFunction() const override;
     // The scene's build, if one runs, stops and is joined before the world empties.
     void onWorldClearing() override;
+
+    // The store platform's library the distribution starts on, set before initialize (scripted
+    // play); the shipped game keeps the absent one.
+    void setSteamSDK(std::shared_ptr<ferun::distribution::steam::SDK> sdk) { steamSDK = std::move(sdk); }
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);
@@ -111,6 +118,7 @@ private:
     std::unique_ptr<ferun::core::Core> core;
     std::unique_ptr<Data> data;
     std::unique_ptr<ferun::distribution::Distribution> distribution;
+    std::shared_ptr<ferun::distribution::steam::SDK> steamSDK;
     std::unique_ptr<gui::GUI> gui;
     std::unique_ptr<ferun::input::Input> input;
     std::unique_ptr<network::Network> network;

@@ -237,19 +237,17 @@ public:
         foe->setTeam(2);
         map->finish();
         world.setControlledPlayer(me);
-        // Seven difficulties, and five sizes whose first is the map's.
-        const auto difficulties = brennix::test::parseXML(
-            "<difficulties>" + [] {
-                std::string options;
-                for (int option = 0; option < 7; ++option) {
-                    options += "<option levelModifier=\"0\" loyaltyModifier=\"0\"/>";
-                }
-                return options;
-            }() + "</difficulties>");
+        // Seven difficulties, and five sizes of the map's dimensions.
+        const auto options = [](const std::string& element, const std::string& option) {
+            std::string text = "<" + element + ">";
+            for (int index = 0; index < (element == "sizes" ? 5 : 7); ++index) {
+                text += "<option " + option + "/>";
+            }
+            return brennix::test::parseXML(text + "</" + element + ">");
+        };
+        const auto difficulties = options("difficulties", "levelModifier=\"0\" loyaltyModifier=\"0\"");
         world.getWorldParameters().getDifficulties().deserializeNode(*difficulties.begin());
-        const auto sizes = brennix::test::parseXML(
-            "<sizes><option dimension=\"14 10\" recommendedPlayers=\"2\"/><option dimension=\"14 10\" recommendedPlayers=\"2\"/><option dimension=\"14 10\" recommendedPlayers=\"2\"/>"
-            "<option dimension=\"14 10\" recommendedPlayers=\"2\"/><option dimension=\"14 10\" recommendedPlayers=\"2\"/></sizes>");
+        const auto sizes = options("sizes", "dimension=\"14 10\" recommendedPlayers=\"2\"");
         world.getWorldParameters().getSizes().deserializeNode(*sizes.begin());
         world.getWorldParameters().getSizes().setActiveByID(0);
         for (bw::Player* player : {me, foe, friendly}) {

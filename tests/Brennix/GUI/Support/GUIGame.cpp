@@ -50,6 +50,9 @@ GUIGame::GUIGame(Options options) : frame(std::move(options.frame)), arguments(s
         std::filesystem::create_directories(documents.getPath() / "Ferunsoft" / "Brennix" / "Mods" / mod / "Data");
     }
     application = std::make_unique<Application>();
+    if (options.steamSDK) {
+        application->setSteamSDK(options.steamSDK);
+    }
     // The program's own arguments: its name and the suite's, and no environment.
     arguments.insert(arguments.begin(), "Brennix");
     for (std::string& argument : arguments) {

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+namespace ferun::distribution::steam {
+class SDK;
+}
 namespace brennix {
 class Application;
 namespace gui {
@@ -41,6 +44,8 @@ public:
         std::function<void()> frame = {};
         // The program's arguments after its name.
         std::vector<std::string> arguments = {};
+        // The store platform's library the game starts on; none keeps the absent one.
+        std::shared_ptr<ferun::distribution::steam::SDK> steamSDK = {};
     };
 
     // The smallest map with two players, which generates quickly.

@@ -24,6 +24,7 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/GUI/Texts.h"
+#include "Ferun/Scene/Camera.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Core.h"
