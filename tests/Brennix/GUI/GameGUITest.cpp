@@ -266,13 +266,8 @@ protected:
     // One whole frame drawn as the main loop draws it, the picture read back.
     static std::vector<std::uint8_t> drawFrame()
     {
-        ferun::video::Video& video = *application().getVideo();
-        gui().rearrange();
-        video.getFontManager().buildAll(1);
-        gui().render();
-        video.getRenderer().submitFrame();
-        video.getRenderer().waitForDeviceToIdle();
-        ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
+        started->draw();
+        ferun::video::Texture& picture = application().getVideo()->getTextureManager().get("Display", false);
         picture.setPixelsFromImage();
         return picture.getPixels();
     }
@@ -473,6 +468,72 @@ std::string selected(const ferun::gui::DropList& list)
 }
 
 } // namespace
+
+// The keys of every screen, on the menu screen: the display's mode goes to full screen from
+// either window and back to the ordinary window; the reload reads the English texts again and
+// every resource whose file changed, and only those.
+TEST_F(GameGUI, TheScreensKeysAlternateTheDisplayModeAndReloadTheTextsAndTheChangedFiles)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    ferun::input::Keyboard& keyboard = application().getInput()->getKeyboard();
+    // The menu takes keys once nothing fades over it.
+    ASSERT_TRUE(frameUntil(
+        [] { return gui().getMenuScreen()->isShown() && gui().getStatusPanel()->getEffectModel() == nullptr; }, 30));
+    const std::string full = configuration.get("Video/FullScreenResolution");
+    const std::string mode = configuration.get("Video/DisplayMode");
+    configuration.set("Video/FullScreenResolution", configuration.get("Video/WindowedResolution"));
+    configuration.setInt("Video/DisplayMode", ferun::video::Display::windowedUndecorated);
+    const std::int32_t enter = keyboard.getKey("Enter");
+    for (const ferun::video::Display::Mode expected : {ferun::video::Display::fullScreen, ferun::video::Display::windowed}) {
+        SCOPED_TRACE(expected);
+        pressKey(enter, ferun::input::Keyboard::alt);
+        EXPECT_EQ(configuration.getInt("Video/DisplayMode"), expected);
+        EXPECT_EQ(display.getMode(), expected);
+        frame();
+    }
+    EXPECT_EQ(display.getWindowSize().x, 800.0f);
+    EXPECT_EQ(display.getWindowSize().y, 600.0f);
+    configuration.set("Video/FullScreenResolution", full);
+    configuration.set("Video/DisplayMode", mode);
+    configuration.save();
+
+    // A text changed in the table, and three files marked as written since they were read: a GUI
+    // effect, a scene blueprint and the mixer's definition among the audio blueprints.
+    ferun::core::Language& texts = application().getCore()->getLanguage();
+    const std::string turn = texts.get("GUI/Turn", false);
+    texts.set("GUI/Turn", "Edited");
+    brennix::scene::Scene& scene = *application().getScene();
+    ferun::audio::Audio& audio = *application().getAudio();
+    ASSERT_FALSE(scene.getBlueprintManager().getAll().empty());
+    ASSERT_NE(audio.getMixer().getBlueprint(), nullptr);
+    const std::vector<ferun::core::Resource*> touched = {&gui().getEffectManager().get("FadeIn", false),
+                                                         scene.getBlueprintManager().getAll().front(),
+                                                         audio.getMixer().getBlueprint()};
+    for (ferun::core::Resource* resource : touched) {
+        resource->setLastWriteTime(resource->getLastWriteTime() - 1);
+        ASSERT_TRUE(resource->isModified()) << resource->getName();
+    }
+    const std::int32_t r = keyboard.getKey("R");
+    {
+        ferun::test::LogCapture log;
+        pressKey(r, ferun::input::Keyboard::control);
+        EXPECT_TRUE(log.contains("Reloading modified resources ..."));
+        EXPECT_TRUE(log.contains("Building resources ..."));
+        EXPECT_TRUE(log.contains("Reloaded 3 resources: ")) << log.getText();
+    }
+    for (ferun::core::Resource* resource : touched) {
+        EXPECT_FALSE(resource->isModified()) << resource->getName();
+        EXPECT_TRUE(resource->isLoaded()) << resource->getName();
+    }
+    EXPECT_EQ(texts.get("GUI/Turn", false), turn);
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    {
+        ferun::test::LogCapture log;
+        pressKey(r, ferun::input::Keyboard::control);
+        EXPECT_TRUE(log.contains("Reloaded 0 resources: ")) << log.getText();
+    }
+}
 
 TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenConfirmedAndOKWritesTheFile)
 {
@@ -1897,68 +1958,6 @@ TEST_F(GameGUI, TheFirstRunMessagesShowOneAtATimeAndOpenTheirPageOnlyOnOK)
 
     for (std::size_t index = 0; index < keys.size(); ++index) {
         configuration.set(keys[index], kept[index]);
-    }
-}
-
-// The keys of every screen, on the menu screen: the display's mode goes to full screen from
-// either window and back to the ordinary window; the reload reads the English texts again and
-// every resource whose file changed, and only those.
-TEST_F(GameGUI, TheScreensKeysAlternateTheDisplayModeAndReloadTheTextsAndTheChangedFiles)
-{
-    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
-    ferun::video::Display& display = application().getVideo()->getDisplay();
-    ferun::input::Keyboard& keyboard = application().getInput()->getKeyboard();
-    ASSERT_TRUE(gui().getMenuScreen()->isVisible());
-    const std::string full = configuration.get("Video/FullScreenResolution");
-    configuration.set("Video/FullScreenResolution", configuration.get("Video/WindowedResolution"));
-    configuration.setInt("Video/DisplayMode", ferun::video::Display::windowedUndecorated);
-    const std::int32_t enter = keyboard.getKey("Enter");
-    for (const ferun::video::Display::Mode expected : {ferun::video::Display::fullScreen, ferun::video::Display::windowed}) {
-        SCOPED_TRACE(expected);
-        pressKey(enter, ferun::input::Keyboard::alt);
-        EXPECT_EQ(configuration.getInt("Video/DisplayMode"), expected);
-        EXPECT_EQ(display.getMode(), expected);
-        frame();
-    }
-    EXPECT_EQ(display.getWindowSize().x, 800.0f);
-    EXPECT_EQ(display.getWindowSize().y, 600.0f);
-    configuration.set("Video/FullScreenResolution", full);
-    configuration.save();
-
-    // A text changed in the table, and three files marked as written since they were read: a GUI
-    // effect, a scene blueprint and the mixer's definition among the audio blueprints.
-    ferun::core::Language& texts = application().getCore()->getLanguage();
-    const std::string turn = texts.get("GUI/Turn", false);
-    texts.set("GUI/Turn", "Edited");
-    brennix::scene::Scene& scene = *application().getScene();
-    ferun::audio::Audio& audio = *application().getAudio();
-    ASSERT_FALSE(scene.getBlueprintManager().getAll().empty());
-    ASSERT_NE(audio.getMixer().getBlueprint(), nullptr);
-    const std::vector<ferun::core::Resource*> touched = {&gui().getEffectManager().get("FadeIn", false),
-                                                         scene.getBlueprintManager().getAll().front(),
-                                                         audio.getMixer().getBlueprint()};
-    for (ferun::core::Resource* resource : touched) {
-        resource->setLastWriteTime(resource->getLastWriteTime() - 1);
-        ASSERT_TRUE(resource->isModified()) << resource->getName();
-    }
-    const std::int32_t r = keyboard.getKey("R");
-    {
-        ferun::test::LogCapture log;
-        pressKey(r, ferun::input::Keyboard::control);
-        EXPECT_TRUE(log.contains("Reloading modified resources ..."));
-        EXPECT_TRUE(log.contains("Building resources ..."));
-        EXPECT_TRUE(log.contains("Reloaded 3 resources: ")) << log.getText();
-    }
-    for (ferun::core::Resource* resource : touched) {
-        EXPECT_FALSE(resource->isModified()) << resource->getName();
-        EXPECT_TRUE(resource->isLoaded()) << resource->getName();
-    }
-    EXPECT_EQ(texts.get("GUI/Turn", false), turn);
-    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
-    {
-        ferun::test::LogCapture log;
-        pressKey(r, ferun::input::Keyboard::control);
-        EXPECT_TRUE(log.contains("Reloaded 0 resources: ")) << log.getText();
     }
 }
 

@@ -130,19 +130,14 @@ public:
     // for them.
     static void shoot(const std::string& name)
     {
-        ferun::video::Video& video = *application().getVideo();
-        gui().rearrange();
-        video.getFontManager().buildAll(1);
-        gui().render();
-        video.getRenderer().submitFrame();
-        video.getRenderer().waitForDeviceToIdle();
+        started->draw();
         const char* folder = std::getenv("FERUN_TEST_SHOTS");
         if (folder == nullptr) {
             return;
         }
         const std::filesystem::path shots = application().getCore()->getProject().getUserDataPath() / "ScreenShots";
         std::filesystem::remove_all(shots);
-        video.getDisplay().captureScreenShot(ferun::video::ImageFormat::PNG);
+        application().getVideo()->getDisplay().captureScreenShot(ferun::video::ImageFormat::PNG);
         for (const auto& entry : std::filesystem::directory_iterator(shots)) {
             std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / (name + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
@@ -223,14 +218,11 @@ TEST_F(PlayedGame, TheZubsShowTheirSkravaForecastAnAbilitysGrenadesSeeTheirNewsA
     bw::Unit& trooper = *world().getUnitManager().add(
         std::make_unique<bw::Unit>(world().getUnitTypeManager().get("Alpha/Trooper"), *enemy, *beside, nullptr));
     world().getUnitManager().getListeners().send(bw::UnitAddedMessage(trooper, world()));
-    const auto tree = brennix::test::parseXML(
+    bw::action::Action& grenades = brennix::test::grantAction(
+        *warband,
         "<shockwave cooldown=\"3\"><beginTargets><target rangeMax=\"2\"><areas><area affects=\"Unit\" radius=\"0\">"
         "<modifiers><modifier><effects><weaponDamage weapon=\"FragGrenade\"/></effects></modifier></modifiers></area>"
         "</areas></target></beginTargets></shockwave>");
-    std::unique_ptr<bw::action::Action> made = world().getActionFactory().create(*tree.begin());
-    made->setActor(warband);
-    bw::action::Action& grenades = *world().getActionManager().add(std::move(made));
-    warband->getActions().insert(grenades);
     brennix::gui::world::SelectionController& controller = gui().getWorldScreen()->getSelectionController();
     controller.selectUnit(*warband);
     brennix::gui::world::BattlePanel& forecast = *hud().getBattlePanel();

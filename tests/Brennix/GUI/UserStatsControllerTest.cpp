@@ -55,25 +55,7 @@ using brennix::test::ScriptedPlatform;
 
 using Unlocks = std::vector<std::string>;
 
-// An action of the kind the element names, made by the world's factory and given to the actor.
-bw::action::Action& give(bw::Actor& actor, const std::string& xml)
-{
-    const auto tree = brennix::test::parseXML(xml);
-    bw::World& world = actor.getWorld();
-    std::unique_ptr<bw::action::Action> made = world.getActionFactory().create(*tree.begin());
-    made->setActor(&actor);
-    bw::action::Action& added = *world.getActionManager().add(std::move(made));
-    actor.getActions().insert(added);
-    return added;
-}
-
-// The actor's current order as a preview sets it, without beginning the action: the triggers
-// read only which action it is and its target.
-void setCurrentOrder(bw::Actor& actor, bw::action::Action& action, bw::Tile* target)
-{
-    bw::World::TemporaryScope preview(actor.getWorld());
-    actor.setOrder(bw::Order(action, target));
-}
+using brennix::test::setPreviewOrder;
 
 } // namespace
 
@@ -270,18 +252,18 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
     const double victimHitpoints = victim->getHitpoints();
 
     const auto executed = [&](const std::string& xml) {
-        controller.onMessage(bw::BuildingGroupOrderExecutedMessage(group, bw::Order(give(group, xml), nullptr), world()));
+        controller.onMessage(bw::BuildingGroupOrderExecutedMessage(group, bw::Order(brennix::test::grantAction(group, xml), nullptr), world()));
     };
     const auto playerEnded = [&](bw::Player& player, const std::string& xml) {
-        setCurrentOrder(player, give(player, xml), &unit.getTile());
+        setPreviewOrder(player, brennix::test::grantAction(player, xml), &unit.getTile());
         controller.onMessage(bw::PlayerOrderEndedMessage(player, world()));
     };
     const auto unitEnded = [&](const std::string& xml) {
-        setCurrentOrder(unit, give(unit, xml), &unit.getTile());
+        setPreviewOrder(unit, brennix::test::grantAction(unit, xml), &unit.getTile());
         controller.onMessage(bw::UnitOrderEndedMessage(unit, world()));
     };
     const auto unitBegun = [&](const std::string& xml, bw::Tile& target) {
-        setCurrentOrder(unit, give(unit, xml), &target);
+        setPreviewOrder(unit, brennix::test::grantAction(unit, xml), &target);
         controller.onMessage(bw::UnitOrderBegunMessage(unit, world()));
     };
     const auto addTrait = [&](bw::Traitable& holder, const std::string& type) -> bw::Trait& {
@@ -335,7 +317,7 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
     ASSERT_NE(empty, nullptr);
     bw::Unit& enslaver = *world().getUnitManager().add(std::make_unique<bw::Unit>(
         world().getUnitTypeManager().get("Neutral/Enslaver"), world().getPlayerManager().getNeutral(), *empty, nullptr));
-    bw::action::Action& enslavement = give(enslaver, "<enslavement/>");
+    bw::action::Action& enslavement = brennix::test::grantAction(enslaver, "<enslavement/>");
     ASSERT_EQ(enslaver.getActions().find("Enslavement"), &enslavement);
     struct Case {
         std::string name;
@@ -360,7 +342,7 @@ TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOr
          {"DevelopCityLoyalty"}, {}},
         {"a tactic of another faction",
          [&] {
-             setCurrentOrder(city, give(city, "<tactic/>"), nullptr);
+             setPreviewOrder(city, brennix::test::grantAction(city, "<tactic/>"), nullptr);
              controller.onMessage(bw::CityOrderBegunMessage(city, world()));
          },
          {}, {}},

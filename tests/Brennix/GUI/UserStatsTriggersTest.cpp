@@ -275,25 +275,8 @@ public:
 
 namespace {
 
-// An action of the element's kind, made by the world's factory and held by the actor.
-bw::action::Action& grant(bw::Actor& actor, const std::string& xml)
-{
-    const auto tree = brennix::test::parseXML(xml);
-    bw::World& world = actor.getWorld();
-    std::unique_ptr<bw::action::Action> made = world.getActionFactory().create(*tree.begin());
-    made->setActor(&actor);
-    bw::action::Action& added = *world.getActionManager().add(std::move(made));
-    actor.getActions().insert(added);
-    return added;
-}
-
-// The actor's current order as a preview sets it, without beginning the action: the triggers
-// read only which action it is and its target.
-void setOrder(bw::Actor& actor, bw::action::Action& action, bw::Tile* target)
-{
-    bw::World::TemporaryScope preview(actor.getWorld());
-    actor.setOrder(bw::Order(action, target));
-}
+using brennix::test::grantAction;
+using brennix::test::setPreviewOrder;
 
 } // namespace
 
@@ -353,15 +336,15 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
         controller.onMessage(bw::NotificationOccuredMessage<bw::UnitKilledNotification>(notification));
     };
     const auto unitEnded = [&](bw::Unit& unit, const std::string& xml, bw::Tile* target) {
-        setOrder(unit, grant(unit, xml), target);
+        setPreviewOrder(unit, grantAction(unit, xml), target);
         controller.onMessage(bw::UnitOrderEndedMessage(unit, game));
     };
     const auto unitBegun = [&](bw::Unit& unit, const std::string& xml, bw::Tile& target) {
-        setOrder(unit, grant(unit, xml), &target);
+        setPreviewOrder(unit, grantAction(unit, xml), &target);
         controller.onMessage(bw::UnitOrderBegunMessage(unit, game));
     };
     const auto playerEnded = [&](bw::Player& player, const std::string& xml, bw::Tile* target) {
-        setOrder(player, grant(player, xml), target);
+        setPreviewOrder(player, grantAction(player, xml), target);
         controller.onMessage(bw::PlayerOrderEndedMessage(player, game));
     };
     const auto victory = [&](bw::Player& winner, bool quest) {
@@ -720,7 +703,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
          [&] {
              bw::Unit& hunter = place(6, 6, *me, "Ghollari/Hellion");
              bw::Unit& enslaver = place(7, 6, *wilds, "Neutral/Enslaver");
-             bw::action::Action& enslavement = grant(enslaver, "<enslavement/>");
+             bw::action::Action& enslavement = grantAction(enslaver, "<enslavement/>");
              bw::Unit& thrall = place(9, 9, *foe, "Ghollari/Hellion");
              bw::Trait& bond = trait(thrall, "Enslaved");
              enslavement.addTrait(bond);
@@ -740,7 +723,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
          [&] {
              bw::BuildingGroup& group = *city.getBuildingGroups().front();
              for (const char* xml : {"<rapidRise/>", "<reclaimUnit/>"}) {
-                 controller.onMessage(bw::BuildingGroupOrderExecutedMessage(group, bw::Order(grant(group, xml), nullptr), game));
+                 controller.onMessage(bw::BuildingGroupOrderExecutedMessage(group, bw::Order(grantAction(group, xml), nullptr), game));
              }
          },
          {"UseRapidRise", "ReclaimUnit"}},
@@ -785,7 +768,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
              controller.onMessage(bw::CityUpdatedMessage(city, game));
              loyalty = kept;
              me->setFaction(faction("Brannockhelder"));
-             setOrder(city, grant(city, "<tactic/>"), nullptr);
+             setPreviewOrder(city, grantAction(city, "<tactic/>"), nullptr);
              controller.onMessage(bw::CityOrderBegunMessage(city, game));
          },
          {"DevelopCityLoyalty", "StartBrannockhelderEdict"}},
@@ -879,7 +862,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
              bw::Unit& carrack = place(6, 6, *me, "Brannockhelder/Carrack");
              carrack.getCargo().setSlotCount(1);
              bw::Unit& discipler = place(9, 9, *me, "Brannockhelder/HighDiscipler");
-             grant(discipler, "<auraOfDiscipline/>").setRank(0);
+             grantAction(discipler, "<auraOfDiscipline/>").setRank(0);
              carrack.getCargo().add(discipler);
              controller.onMessage(bw::UnitUpdatedMessage(carrack, game));
              carrack.getCargo().remove(discipler);
@@ -951,7 +934,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
              bw::Unit& artefact = place(7, 6, *wilds, "Ghollari/Hellion", {"Artefact"});
              bw::action::Action* capture = captor.getActions().find("Capture");
              ASSERT_NE(capture, nullptr);
-             setOrder(captor, *capture, &artefact.getTile());
+             setPreviewOrder(captor, *capture, &artefact.getTile());
              controller.onMessage(bw::UnitOrderEndedMessage(captor, game));
              bw::Unit& builder = place(6, 8, *me, "Ghollari/Hellion");
              for (int rig = 0; rig < 6; ++rig) {
@@ -1009,7 +992,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
              bw::Unit& crawler = place(6, 6, *me, "EclipseHalvorenites/EclipseCrawler");
              crawler.getCargo().setSlotCount(1);
              crawler.getCargo().add(place(12, 1, *me, "Ghollari/Hellion"));
-             grant(crawler, "<auraOfDiscipline name=\"EclipseHalvorenites/DirgeCaster\"/>");
+             grantAction(crawler, "<auraOfDiscipline name=\"EclipseHalvorenites/DirgeCaster\"/>");
              for (const int column : {5, 7}) {
                  place(column, 6, *foe, "Ghollari/Hellion");
              }

@@ -10,6 +10,9 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Video.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,16 @@ void GUIGame::quit()
 gui::GUI& GUIGame::getGUI() const { return *application->getGUI(); }
 
 world::World& GUIGame::getWorld() const { return *application->getWorld(); }
+
+void GUIGame::draw() const
+{
+    ferun::video::Video& video = *application->getVideo();
+    getGUI().rearrange();
+    video.getFontManager().buildAll(1);
+    getGUI().render();
+    video.getRenderer().submitFrame();
+    video.getRenderer().waitForDeviceToIdle();
+}
 
 bool GUIGame::frameUntil(const std::function<bool()>& done, double limitSeconds) const
 {

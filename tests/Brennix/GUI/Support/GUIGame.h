@@ -63,6 +63,9 @@ public:
     const ferun::test::VirtualDisplay& getDisplay() const { return display; }
     const std::filesystem::path& getDocuments() const { return documents.getPath(); }
 
+    // One whole frame drawn as the main loop draws it, into the display's picture, the device idle
+    // after it.
+    void draw() const;
     // Frames, each followed by a short sleep, until done holds; false once the seconds have passed.
     bool frameUntil(const std::function<bool()>& done, double limitSeconds) const;
     // Loading, then the screens, then the menu in place of the load screen.

@@ -753,14 +753,9 @@ namespace {
 // test: it leaves the actor's list and the world's actions when the holder goes.
 class GivenAction {
 public:
-    GivenAction(brennix::world::Actor& actor, const std::string& xml) : actor(actor)
+    GivenAction(brennix::world::Actor& actor, const std::string& xml)
+        : actor(actor), action(&brennix::test::grantAction(actor, xml))
     {
-        const auto tree = brennix::test::parseXML(xml);
-        brennix::world::World& world = actor.getWorld();
-        std::unique_ptr<brennix::world::action::Action> made = world.getActionFactory().create(*tree.begin());
-        made->setActor(&actor);
-        action = world.getActionManager().add(std::move(made));
-        actor.getActions().insert(*action);
     }
     GivenAction(const GivenAction&) = delete;
     GivenAction& operator=(const GivenAction&) = delete;

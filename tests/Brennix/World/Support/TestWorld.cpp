@@ -1,6 +1,8 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Type/Attribute/AttributeEffect.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
@@ -66,6 +68,23 @@ world::action::Action& adoptAction(world::Unit& unit, const world::action::Actio
     world::action::Action& adopted = *unit.getWorld().getActionManager().add(std::move(clone));
     unit.getActions().insert(adopted);
     return adopted;
+}
+
+world::action::Action& grantAction(world::Actor& actor, const std::string& xml)
+{
+    const auto tree = parseXML(xml);
+    world::World& world = actor.getWorld();
+    std::unique_ptr<world::action::Action> made = world.getActionFactory().create(*tree.begin());
+    made->setActor(&actor);
+    world::action::Action& added = *world.getActionManager().add(std::move(made));
+    actor.getActions().insert(added);
+    return added;
+}
+
+void setPreviewOrder(world::Actor& actor, world::action::Action& action, world::Tile* target)
+{
+    world::World::TemporaryScope preview(actor.getWorld());
+    actor.setOrder(world::Order(action, target));
 }
 
 boost::property_tree::ptree parseXML(const std::string& xml)

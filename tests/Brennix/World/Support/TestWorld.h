@@ -17,6 +17,8 @@ class TempDirectory;
 }
 
 namespace brennix::world {
+class Actor;
+class Tile;
 class Unit;
 namespace action {
 class Action;
@@ -61,6 +63,12 @@ void createEffect(const world::World& world, const world::EffectFactory::Node& n
 
 // A copy of the prototype that the unit owns, as an actor's type gives it its actions.
 world::action::Action& adoptAction(world::Unit& unit, const world::action::Action& prototype);
+
+// An action of the element's kind, made by the world's factory, registered and held by the actor.
+world::action::Action& grantAction(world::Actor& actor, const std::string& xml);
+// The actor's current order as a preview sets it, without beginning the action, for readers that
+// look only at which action it is and at its target.
+void setPreviewOrder(world::Actor& actor, world::action::Action& action, world::Tile* target);
 
 // A data directory of a test's own in a temporary folder (a mod, or data that replaces the
 // project's), written file by file below its "World" folder.
