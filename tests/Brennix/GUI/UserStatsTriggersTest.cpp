@@ -421,6 +421,18 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
     const Seat human{.human = true};
     const Seat computer{.computer = true};
 
+    // A kill by a new unit of the controlled player of a new unit of the enemy two tiles away,
+    // both gone afterwards.
+    const auto duel = [&](const std::string& attacker, std::initializer_list<std::string> traits,
+                          const std::string& victim, std::initializer_list<std::string> victimTraits) {
+        killed(place(6, 6, *me, attacker, traits), place(8, 6, *foe, victim, victimTraits));
+        for (int unit = 0; unit < 2; ++unit) {
+            game.getUnitManager().remove(*placed.back());
+            placed.pop_back();
+        }
+        game.getUnitManager().update(0.0);
+    };
+
     struct Case {
         std::string name;
         std::function<void()> send;
@@ -593,15 +605,6 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
          {"UnitsKilledByPlayer 1", "UnitsKilledByPlayer 2", "SupportingFireByPlayer 1", "QirMeleeKill"}},
         {"the attackers' own kills",
          [&] {
-             const auto duel = [&](const std::string& attacker, std::initializer_list<std::string> traits,
-                                   const std::string& victim, std::initializer_list<std::string> victimTraits) {
-                 killed(place(6, 6, *me, attacker, traits), place(7, 6, *foe, victim, victimTraits));
-                 for (int unit = 0; unit < 2; ++unit) {
-                     game.getUnitManager().remove(*placed.back());
-                     placed.pop_back();
-                 }
-                 game.getUnitManager().update(0.0);
-             };
              duel("Torvaskelandrites/TreadbornBreacher", {}, "Torvaskelandrites/TreadbornDestroyer", {});
              duel("EclipseHalvorenites/GreaterCopperstingerOfOskrel", {}, "Neutral/BrallethDevil", {});
              duel("Oravi/Solkavrin", {"Oravi/LinkedFire"}, "Ghollari/Hellion", {});
@@ -666,15 +669,6 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
         {"kills of victims of marked kinds",
          [&] {
              me->setFaction(faction("VowsOfValsennet"));
-             const auto duel = [&](const std::string& attacker, std::initializer_list<std::string> traits,
-                                   const std::string& victim, std::initializer_list<std::string> victimTraits) {
-                 killed(place(6, 6, *me, attacker, traits), place(8, 6, *foe, victim, victimTraits));
-                 for (int unit = 0; unit < 2; ++unit) {
-                     game.getUnitManager().remove(*placed.back());
-                     placed.pop_back();
-                 }
-                 game.getUnitManager().update(0.0);
-             };
              duel("Ghollari/Hellion", {}, "Ghollari/Hellion", {"Enslaved"});
              duel("EclipseHalvorenites/Gnashengine", {}, "Ghollari/Hellion", {"Fortification"});
              duel("EclipseHalvorenites/CarvossitCrown", {}, "Ghollari/Hellion", {"Mentic"});
