@@ -124,11 +124,11 @@ void ResearchHUD::rebuild()
                     item->setState(TechnologyListItem::State::locked);
                 }
             }
-            column->addTechnology(*item);
+            column->addTechnologyListItem(*item);
             item->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
             items.push_back(std::move(item));
         }
-        column->setUnlocked(unlockedTier >= tier.index);
+        column->setAvailable(unlockedTier >= tier.index);
         tiers.push_back(column.get());
         append(std::move(column));
     }

@@ -6,7 +6,6 @@
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/UTF32String.h"
-#include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/Surface.h"
@@ -19,13 +18,11 @@ TechnologyListItem::TechnologyListItem(GUI& gui, brennix::world::Technology& tec
     : ferun::gui::ListItem(gui, WithoutBlueprint{}), technology(technology)
 {
     setName(technology.getUpgrade().getName());
+    setHint(technology.getHint(brennix::world::HintParameters("GUI/Hint")));
     registerComponent("costLabel", costLabel);
     registerComponent("image", image);
     registerComponent("nameLabel", nameLabel);
     applyOwnBlueprint(&gui.getBlueprintManager().get("World/TechnologyListItem", true));
-    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
-    setHint(technology.getHint(brennix::world::HintParameters()));
-    setState(State::available);
 }
 
 TechnologyListItem::~TechnologyListItem() = default;
@@ -34,50 +31,64 @@ void TechnologyListItem::onBlueprintBuilt()
 {
     ferun::gui::ListItem::onBlueprintBuilt();
     // The pointer and the clicks belong to the item.
-    for (ferun::gui::Component* part : {static_cast<ferun::gui::Component*>(image),
-                                        static_cast<ferun::gui::Component*>(nameLabel),
-                                        static_cast<ferun::gui::Component*>(costLabel)}) {
+    for (ferun::gui::Component* part : {static_cast<ferun::gui::Component*>(costLabel),
+                                        static_cast<ferun::gui::Component*>(image),
+                                        static_cast<ferun::gui::Component*>(nameLabel)}) {
         part->setInteractive(false);
     }
-    image->setTexture(technology.getUpgrade().getIcon());
-    nameLabel->setCaption(ferun::core::UTF32String("<style name='Heading'/>" + technology.getUpgrade().getLocalizedName()));
-    costLabel->setCaption(ferun::core::UTF32String(technology.getCost()));
+    refresh();
 }
 
 void TechnologyListItem::setState(State next)
 {
     state = next;
-    const ferun::core::Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    const ferun::core::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
-    const ferun::core::Color& color = next == State::locked ? grey : white;
-    nameLabel->setColor(color);
-    image->setColor(color);
-    costLabel->setColor(color);
-    costLabel->setVisible(next == State::available || next == State::queued, false, false);
-    const char* texture = next == State::researched ? "GUI/ResearchedTechnologySurface"
-                          : next == State::queued   ? "GUI/EmphasizedButton"
-                                                    : "GUI/Surface";
+    refresh();
+}
+
+void TechnologyListItem::setSurfaceTexture(const char* name)
+{
     if (ferun::gui::Surface* surface = getSurface()) {
-        surface->setTexture(&getVideo().getTextureManager().get(texture, true));
-        surface->setColor(color);
-    }
-    if (next != State::available) {
-        setHighlighted(false);
+        surface->setTexture(&getVideo().getTextureManager().get(name, true));
     }
 }
 
-void TechnologyListItem::onMessage(const ferun::gui::ComponentHoveredMessage& message)
+void TechnologyListItem::refresh()
 {
-    if (&message.component == this && state == State::available) {
-        setHighlighted(true);
+    image->setTexture(technology.getUpgrade().getIcon());
+    nameLabel->setCaption(ferun::core::UTF32String(technology.getUpgrade().getLocalizedName()));
+    switch (state) {
+    case State::available:
+        setSurfaceTexture("GUI/Button");
+        costLabel->setCaption(ferun::core::UTF32String(technology.getCost()));
+        costLabel->setVisible(true, true, true);
+        break;
+    case State::queued:
+        setSurfaceTexture("GUI/EmphasizedButton");
+        costLabel->setCaption(ferun::core::UTF32String(technology.getCost()));
+        costLabel->setVisible(true, true, true);
+        setHighlighted(false);
+        break;
+    case State::researched:
+        setSurfaceTexture("GUI/ResearchedTechnologySurface");
+        costLabel->setVisible(false, true, true);
+        setHighlighted(false);
+        break;
+    case State::locked: {
+        const ferun::core::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+        costLabel->setColor(grey);
+        image->setColor(grey);
+        nameLabel->setColor(grey);
+        costLabel->setVisible(false, true, true);
+        setHighlighted(false);
+        break;
+    }
     }
 }
 
-void TechnologyListItem::onMessage(const ferun::gui::ComponentUnhoveredMessage& message)
+void TechnologyListItem::setHovered(bool value)
 {
-    if (&message.component == this) {
-        setHighlighted(false);
-    }
+    setHighlighted(value && state == State::available);
+    ferun::gui::ListItem::setHovered(value);
 }
 
 } // namespace brennix::gui::world

@@ -32,12 +32,12 @@ public:
     ~TechnologyListItem() override;
 
     void onBlueprintBuilt() override;
-    using ferun::gui::ListItem::onMessage;
-    void onMessage(const ferun::gui::ComponentHoveredMessage& message) override;
-    void onMessage(const ferun::gui::ComponentUnhoveredMessage& message) override;
+    // Only a technology that can be chosen lights up under the pointer.
+    void setHovered(bool value) override;
 
-    // Available: the plain surface, the cost shown, lit under the pointer. Locked: greyed, no
-    // cost. Researched: its own surface, no cost. Queued: the emphasised surface.
+    // Available: the button surface and the cost. Queued: the emphasised surface and the cost.
+    // Researched: its own surface, no cost. Locked: greyed, no cost; the grey stays until the
+    // item is made anew, since no other state sets the colours back.
     void setState(State next);
     State getState() const { return state; }
 
@@ -47,6 +47,9 @@ public:
     ferun::gui::Label* getCostLabel() const { return costLabel; }
 
 private:
+    void refresh();
+    void setSurfaceTexture(const char* name);
+
     brennix::world::Technology& technology;
     State state = State::available;
     ferun::gui::Label* costLabel = nullptr;

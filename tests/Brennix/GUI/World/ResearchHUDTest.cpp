@@ -25,12 +25,18 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/GUI/Surface.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/HUDPanels.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,7 +134,7 @@ TEST_F(HUDPanels, TheResearchScreenMarksEachTechnologyAndAChoiceReplacesTheQueue
     // technologies per tier: greyed, and nothing in it can be chosen.
     ASSERT_EQ(research.getUnlockedTier(), 0);
     {
-        EXPECT_FALSE(researchScreen().getTierContainers()[1]->isUnlocked());
+        EXPECT_FALSE(researchScreen().getTierContainers()[1]->isAvailable());
         EXPECT_EQ(technologyItem("Alpha/Irrigation").getState(), State::locked);
         click(technologyItem("Alpha/Irrigation"));
         EXPECT_TRUE(researchScreen().getQueue().empty());
@@ -261,6 +267,93 @@ TEST_F(HUDPanels, DraggingTheTreeScrollsItAndChoosesNothing)
         ferun::core::Vector(ferun::gui::Component::fillParent, 460, 0, 1));
     closeResearchScreen();
     player().getResearch().setQueue({});
+}
+
+// A tier's technologies run down balanced columns of at most six, each column as wide as its
+// items, side by side inside the tier's box: none is cut off or drawn over another.
+TEST_F(HUDPanels, ATierLaysItsTechnologiesOutInBalancedColumnsOfAtMostSix)
+{
+    using brennix::gui::world::ResearchTierContainer;
+    for (const auto& [count, perColumn] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {1, 1}, {5, 5}, {6, 6}, {7, 4}, {12, 6}, {13, 5}}) {
+        EXPECT_EQ(ResearchTierContainer::getItemsPerColumn(count), perColumn) << count;
+    }
+    const std::vector<bw::Technology*>& technologies = player().getResearch().getTechnologies();
+    ASSERT_FALSE(technologies.empty());
+    ResearchTierContainer tier(gui(), 0);
+    EXPECT_EQ(tier.getTitleLabel()->getCaption().toUTF8(), brennix::gui::getText(tier, "GUI/Tier") + " 1");
+    std::vector<std::unique_ptr<TechnologyListItem>> items;
+    for (std::size_t index = 0; index < 13; ++index) {
+        // The faction's few technologies, over again: a tier as full as a mod's may be.
+        items.push_back(std::make_unique<TechnologyListItem>(gui(), *technologies[index % technologies.size()]));
+        tier.addTechnologyListItem(*items.back());
+    }
+    const float step = items.front()->getSize().y + 6.0f;
+    EXPECT_FLOAT_EQ(tier.getContentContainer()->getMaxSize().y, 5 * step) << "columns of 5, 5 and 3";
+    tier.rearrange();
+    std::map<float, std::vector<ferun::core::Box>> columns;
+    for (const auto& item : items) {
+        columns[item->getBox().getMin().x].push_back(item->getBox());
+    }
+    std::vector<std::size_t> counts;
+    for (const auto& [x, boxes] : columns) {
+        counts.push_back(boxes.size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{5, 5, 3}));
+    const ferun::core::Box outer = tier.getBox();
+    for (std::size_t first = 0; first < items.size(); ++first) {
+        const ferun::core::Box box = items[first]->getBox();
+        EXPECT_TRUE(box.getMin().x >= outer.getMin().x && box.getMax().x <= outer.getMax().x &&
+                    box.getMin().y >= outer.getMin().y && box.getMax().y <= outer.getMax().y)
+            << items[first]->getName() << " lies outside its tier";
+        for (std::size_t second = first + 1; second < items.size(); ++second) {
+            const ferun::core::Box other = items[second]->getBox();
+            EXPECT_FALSE(box.getMin().x < other.getMax().x && other.getMin().x < box.getMax().x &&
+                         box.getMin().y < other.getMax().y && other.getMin().y < box.getMax().y)
+                << items[first]->getName() << " overlaps " << items[second]->getName();
+        }
+    }
+}
+
+// A locked technology stays grey whatever state it is given later, and lights up under the
+// pointer only while it can be chosen; a tier that is opened keeps its looks.
+TEST_F(HUDPanels, ALockedTechnologyKeepsItsGreyAndOnlyAChoosableOneLightsUp)
+{
+    using brennix::gui::world::ResearchTierContainer;
+    bw::Technology& technology = *player().getResearch().getTechnologies().front();
+    ResearchTierContainer tier(gui(), 2);
+    TechnologyListItem item(gui(), technology);
+    tier.addTechnologyListItem(item);
+    const ferun::video::Texture* button = &gui().getVideo().getTextureManager().get("GUI/Button", true);
+    EXPECT_EQ(item.getSurface()->getTexture(), button);
+    const ferun::core::Color white(1, 1, 1, 1);
+    const ferun::core::Color grey(0.5f, 0.5f, 0.5f, 1);
+    tier.setAvailable(true);
+    EXPECT_EQ(item.getState(), State::available);
+    EXPECT_EQ(tier.getTitleLabel()->getColor(), white);
+
+    tier.setAvailable(false);
+    EXPECT_EQ(item.getState(), State::locked);
+    EXPECT_EQ(tier.getTitleLabel()->getColor(), grey);
+    EXPECT_FALSE(item.getCostLabel()->isVisible());
+    item.setState(State::available);
+    EXPECT_EQ(item.getNameLabel()->getColor(), grey);
+    EXPECT_EQ(item.getImage()->getColor(), grey);
+    EXPECT_EQ(item.getCostLabel()->getColor(), grey);
+    EXPECT_TRUE(item.getCostLabel()->isVisible());
+    EXPECT_EQ(item.getSurface()->getTexture(), button);
+
+    for (const State state : {State::available, State::locked, State::researched, State::queued}) {
+        item.setState(state);
+        item.setHovered(true);
+        EXPECT_EQ(item.getHighlight() != nullptr, state == State::available) << static_cast<int>(state);
+        item.setHovered(false);
+        EXPECT_EQ(item.getHighlight(), nullptr);
+    }
+    item.setState(State::queued);
+    EXPECT_EQ(item.getSurface()->getTexture(), &gui().getVideo().getTextureManager().get("GUI/EmphasizedButton", true));
+    item.setState(State::researched);
+    EXPECT_FALSE(item.getCostLabel()->isVisible());
 }
 
 TEST_F(HUDPanels, WithNothingElseToDoTheEndTurnButtonAsksForResearchAndOpensTheScreen)
