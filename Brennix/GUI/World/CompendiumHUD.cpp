@@ -24,6 +24,8 @@
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
 #include "Brennix/World/Type/Unit/WeaponType.h"
 #include "Brennix/World/Type/Unit/WeaponTypeManager.h"
+#include "Brennix/World/Type/Actions.h"
+#include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/Unit/Weapon.h"
 #include "Brennix/World/World.h"
@@ -54,6 +56,21 @@ constexpr float compendiumIndent = 20.0f;
 std::string compendiumEntryLabel(const bw::Resource& resource)
 {
     return resource.getIconText(20, std::string()) + " " + resource.getLocalizedName();
+}
+
+// The unit that holds an item or carries a weapon while the entry describes it: the named type,
+// or, where the game's data lacks it and the registry has no fallback, the first unit type of the
+// registry, so that the description is shown rather than the page failing.
+const bw::UnitType& compendiumBearer(bw::World& world, const std::string& name)
+{
+    bw::UnitTypeManager& types = world.getUnitTypeManager();
+    if (bw::UnitType* named = types.find(name)) {
+        return *named;
+    }
+    if (!types.getFallbackName().empty() || types.getAll().empty()) {
+        return types.get(name, true);
+    }
+    return *types.getAll().front();
 }
 
 } // namespace
@@ -189,7 +206,7 @@ std::string CompendiumHUD::ResourceListItem::getDescription() const
         return unit->getInfo();
     }
     case Kind::weapon: {
-        const bw::UnitType& bearer = world.getUnitTypeManager().get("Brannockhelder/Guardsman", true);
+        const bw::UnitType& bearer = compendiumBearer(world, "Brannockhelder/Guardsman");
         auto unit = std::make_unique<bw::Unit>(world, nullptr, nullptr);
         unit->initialize(bearer, *player, tile.get(), nullptr);
         unit->setHitpoints(unit->getHitpointsMaxForGroupSize(1));
@@ -197,7 +214,16 @@ std::string CompendiumHUD::ResourceListItem::getDescription() const
         weapon->setPreview(static_cast<const bw::WeaponType&>(resource), unit.get());
         return weapon->getInfo();
     }
-    case Kind::item:
+    case Kind::item: {
+        // Held by a unit of the game, the item's actions and costs read as they would in play.
+        const bw::UnitType& bearer = compendiumBearer(world, "Brannockhelder/HighDiscipler");
+        auto unit = std::make_unique<bw::Unit>(world, nullptr, nullptr);
+        unit->initialize(bearer, *player, tile.get(), nullptr);
+        auto item = std::make_unique<bw::Item>(static_cast<const bw::ItemType&>(resource));
+        item->setHolder(unit.get());
+        item->getActions().setActor(unit.get());
+        return item->getInfo();
+    }
     case Kind::plain:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Entity/Entity.h"
+#include "Brennix/World/Type/Hint/Hintable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <memory>
@@ -16,8 +17,10 @@ class Actions;
 }
 
 // A piece of equipment of an item type: it gives its holder copies of the type's actions. It is
-// in one holder's slots, or among its player's unclaimed items with no holder.
-class Item : public Entity, public ferun::core::Serializable {
+// in one holder's slots, or among its player's unclaimed items with no holder. Its hint
+// describes it on its holder: its actions' requirements and properties, its type's traits, and
+// what it costs the holder's player.
+class Item : public Entity, public Hintable, public ferun::core::Serializable {
 public:
     // An empty item, about to be read.
     explicit Item(World& world);
@@ -45,6 +48,16 @@ public:
     // Leaves a holder that is not the player and joins the player's unclaimed items, from which
     // the player may give it to another unit.
     void returnToPlayer(Player& player);
+
+    std::string getRequirements() const override;
+    // Empty without a holder.
+    std::string getCost() const override;
+    std::string getDescription() const override;
+    std::string getDetailedProperties() const override { return getProperties(); }
+    std::string getName() const override;
+    std::string getProperties() const override;
+    std::string getFlavor() const override;
+    std::string getUpkeep() const override { return {}; }
 
     // The world's save form: the type's name in the first pass (a name the data no longer holds
     // reads as the registry's fallback), the ids of its actions in the second. Its holder is

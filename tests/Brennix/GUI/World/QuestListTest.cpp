@@ -3,6 +3,9 @@
 #include "Brennix/GUI/World/QuestList.h"
 #include "Brennix/GUI/World/QuestListItem.h"
 #include "Brennix/GUI/World/QuestObjectiveListItem.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemTypeManager.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/QuestHighlights.h"
 #include "Brennix/Scene/Scene.h"
@@ -184,6 +187,18 @@ TEST_F(HUDPanels, TheCompendiumListsTheShownTypesByFactionAndDescribesThemWithNo
     EXPECT_EQ(compendium.getHeadingLabel()->getCaption().toUTF8(), building->getLocalizedName());
     EXPECT_FALSE(compendium.getInfoLabel()->getCaption().toUTF8().empty());
     EXPECT_TRUE(list.findItem("Buildings/" + building->getName())->isVisible()) << "its folders open";
+    // An item is described as it is held: with its traits and what it costs the player, which
+    // its type's own text leaves out. A weapon is described on a unit that carries it.
+    const bw::ItemType& medkit = world().getItemTypeManager().get("Medkit", false);
+    list.selectItem("Items/Medkit", true);
+    const std::string described = compendium.getInfoLabel()->getCaption().toUTF8();
+    for (const std::string& part : {brennix::gui::getText(compendium, "GUI/Traits"), std::string("Icons/Traits/Uncommon"),
+                                    std::string("Icons/Attributes/InfluenceCost")}) {
+        EXPECT_NE(described.find(part), std::string::npos) << part << " in " << described;
+        EXPECT_EQ(medkit.getInfo().find(part), std::string::npos) << part;
+    }
+    list.selectItem("Weapons/Rifle", true);
+    EXPECT_NE(compendium.getInfoLabel()->getCaption().toUTF8().find("Icons/Attributes/Damage"), std::string::npos);
     list.selectItem("Units/" + hero->getType().getName(), true);
     EXPECT_EQ(compendium.getHeadingLabel()->getCaption().toUTF8(), hero->getType().getLocalizedName());
     EXPECT_EQ(world().getUnitManager().getEntities().size(), unitCount);
