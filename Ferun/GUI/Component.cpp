@@ -1,5 +1,7 @@
 #include "Ferun/GUI/Component.h"
 
+#include "Ferun/GUI/Surface.h"
+
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Audio/CachedSource.h"
@@ -206,9 +208,8 @@ void Component::deserializeNode(const Node& node)
 
 std::unique_ptr<Component> Component::createHighlight()
 {
-    auto made = std::make_unique<Component>(gui);
-    made->applyBlueprint(gui.getBlueprintManager().get("Highlight", true));
-    return made;
+    // A surface: a plain component draws nothing, and the highlight would never show.
+    return std::make_unique<Surface>(gui, &gui.getBlueprintManager().get("Highlight", true));
 }
 
 bool Component::processInput()

@@ -589,7 +589,10 @@ void Label::wrapLines()
         return;
     }
     const float width = std::trunc(getSize().x);
-    const float height = std::trunc(getSize().y);
+    // A height that follows the text bounds the breaking only by the maximum: the height the last
+    // text took (or the minimum) would keep a longer one on too few lines, cut off.
+    const float height = getPreferredSize().y == wrapContent ? std::trunc(std::max(getMaxSize().y, 0.0f))
+                                                             : std::trunc(getSize().y);
     Lines output;
     float finishedHeight = 0;
     for (Line& line : lines) {

@@ -41,7 +41,11 @@ void Surface::deserializeNode(const Node& node)
         padding = ferun::core::Box(value);
         refreshRequired = true;
     } else if (key == "texture") {
-        setTexture(value.empty() ? nullptr : &getVideo().getTextureManager().get(value, true));
+        // Without a fallback picture (a GUI of tests) a missing one leaves the surface bare.
+        ferun::video::TextureManager& textures = getVideo().getTextureManager();
+        setTexture(value.empty()                        ? nullptr
+                   : textures.getFallbackName().empty() ? textures.find(value)
+                                                        : &textures.get(value, true));
     } else {
         Component::deserializeNode(node);
     }

@@ -236,6 +236,17 @@ TEST(Label, MeasuresWrapsAndSizesItselfWithTheFont)
     EXPECT_EQ(wrapping.getLines().size(), 2u);
     EXPECT_EQ(wrapping.getSize().x, 3 * a);
     EXPECT_EQ(wrapping.getSize().y, 2 * fonted.lineHeight);
+    // A longer text breaks onto more lines, whatever height the last one took or the minimum
+    // asks for: only the maximum height bounds the breaking.
+    wrapping.setMinSize(ferun::core::Vector(0, fonted.lineHeight, 0, 1));
+    wrapping.setCaption(UTF32String("aaa bbb ccc ddd"));
+    wrapping.rearrange();
+    EXPECT_EQ(wrapping.getLines().size(), 4u);
+    EXPECT_EQ(wrapping.getSize().y, 4 * fonted.lineHeight);
+    wrapping.setMaxSize(ferun::core::Vector(5 * a, 3 * fonted.lineHeight, 0, 1));
+    wrapping.setCaption(UTF32String("aaa bbb ccc ddd eee"));
+    wrapping.rearrange();
+    EXPECT_EQ(wrapping.getLines().size(), 3u);
 
     // Icons are scaled down to their style's limits, never up.
     Label icons(*fonted.harness.gui);
