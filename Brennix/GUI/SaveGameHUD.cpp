@@ -15,9 +15,11 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/TextBox.h"
 
 #include <system_error>
@@ -33,23 +35,93 @@ std::filesystem::path numbered(const std::filesystem::path& base, int number)
 
 } // namespace
 
+// -- The new save's name --
+
+SaveGameHUD::NewSavePanel::NewSavePanel(SaveGameHUD& saveGameHUD)
+    : ferun::gui::Panel(saveGameHUD.getGameGUI(), nullptr), saveGameHUD(saveGameHUD)
+{
+    registerComponent("cancelButton", cancelButton);
+    registerComponent("nameTextBox", nameTextBox);
+    registerComponent("reasonLabel", reasonLabel);
+    registerComponent("saveButton", saveButton);
+    setVisible(false, false, false);
+    applyOwnBlueprint(&saveGameHUD.getGameGUI().getBlueprintManager().get("NewSavePanel", true));
+    setModal(true);
+    getListeners().add(*this);
+}
+
+SaveGameHUD::NewSavePanel::~NewSavePanel() = default;
+
+void SaveGameHUD::NewSavePanel::onBlueprintBuilt()
+{
+    ferun::gui::Panel::onBlueprintBuilt();
+    cancelButton->getListeners().add(*this);
+    saveButton->getListeners().add(*this);
+    nameTextBox->ferun::core::Listenable<ferun::gui::TextBoxListener>::getListeners().add(*this);
+    nameTextBox->setMaxLength(SaveName::maxSize);
+}
+
+void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    nameTextBox->setText({});
+    nameTextBox->startEdit();
+    validate();
+}
+
+void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component == cancelButton) {
+        setVisible(false, true, true);
+    } else if (&message.component == saveButton && saveButton->isEnabled()) {
+        setVisible(false, true, true);
+        saveGameHUD.saveUnderName(nameTextBox->getText());
+    }
+}
+
+void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::TextBoxEditedMessage& message)
+{
+    if (&message.textBox == nameTextBox) {
+        validate();
+    }
+}
+
+void SaveGameHUD::NewSavePanel::validate()
+{
+    const std::string name = nameTextBox->getText();
+    const std::string problem = SaveName::check(name, saveGameHUD.getCurrentDirectory());
+    saveButton->setEnabled(problem.empty());
+    saveButton->setHint(problem.empty() ? std::string() : getText(*this, "GUI/InvalidName"));
+    // An empty box needs no scolding: the disabled button says enough.
+    const std::string reason = problem.empty() || name.empty() ? std::string() : getText(*this, problem);
+    reasonLabel->setCaption(ferun::core::UTF32String(reason.empty() ? reason : "<style color='GUI/Red'/>" + reason));
+    reasonLabel->setVisible(!reason.empty(), false, false);
+}
+
+// -- The screen --
+
 SaveGameHUD::SaveGameHUD(GUI& gui) : SaveLoadHUD(gui)
 {
-    registerComponent("nameTextBox", nameTextBox);
     registerComponent("newButton", newButton);
     setBlueprint(&gui.getBlueprintManager().get("SaveGameHUD", true));
+    newSavePanel = std::make_unique<NewSavePanel>(*this);
+    addChild(*newSavePanel);
     setVisible(false, false, false);
     gui.getWorld().getListeners().add(*this);
 }
 
-SaveGameHUD::~SaveGameHUD() { getGameGUI().getWorld().getListeners().remove(*this); }
+SaveGameHUD::~SaveGameHUD()
+{
+    getGameGUI().getWorld().getListeners().remove(*this);
+    newSavePanel->removeFromParent();
+}
 
 void SaveGameHUD::onBlueprintBuilt()
 {
     SaveLoadHUD::onBlueprintBuilt();
     newButton->getListeners().add(*this);
-    nameTextBox->ferun::core::Listenable<ferun::gui::TextBoxListener>::getListeners().add(*this);
-    nameTextBox->setMaxLength(SaveName::maxSize);
 }
 
 std::string SaveGameHUD::getEnterText() const { return getText(*this, "GUI/Overwrite"); }
@@ -63,45 +135,27 @@ void SaveGameHUD::activate(const std::filesystem::path& path)
     confirmOverwrite();
 }
 
-void SaveGameHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
-{
-    SaveLoadHUD::onMessage(message);
-    if (&message.component == this) {
-        nameTextBox->setText({});
-        checkName();
-    }
-}
-
 void SaveGameHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
 {
     SaveLoadHUD::onMessage(message);
-    if (&message.component == newButton && newButton->isEnabled()) {
-        saveUnderTypedName();
+    if (&message.component == newButton) {
+        newButton->setHovered(false);
+        newSavePanel->setVisible(true, true, true);
+        newSavePanel->bringToFront();
     }
 }
 
-void SaveGameHUD::onMessage(const ferun::gui::TextBoxEditedMessage& message)
+void SaveGameHUD::onMessage(const ferun::gui::ComponentResizedMessage& message)
 {
-    if (&message.textBox == nameTextBox) {
-        checkName();
+    if (&message.component == this) {
+        refresh();
     }
 }
 
-void SaveGameHUD::checkName()
+void SaveGameHUD::saveUnderName(const std::string& name)
 {
-    // Only the text is judged here: the disk is touched when the player saves.
-    const std::string problem = SaveName::check(nameTextBox->getText());
-    newButton->setEnabled(problem.empty());
-    // An empty box needs no scolding: the disabled button says enough.
-    showMessage(problem.empty() || nameTextBox->getText().empty() ? std::string()
-                                                                  : "<style color='GUI/Red'/>" + getText(*this, problem));
-}
-
-void SaveGameHUD::saveUnderTypedName()
-{
-    const std::string name = nameTextBox->getText();
+    // Whatever asks, the name stays a file name in the shown folder.
     if (!SaveName::check(name).empty()) {
-        checkName();
         return;
     }
     savePath = getCurrentDirectory() / (name + brennix::world::SaveGame::extension);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace brennix::gui {
@@ -16,6 +17,10 @@ public:
 
     // The string key of the reason the name is refused, empty for a name that may be used.
     static std::string check(const std::string& name);
+    // The same, then what the folder's file system takes: the save of that name exists, or a
+    // probe of that name can be made there (and is removed again); "GUI/InvalidName" otherwise.
+    // A save that exists is never opened by the probe.
+    static std::string check(const std::string& name, const std::filesystem::path& folder);
 };
 
 } // namespace brennix::gui

@@ -6,6 +6,7 @@
 #include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/SaveListItem.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/ControlContainer.h"
@@ -2025,16 +2026,18 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
         ASSERT_TRUE(menu.isVisible());
         ASSERT_FALSE(hud.isVisible());
     };
+    brennix::gui::SaveGameHUD::NewSavePanel& namePanel = saveScreen.getNewSavePanel();
     const auto type = [&](const std::string& name) {
-        ferun::gui::TextBox& box = *saveScreen.getNameTextBox();
+        ferun::gui::TextBox& box = *namePanel.getNameTextBox();
         box.setText(name);
-        saveScreen.onMessage(ferun::gui::TextBoxEditedMessage(box));
+        namePanel.onMessage(ferun::gui::TextBoxEditedMessage(box));
     };
     const auto saveAs = [&](const std::string& name) {
         openMenu();
         menu.getNavigationList()->selectItem("saveGame", true);
-        type(name);
         click(saveScreen, *saveScreen.getNewButton());
+        type(name);
+        click(namePanel, *namePanel.getSaveButton());
     };
 
     // The menu stops the turn timer of a game without network; continue brings the HUD back.
@@ -2046,14 +2049,35 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(hud.isVisible());
 
-    // The save screen opens on the single-player folder; names are judged as they are typed,
-    // and nothing is written before the button.
+    // The save screen opens on the single-player folder; its new-save button opens the panel for
+    // the name, empty, with saving refused until a name is typed; names are judged as they are
+    // typed (a name the folder cannot take too, found by a probe that leaves nothing behind),
+    // and nothing is written before the save button. Cancel leaves the screen as it was.
     openMenu();
     menu.getNavigationList()->selectItem("saveGame", true);
     ASSERT_TRUE(saveScreen.isVisible());
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(saveScreen.getPreviousComponent(), &menu);
     EXPECT_TRUE(fs::equivalent(saveScreen.getCurrentDirectory(), folder));
+    EXPECT_FALSE(namePanel.isVisible());
+    // A change of the screen's size reads the folder again.
+    fs::create_directories(folder / "Later");
+    saveScreen.onMessage(ferun::gui::ComponentResizedMessage(saveScreen));
+    EXPECT_EQ(listedSaves(saveScreen), std::vector<std::string>{"Later"});
+    fs::remove(folder / "Later");
+    saveScreen.onMessage(ferun::gui::ComponentResizedMessage(saveScreen));
+    EXPECT_TRUE(listedSaves(saveScreen).empty());
+    click(saveScreen, *saveScreen.getNewButton());
+    ASSERT_TRUE(namePanel.isVisible());
+    EXPECT_TRUE(namePanel.isModal());
+    EXPECT_TRUE(namePanel.getNameTextBox()->getText().empty());
+    EXPECT_FALSE(namePanel.getSaveButton()->isEnabled());
+    click(namePanel, *namePanel.getCancelButton());
+    EXPECT_FALSE(namePanel.isVisible());
+    EXPECT_TRUE(saveScreen.isVisible());
+    click(saveScreen, *saveScreen.getNewButton());
+    ASSERT_TRUE(namePanel.isVisible());
+    const std::string invalid = brennix::gui::getText(namePanel, "GUI/InvalidName");
     const struct {
         std::string name;
         bool accepted;
@@ -2067,12 +2091,14 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     };
     for (const auto& name : names) {
         type(name.name);
-        EXPECT_EQ(saveScreen.getNewButton()->isEnabled(), name.accepted) << name.name;
-        EXPECT_EQ(saveScreen.getMessageLabel()->isVisible(), !name.shown.empty()) << name.name;
-        EXPECT_NE(caption(saveScreen.getMessageLabel()).find(name.shown), std::string::npos) << name.name;
+        EXPECT_EQ(namePanel.getSaveButton()->isEnabled(), name.accepted) << name.name;
+        EXPECT_EQ(namePanel.getReasonLabel()->isVisible(), !name.shown.empty()) << name.name;
+        EXPECT_NE(caption(namePanel.getReasonLabel()).find(name.shown), std::string::npos) << name.name;
+        const auto* hint = dynamic_cast<const ferun::gui::Label*>(namePanel.getSaveButton()->getHintComponent());
+        EXPECT_EQ(hint != nullptr ? caption(hint) : std::string(), name.accepted ? std::string() : invalid) << name.name;
     }
     EXPECT_TRUE(fs::is_empty(folder));
-    click(saveScreen, *saveScreen.getNewButton());
+    click(namePanel, *namePanel.getSaveButton());
     world().waitForSave();
     const fs::path first = folder / "First.BrennixSave";
     ASSERT_TRUE(fs::is_regular_file(first));
@@ -2089,6 +2115,10 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     world().waitForSave();
     EXPECT_EQ(ferun::test::readFile(first), "kept");
     click(saveScreen, *saveScreen.getNewButton());
+    type("First");
+    EXPECT_TRUE(namePanel.getSaveButton()->isEnabled()) << "an existing save's name";
+    EXPECT_EQ(ferun::test::readFile(first), "kept") << "the name's test leaves the save alone";
+    click(namePanel, *namePanel.getSaveButton());
     ASSERT_TRUE(panel.isVisible());
     click(panel, *panel.getOKButton());
     world().waitForSave();
@@ -2096,11 +2126,18 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_FALSE(saveScreen.isVisible());
     menu.getNavigationList()->selectItem("continue", true);
 
-    // A save the disk refuses (here a folder holds its name) says so on screen, and what stood
-    // there stays, with no temporary left beside it.
+    // A save the disk refuses (here a folder took its name after the name was typed) says so on
+    // screen, and what stood there stays, with no temporary left beside it. A folder of that name
+    // already there leaves the name refused.
     const fs::path blocked = folder / "Blocked.BrennixSave";
+    openMenu();
+    menu.getNavigationList()->selectItem("saveGame", true);
+    click(saveScreen, *saveScreen.getNewButton());
+    type("Blocked");
+    EXPECT_TRUE(namePanel.getSaveButton()->isEnabled());
+    EXPECT_FALSE(fs::exists(blocked)) << "the probe is gone";
     fs::create_directories(blocked / "inside");
-    saveAs("Blocked");
+    click(namePanel, *namePanel.getSaveButton());
     ASSERT_TRUE(panel.isVisible());
     click(panel, *panel.getOKButton());
     world().waitForSave();
@@ -2110,6 +2147,14 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     click(panel, *panel.getOKButton());
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_TRUE(ferun::test::temporariesBeside(blocked).empty());
+    openMenu();
+    menu.getNavigationList()->selectItem("saveGame", true);
+    click(saveScreen, *saveScreen.getNewButton());
+    type("Blocked");
+    EXPECT_FALSE(namePanel.getSaveButton()->isEnabled());
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    click(namePanel, *namePanel.getCancelButton());
+    click(saveScreen, *saveScreen.getCancelButton());
     fs::remove_all(blocked);
     menu.getNavigationList()->selectItem("continue", true);
 

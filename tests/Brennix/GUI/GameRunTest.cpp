@@ -588,10 +588,12 @@ constexpr Point menuSaveEntry{329, 171};
 constexpr Point menuMainMenuEntry{329, 363};
 constexpr Point menuQuitEntry{301, 395};
 constexpr Point mainMenuLoadEntry{330, 256};
-constexpr Point saveNameBox{400, 475};
-constexpr Point saveButton{632, 475};
-constexpr Point firstSaveRow{490, 110};
-constexpr Point loadButton{500, 511};
+constexpr Point newSaveButton{552, 496};
+// The new save's panel over the middle of the save screen.
+constexpr Point saveNameBox{400, 297};
+constexpr Point saveButton{450, 330};
+constexpr Point firstSaveRow{490, 131};
+constexpr Point loadButton{500, 496};
 
 // A map of the smallest size whose start shows two units with somewhere to go and a city.
 const std::string worldSeed = "4711";
@@ -959,7 +961,8 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         std::this_thread::sleep_for(std::chrono::seconds(2));
         return {};
     }));
-    // The save screen over the in-game menu: a name typed into its box, then its save button.
+    // The save screen over the in-game menu: its new-save button, a name typed into the box of
+    // the panel that opens, then the panel's save button.
     std::filesystem::path savePath;
     ASSERT_TRUE(steps.step("saved", [&]() -> std::string {
         if (game.clickUntil(menuSaveEntry, screen("saveGameHUD"), game.lineCount(), screenBound).empty()) {
@@ -971,6 +974,8 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         std::vector<std::string> saving;
         const Clock::time_point giveUp = Clock::now() + screenBound;
         while (saving.empty() && Clock::now() < giveUp && !game.ended()) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            game.click(newSaveButton);
             std::this_thread::sleep_for(std::chrono::seconds(2));
             game.click(saveNameBox);
             std::this_thread::sleep_for(std::chrono::seconds(1));

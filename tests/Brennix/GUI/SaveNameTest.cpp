@@ -1,8 +1,13 @@
 #include "Brennix/GUI/SaveName.h"
 
+#include "Support/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using brennix::gui::SaveName;
 
@@ -36,4 +41,30 @@ TEST(SaveName, NamesThatCouldLeadOutOfTheFolderOrHideAreRefusedWithTheirReason)
     for (const auto& entry : cases) {
         EXPECT_EQ(SaveName::check(entry.name), entry.problem) << entry.name;
     }
+}
+
+// In its folder a name is what the file system there takes: a save of that name is left as it
+// is, a new name is tried with a probe that goes again, and a folder that cannot take the file
+// refuses the name.
+TEST(SaveName, InAFolderANameIsWhatItsFileSystemTakesAndTheProbeLeavesNothing)
+{
+    const ferun::test::TempDirectory folder;
+    const std::filesystem::path existing = folder / "Kept.BrennixSave";
+    ferun::test::writeFile(existing, "saved");
+    EXPECT_EQ(SaveName::check("Kept", folder.getPath()), "");
+    EXPECT_EQ(ferun::test::readFile(existing), "saved");
+    EXPECT_EQ(SaveName::check("Fresh", folder.getPath()), "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Fresh.BrennixSave"));
+    std::filesystem::create_directories(folder / "Taken.BrennixSave");
+    EXPECT_EQ(SaveName::check("Taken", folder.getPath()), "GUI/InvalidName");
+    EXPECT_EQ(SaveName::check("Fresh", folder / "missing"), "GUI/InvalidName");
+    EXPECT_EQ(SaveName::check("../Kept", folder.getPath()), "GUI/SaveNamePath");
+    EXPECT_EQ(std::vector<std::string>({"Kept.BrennixSave", "Taken.BrennixSave"}), [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.getPath())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }());
 }
