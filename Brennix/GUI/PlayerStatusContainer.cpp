@@ -16,8 +16,7 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
-#include "Ferun/Video/TextureManager.h"
-#include "Ferun/Video/Video.h"
+#include "Ferun/GUI/ImageButton.h"
 
 #include <cmath>
 
@@ -71,8 +70,7 @@ void PlayerStatusContainer::setPlayer(brennix::world::Player* next)
         const bool simultaneous = world.getWorldParameters().simultaneousTurns;
         toggleHotseatButton->setHint(getText(*this, simultaneous ? "GUI/HotseatNotAvailable" : "GUI/ToggleHotseatHint"));
         toggleHotseatButton->setEnabled(!simultaneous);
-        toggleHotseatButton->setTexture(
-            &getVideo().getTextureManager().get(player->isHuman() ? "Icons/Hotseat" : "Icons/Coldseat", true));
+        toggleHotseatButton->getImage()->setTexture(player->isHuman() ? "Icons/Hotseat" : "Icons/Coldseat");
     }
     if (!networked || !player->isHuman()) {
         hostImage->setVisible(false, true, true);

@@ -7,6 +7,7 @@
 namespace ferun::gui {
 class Button;
 class Image;
+class ImageButton;
 } // namespace ferun::gui
 namespace brennix::world {
 class Player;
@@ -52,7 +53,7 @@ public:
     ferun::gui::Button* getKickButton() const { return kickButton; }
     ferun::gui::Image* getLatencyImage() const { return latencyImage; }
     ferun::gui::Image* getReadyImage() const { return readyImage; }
-    ferun::gui::Button* getToggleHotseatButton() const { return toggleHotseatButton; }
+    ferun::gui::ImageButton* getToggleHotseatButton() const { return toggleHotseatButton; }
 
 private:
     GUI& gameGUI;
@@ -61,7 +62,7 @@ private:
     ferun::gui::Image* latencyImage = nullptr;
     brennix::world::Player* player = nullptr;
     ferun::gui::Image* readyImage = nullptr;
-    ferun::gui::Button* toggleHotseatButton = nullptr;
+    ferun::gui::ImageButton* toggleHotseatButton = nullptr;
     // Outlives the GUI, whose deletion queue may hold the container to the end.
     brennix::world::World& world;
 };

@@ -2754,6 +2754,58 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     const auto* hint = dynamic_cast<const ferun::gui::Label*>(marks->getLatencyImage()->getHintComponent());
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(caption(hint).find("1000 ms"), std::string::npos) << caption(hint);
+    // A seat's row keeps its controls on its one line, none over another and all inside it,
+    // whatever marks the seat shows, and ends a long name in dots: the host's own row (host,
+    // latency and ready marks), a joined player's with the longest name a seat takes (latency,
+    // ready, kick), and in a local game a computer seat's (kick and hotseat).
+    {
+        brennix::gui::menu::PlayerContainer row(gui());
+        const auto expectOneLine = [&](bw::Player& seat, const std::string& what) {
+            row.setPlayer(seat);
+            row.rearrange();
+            const ferun::core::Box outer = row.getBox();
+            std::vector<const ferun::gui::Component*> shown;
+            for (const ferun::gui::Component* child : row.getContent()->getChildren()) {
+                if (child->isVisible() && child != row.getPlayerStatusContainer()) {
+                    shown.push_back(child);
+                }
+            }
+            for (const ferun::gui::Component* mark : row.getPlayerStatusContainer()->getChildren()) {
+                if (mark->isVisible()) {
+                    shown.push_back(mark);
+                }
+            }
+            for (std::size_t first = 0; first < shown.size(); ++first) {
+                const ferun::core::Box box = shown[first]->getBox();
+                EXPECT_TRUE(box.getMin().x >= outer.getMin().x && box.getMax().x <= outer.getMax().x &&
+                            box.getMin().y >= outer.getMin().y && box.getMax().y <= outer.getMax().y)
+                    << what << ": " << shown[first]->getName() << " leaves the row";
+                for (std::size_t second = first + 1; second < shown.size(); ++second) {
+                    const ferun::core::Box other = shown[second]->getBox();
+                    EXPECT_FALSE(box.getMin().x < other.getMax().x && other.getMin().x < box.getMax().x &&
+                                 box.getMin().y < other.getMax().y && other.getMin().y < box.getMax().y)
+                        << what << ": " << shown[first]->getName() << " over " << shown[second]->getName();
+                }
+            }
+            const ferun::gui::Label& name = *row.getNameTextBox()->getLabel();
+            EXPECT_EQ(name.getLines().size(), 1u) << what;
+            EXPECT_LE(name.getTextWidth(), name.getSize().x) << what;
+        };
+        host.setHost(true);
+        expectOneLine(host, "the host's own seat");
+        const std::string shortName = other->getName();
+        other->setName(std::string(32, 'W'));
+        expectOneLine(*other, "a joined player's seat");
+        other->setName(shortName);
+        parameters.multiplayer = false;
+        other->setHuman(false);
+        other->setComputer(true);
+        expectOneLine(*other, "a local computer seat");
+        EXPECT_TRUE(row.getPlayerStatusContainer()->getToggleHotseatButton()->isVisible());
+        parameters.multiplayer = true;
+        other->setHuman(true);
+        other->setComputer(false);
+    }
     // The lobby's chat is the network game's: a page of its own behind its tab, in the place of
     // the parameters.
     brennix::gui::menu::LobbyHUD& lobby = *gui().getMenuScreen()->getLobbyHUD();
