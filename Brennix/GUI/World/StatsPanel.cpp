@@ -198,7 +198,9 @@ void StatsPanel::refreshPlayerLabels()
     playerLabels.clear();
     for (bw::Player* player : getListedPlayers()) {
         auto label = std::make_unique<ferun::gui::Label>(gui);
-        label->setPreferredSize(ferun::core::Vector(-1, 20, 0, 1));
+        // A line of the default font stands 21 high: at 22 each line of the legend is whole, and
+        // stands beside its player's row of the details.
+        label->setPreferredSize(ferun::core::Vector(-1, 22, 0, 1));
         label->setCaption(ferun::core::UTF32String(getPlayerLabelText(*player)));
         playerLabelsContainer->addChild(*label);
         playerLabels.push_back(std::move(label));

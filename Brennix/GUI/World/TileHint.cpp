@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -12,6 +13,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/ComponentMessage.h"
 
 namespace brennix::gui::world {
 
@@ -46,6 +48,26 @@ void TileHint::onMessage(const brennix::world::TileUpdatedMessage& message)
     }
 }
 
+bool TileHint::isForecastShown() const
+{
+    const BattlePanel* forecast = worldHUD.getBattlePanel();
+    return forecast != nullptr && forecast->isVisible();
+}
+
+void TileHint::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component == worldHUD.getBattlePanel()) {
+        refreshHint();
+    }
+}
+
+void TileHint::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    if (&message.component == worldHUD.getBattlePanel()) {
+        refreshHint();
+    }
+}
+
 void TileHint::refreshHint()
 {
     SelectionController& controller = worldHUD.getWorldScreen().getSelectionController();
@@ -62,7 +84,7 @@ void TileHint::refreshHint()
             text = "<style color='GUI/Red'/>" + reason + "<style color='Default'/>" + (text.empty() ? "" : "<br/>" + text);
         }
     }
-    if (text.empty()) {
+    if (text.empty() || isForecastShown()) {
         controller.setHintComponent(nullptr);
         return;
     }

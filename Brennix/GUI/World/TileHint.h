@@ -14,7 +14,8 @@ class WorldHUD;
 
 // The tooltip of the map: describes the tile under the cursor, and the selection controller
 // shows it beside the cursor while the cursor rests on the map. Off the map the controller
-// says the place is out of reach instead.
+// says the place is out of reach instead. While the battle forecast shows for the tile it
+// stays away, so that it covers neither the forecast nor the unit it is about.
 class TileHint : public ferun::gui::Label,
                  public SelectionControllerListener,
                  public brennix::world::TileListener {
@@ -23,6 +24,9 @@ public:
     ~TileHint() override;
 
     using ferun::gui::Label::onMessage;
+    // From the world HUD's battle forecast, which it listens to once the HUD is built.
+    void onMessage(const ferun::gui::ComponentShownMessage& message) override;
+    void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
     using SelectionControllerListener::onMessage;
     void onMessage(const TileHoveredMessage& message) override;
     // Choosing a target begins or ends: the hovered tile's hint says why the action refuses it.
@@ -32,11 +36,13 @@ public:
     void onMessage(const brennix::world::TileUpdatedMessage& message) override;
 
     // The controller's hint for its hovered tile: this label with the tile's text (led, while a
-    // target is chosen, by why the action refuses the tile), none for a tile without text, a red
-    // "inaccessible" text off the map.
+    // target is chosen, by why the action refuses the tile), none for a tile without text or while
+    // the forecast shows, a red "inaccessible" text off the map.
     void refreshHint();
 
 private:
+    bool isForecastShown() const;
+
     WorldHUD& worldHUD;
 };
 

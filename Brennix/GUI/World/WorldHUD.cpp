@@ -107,6 +107,7 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("mixerPanel", mixerPanel);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
     tileHint = std::make_unique<TileHint>(*this);
+    battlePanel->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*tileHint));
     getVideo().getDisplay().getListeners().add(*this);
     // The host's announcements reach a joined machine through its client and the host itself
     // through its server's own list.
@@ -146,6 +147,10 @@ void WorldHUD::onBlueprintBuilt()
                                           static_cast<ferun::gui::Component*>(researchingTechnologyContainer),
                                           static_cast<ferun::gui::Component*>(statsButton)}) {
         opener->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    }
+    // The map's tooltip steps aside while the forecast shows (made after the first build).
+    if (tileHint != nullptr) {
+        battlePanel->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*tileHint));
     }
     overlay->sendToBack();
 }

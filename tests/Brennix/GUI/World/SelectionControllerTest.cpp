@@ -33,6 +33,7 @@
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/UnitFloatingOverlay.h"
 #include "Brennix/GUI/World/UnitOverlay.h"
+#include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/AnnounceMessage.h"
@@ -1917,8 +1918,13 @@ TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWor
     controller().selectUnit(*own);
     hover(*encounter().free);
     ASSERT_FALSE(battlePanel().isVisible()) << "a selection alone forecasts nothing";
+    // The map's tooltip stands beside the cursor until the forecast shows, which it would cover
+    // with the unit the forecast is about.
+    const ferun::gui::Component* tileHint = &screen().getWorldHUD()->getTileHint();
+    EXPECT_EQ(controller().getHintComponent(), tileHint);
     hover(enemy.getTile());
     ASSERT_TRUE(battlePanel().isVisible());
+    EXPECT_EQ(controller().getHintComponent(), nullptr);
     const Forecast expected = forecastOf(*own, own->getTile(), enemy, -1.0);
     ASSERT_GT(expected.before - expected.after, 0.0) << "the strike does harm";
     expectShows(expected, enemy.getName());
@@ -1948,6 +1954,7 @@ TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWor
     shift.type = ferun::input::Event::KeyReleased;
     dispatch(shift, ferun::input::Keyboard::shift);
     EXPECT_FALSE(battlePanel().isVisible());
+    EXPECT_EQ(controller().getHintComponent(), tileHint) << "the tooltip is back";
 
     EXPECT_EQ(state(), was);
     EXPECT_TRUE(saved() == savedBefore) << "the forecasts changed the world's save bytes";
