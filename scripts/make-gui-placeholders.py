@@ -26,7 +26,7 @@ PICTURES = {
     "Icons/Attributes/Research": (120, 110, 230, 255),
     "Icons/Attributes/Influence": (200, 90, 200, 255),
 }
-# The research screen: the arrow between tiers.
+# The research screen: the arrow between tiers (its surfaces are drawn by make-icon-data.py).
 PICTURES["GUI/ResearchArrow"] = (220, 220, 220, 255)
 # The compendium's folders and its mark of a tip.
 PICTURES["GUI/Folded"] = (200, 200, 200, 255)
@@ -83,44 +83,6 @@ def png(width, height, pixel):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
-
-# Name -> (border, fill) RGBA: a 32 x 32 surface drawn in nine slices of 8 pixels, a soft shadow
-# outside a one-pixel border round a dark fill that any text colour of the GUI reads on.
-SURFACES = {
-    # A plain button, and a technology the player may choose.
-    "GUI/Button": ((150, 155, 170, 255), (40, 44, 54, 235)),
-    # An action switched on, and a technology chosen for research: a golden frame.
-    "GUI/EmphasizedButton": ((240, 200, 90, 255), (70, 56, 24, 235)),
-    # A technology already researched.
-    "GUI/ResearchedTechnologySurface": ((110, 190, 110, 255), (30, 60, 34, 235)),
-}
-
-
-def surface(border, fill):
-    size = 32
-    pixels = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            ring = min(x, y, size - 1 - x, size - 1 - y)
-            row.append((0, 0, 0, 40) if ring == 0 else (0, 0, 0, 100) if ring == 1 else border if ring == 2 else fill)
-        pixels.append(row)
-    return pixels
-
-
-def encode(width, height, rows_of_pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    rows = b"".join(b"\0" + b"".join(bytes(pixel) for pixel in row) for row in rows_of_pixels)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
-for name, (border, fill) in SURFACES.items():
-    path = ROOT / (name + ".png")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(encode(32, 32, surface(border, fill)))
 
 for name, colour in PICTURES.items():
     path = ROOT / (name + ".png")

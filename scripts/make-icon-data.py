@@ -43,6 +43,15 @@ SURFACES = {
     "GUI/ShadowedButton": ((52, 60, 78, 235), (170, 180, 200, 255), False),
     "GUI/ShadowedHardSurface": ((215, 215, 215, 255), (255, 255, 255, 255), True),
     "GUI/ShadowedBorderlessSurface": ((24, 28, 36, 220), None, False),
+    # A plain button, and a technology the player may choose; any text colour reads on them.
+    "GUI/Button": ((40, 44, 54, 235), (150, 155, 170, 255), False),
+    # An action switched on, and a technology chosen for research: a golden frame.
+    "GUI/EmphasizedButton": ((70, 56, 24, 235), (240, 200, 90, 255), False),
+    # A technology already researched.
+    "GUI/ResearchedTechnologySurface": ((30, 60, 34, 235), (110, 190, 110, 255), False),
+    # A window over the HUD's other panels (the statistics, the developer's panel): nothing
+    # under it shows through.
+    "GUI/SolidSurface": ((24, 28, 36, 250), (170, 180, 200, 255), False),
 }
 
 # The factions' tints; a name of no faction here is tinted by its own hash.
