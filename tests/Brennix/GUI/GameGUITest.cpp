@@ -1003,21 +1003,21 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     EXPECT_EQ(camera.getEdgeInputs().up, 0.0);
 
     // A wobble of a few pixels stays a click; a longer drag moves the camera against the cursor
-    // and the release ends no click.
+    // and the release ends no click (on the map in the middle, clear of the HUD's columns).
     brennix::gui::world::MouseDragScrollController& drag = worldScreen.getMouseDragScrollController();
-    dispatchMouse(ferun::input::Event::CursorMoved, 640, 400);
-    dispatchMouse(ferun::input::Event::ButtonPressed, 640, 400, 0);
+    dispatchMouse(ferun::input::Event::CursorMoved, 460, 300);
+    dispatchMouse(ferun::input::Event::ButtonPressed, 460, 300, 0);
     EXPECT_TRUE(drag.isDragging());
     EXPECT_TRUE(camera.isButtonDown());
     EXPECT_FALSE(hud.isInteractive());
-    dispatchMouse(ferun::input::Event::CursorMoved, 644, 400);
+    dispatchMouse(ferun::input::Event::CursorMoved, 464, 300);
     EXPECT_FLOAT_EQ(drag.getDragDistance(), 4);
     const float grabbed = camera.getDestination().x;
-    dispatchMouse(ferun::input::Event::CursorMoved, 544, 400);
+    dispatchMouse(ferun::input::Event::CursorMoved, 364, 300);
     EXPECT_GT(drag.getDragDistance(), 8);
     EXPECT_GT(camera.getDestination().x, grabbed);
     worldScreen.getSelectionController().setPressed(true, false);
-    dispatchMouse(ferun::input::Event::ButtonReleased, 544, 400, 0);
+    dispatchMouse(ferun::input::Event::ButtonReleased, 364, 300, 0);
     EXPECT_FALSE(drag.isDragging());
     EXPECT_FALSE(camera.isButtonDown());
     EXPECT_TRUE(hud.isInteractive());
