@@ -1408,11 +1408,13 @@ void Communicator::onWrite(const error_code& error, std::size_t byteCount, const
     connection->writeInFlight = false;
     // Written: shared packets are let go at once.
     connection->getBackWriteBuffer().clear();
-    if (connection->closing && connection->getFrontWriteBuffer().isEmpty()) {
+    const bool framesWaiting = !connection->getFrontWriteBuffer().isEmpty();
+    if (connection->closing && !framesWaiting) {
         purgePackets(lock, *connection);
         disconnected(lock, connection);
     }
-    if (!hasWritesInFlight(lock)) {
+    // A flush waiting meanwhile starts the write of what was framed behind this one.
+    if (framesWaiting || !hasWritesInFlight(lock)) {
         writesFinished.notify_all();
     }
 }
@@ -1461,9 +1463,18 @@ bool Communicator::hasWritesInFlight(Lock&) const
 void Communicator::flushAndWait(Lock& lock)
 {
     sendQueued(lock);
-    // Bounded: a peer that has stopped reading must not hold the main thread.
+    // Frames that went in behind a write still in flight wait in the front buffer for the next
+    // write: each wake starts those of the connections whose write has ended, so that they too
+    // have reached the system when the wait ends. Bounded: a peer that has stopped reading must
+    // not hold the main thread.
     const Clock::duration limit = tcp.getSettings().writeWaitLimit;
-    if (!writesFinished.wait_for(lock, limit, [&] { return !hasWritesInFlight(lock); })) {
+    const auto written = [&] {
+        for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+            startWrite(lock, slot);
+        }
+        return !hasWritesInFlight(lock);
+    };
+    if (!writesFinished.wait_for(lock, limit, written)) {
         FERUN_LOG_WARNING(getLogPrefix() + " Writes still in flight after " + toSecondsText(limit) +
                           " s; going on without waiting for them.");
     }

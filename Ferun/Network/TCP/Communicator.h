@@ -112,8 +112,9 @@ public:
     // bytes waiting than the layer's write queue limit, are ended, and so are those the game
     // ended after their writes once these are done or their time is up.
     void sendQueued(Lock& lock);
-    // The send step, then a wait (at most the layer's write-wait limit) until every write has
-    // reached the system. Main thread only.
+    // The send step, then a wait (at most the layer's write-wait limit) until every frame in the
+    // write buffers has reached the system, those framed behind a write that was still in flight
+    // included: what was queued before the call has left when it returns. Main thread only.
     void flushAndWait(Lock& lock);
     void flushAndWait();
     bool hasWritesInFlight(Lock& lock) const;

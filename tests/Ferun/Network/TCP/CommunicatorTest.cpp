@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -661,6 +662,54 @@ TEST(CommunicatorTest, PeerThatStopsReadingNeitherBlocksTheMainThreadNorStaysFor
     ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
     EXPECT_TRUE(hasLine(capture, "the peer has taken no data for 1 s."));
     EXPECT_TRUE(peer->waitForClose());
+}
+
+// A flush that finds a write still in flight also writes what it framed behind that write before
+// it returns: the last packet queued before a connection closes (a farewell) reaches the peer.
+TEST(CommunicatorTest, FlushWritesTheFramesQueuedBehindAWriteInFlightBeforeItReturns)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.writeWaitLimit = 20s;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    auto peer = connectPeer(layer, layer.listen(), 4096);
+    RecordingServer& server = layer.server();
+    // Far more than the system buffers hold: the write stays in flight until the peer reads.
+    constexpr int bulkCount = 64;
+    for (int index = 0; index < bulkCount; ++index) {
+        server.send(70, makeBody(std::string(256 * 1024, 'w')), 0);
+    }
+    layer.frame();
+    server.send(71, makeBody("farewell"), 0);
+    const auto framedBehindWrite = [&] {
+        auto lock = server.lock();
+        Connection* connection = server.getConnection(lock, 0);
+        return connection && connection->isWriteInFlight() && !connection->getFrontWriteBuffer().isEmpty();
+    };
+    // The peer starts reading once the flush has framed the farewell behind the write and waits.
+    auto reading = std::async(std::launch::async, [&] {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!framedBehindWrite() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::vector<std::string> frames;
+        for (std::string frame = peer->receiveFrame(); !frame.empty(); frame = peer->receiveFrame()) {
+            frames.push_back(frame.substr(0, 2) + (frame.size() > 64 ? std::string() : frame.substr(2)));
+        }
+        return frames;
+    });
+    server.flushAndWait();
+    {
+        auto lock = server.lock();
+        Connection* connection = server.getConnection(lock, 0);
+        EXPECT_TRUE(connection && !connection->isWriteInFlight() && connection->getFrontWriteBuffer().isEmpty());
+    }
+    server.stop();
+    const std::vector<std::string> frames = reading.get();
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(bulkCount + 1));
+    EXPECT_EQ(frames.front(), innerPacket(70, ""));
+    EXPECT_EQ(frames.back(), innerPacket(71, "farewell"));
+    EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
 }
 
 // Memory for a peer that stops reading is bounded by size, long before the stall time-out: the
