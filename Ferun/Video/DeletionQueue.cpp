@@ -12,10 +12,7 @@ DeletionQueue::~DeletionQueue()
     if (worker.joinable()) {
         stop();
     }
-    for (List& list : frameLists) {
-        list.clear();
-    }
-    workerList.clear();
+    destroyQueued();
 }
 
 void DeletionQueue::add(std::unique_ptr<ferun::core::Deletable> deletable)
@@ -59,21 +56,37 @@ void DeletionQueue::onFrameAdvanced()
 void DeletionQueue::deleteAll()
 {
     stop();
-    List frame0;
-    List frame1;
-    List handedOver;
+    destroyQueued();
     {
-        std::lock_guard<std::mutex> queueLock(queueMutex);
         std::lock_guard<std::mutex> workerLock(workerMutex);
-        frame0.swap(frameLists[0]);
-        frame1.swap(frameLists[1]);
-        handedOver.swap(workerList);
         stopFlag = false;
     }
-    frame0.clear();
-    frame1.clear();
-    handedOver.clear();
     worker = std::thread(&DeletionQueue::run, this);
+}
+
+void DeletionQueue::destroyQueued()
+{
+    // A destroyed object may hand over objects of its own (a retired texture its image and its
+    // descriptor set): they are destroyed in the next round, so that nothing is left queued
+    // for a pool or device that goes next.
+    for (;;) {
+        List frame0;
+        List frame1;
+        List handedOver;
+        {
+            std::lock_guard<std::mutex> queueLock(queueMutex);
+            std::lock_guard<std::mutex> workerLock(workerMutex);
+            frame0.swap(frameLists[0]);
+            frame1.swap(frameLists[1]);
+            handedOver.swap(workerList);
+        }
+        if (frame0.empty() && frame1.empty() && handedOver.empty()) {
+            return;
+        }
+        frame0.clear();
+        frame1.clear();
+        handedOver.clear();
+    }
 }
 
 void DeletionQueue::stop()

@@ -24,15 +24,16 @@ public:
     explicit DeletionQueue(Video& video);
     DeletionQueue(const DeletionQueue&) = delete;
     DeletionQueue& operator=(const DeletionQueue&) = delete;
-    // Stops the worker, then destroys whatever is still queued, on the calling thread.
+    // Stops the worker, then destroys whatever is still queued (and whatever that queues), on
+    // the calling thread.
     ~DeletionQueue();
 
     // Any thread. The queue owns the object from now on.
     void add(std::unique_ptr<ferun::core::Deletable> deletable);
     // The frame cycle, after the fence of the new current frame slot has been waited for.
     void onFrameAdvanced();
-    // With the device idle: destroys everything queued now, waiting or not, then starts a
-    // fresh worker.
+    // With the device idle: destroys everything queued now, waiting or not, and whatever their
+    // destruction queues, then starts a fresh worker.
     void deleteAll();
     // Ends and joins the worker (std::system_error when it is not running).
     void stop();
@@ -44,6 +45,9 @@ private:
     using List = std::vector<std::unique_ptr<ferun::core::Deletable>>;
 
     void run();
+    // With the worker stopped: destroys every queued object on the calling thread, and those
+    // their destruction queues, until none is left.
+    void destroyQueued();
 
     std::condition_variable workerSignal;
     std::array<List, 2> frameLists;

@@ -10,6 +10,7 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/ImageDeletable.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MemoryAllocator.h"
 #include "Ferun/Video/MemoryBudget.h"
@@ -491,26 +492,38 @@ void Texture::release()
             }
         }
     }
-    VkDevice device = video.getRenderer().getDevice();
+    Renderer& renderer = video.getRenderer();
+    VkDevice device = renderer.getDevice();
     if (descriptorSet != VK_NULL_HANDLE) {
         // A frame in flight may still bind the set: it goes back to the pool after those frames.
         video.getDeletionQueue().add(std::make_unique<DescriptorSetDeletable>(
             device, textureManager.getDescriptorPool(), descriptorSet, textureManager.getMutex()));
         descriptorSet = VK_NULL_HANDLE;
     }
+    // So do the image, its view and its sampler: the frame being recorded may have bound the set
+    // or begun a pass into the image already (a new game's scene remakes its maps while the last
+    // game's minimap is in the frame), and a frame in flight may still read them. Destroyed now,
+    // they would leave that command buffer invalid. The budget counts the memory gone at once,
+    // so that an eviction stops when it has released enough.
+    VkImageView retiredView = VK_NULL_HANDLE;
     if (imageView != VK_NULL_HANDLE && image != VK_NULL_HANDLE && allocation != nullptr) {
-        vkDestroyImageView(device, imageView, nullptr);
+        retiredView = imageView;
         imageView = VK_NULL_HANDLE;
     }
+    VkImage retiredImage = VK_NULL_HANDLE;
+    MemoryAllocation* retiredAllocation = nullptr;
     if (allocation != nullptr) {
         video.getMemoryBudget().subtract(allocationInfo.size);
-        video.getRenderer().getAllocator().destroyImage(image, allocation);
+        retiredImage = image;
+        retiredAllocation = allocation;
         image = VK_NULL_HANDLE;
         allocation = nullptr;
         allocationInfo = {};
     }
-    if (sampler != VK_NULL_HANDLE) {
-        vkDestroySampler(device, sampler, nullptr);
+    if (retiredView != VK_NULL_HANDLE || retiredAllocation != nullptr || sampler != VK_NULL_HANDLE) {
+        video.getDeletionQueue().add(std::make_unique<ImageDeletable>(
+            device, retiredAllocation != nullptr ? &renderer.getAllocator() : nullptr, retiredImage, retiredAllocation,
+            retiredView, sampler));
         sampler = VK_NULL_HANDLE;
     }
     imageFromPixels = false;

@@ -270,7 +270,11 @@ protected:
         started->draw();
         ferun::video::Texture& picture = application().getVideo()->getTextureManager().get("Display", false);
         picture.setPixelsFromImage();
-        return picture.getPixels();
+        std::vector<std::uint8_t> pixels = std::move(picture.getPixels());
+        // Kept pixels would make the render target one that the budget releases and builds again
+        // from them, as a picture nothing can draw into.
+        picture.getPixels().clear();
+        return pixels;
     }
 
     static void useSmallGame() { started->useSmallGame(); }
@@ -1821,6 +1825,26 @@ TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCan
     for (std::size_t index = 0; index < keys.size(); ++index) {
         configuration.set(keys[index], kept[index]);
     }
+}
+
+// The end of a game's intro fades its HUD in from a picture drawn into the frame being recorded:
+// the minimap is in that frame. Frames that update without drawing, as the game's own do while
+// its window is minimized, go on recording into it, through the way back to the menu and into
+// the next game, whose scene makes the maps and the minimap anew. The old images outlive the
+// frame that holds them: the next frames draw without a report of the validation layer, in the
+// game and on the menu.
+TEST_F(GameGUI, TheMapsMadeAnewForTheNextGameOutliveTheFrameThatHoldsTheLastOnes)
+{
+    drawFrame();
+    startGame();
+    leaveGame();
+    startGame();
+    ferun::test::LogCapture log;
+    drawFrame();
+    leaveGame();
+    ASSERT_TRUE(gui().getMenuScreen()->isVisible());
+    drawFrame();
+    EXPECT_EQ(ferun::test::getValidationReports(log), std::vector<std::string>());
 }
 
 TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOneArgument)

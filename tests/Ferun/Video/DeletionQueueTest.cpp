@@ -129,19 +129,23 @@ TEST(DeletionQueue, DeleteAllTakesWaitingObjectsAndTheQueueGoesOn)
     queue.add(std::make_unique<Probe>(record, "a"));
     renderer.advanceToNextFrame();
     queue.add(std::make_unique<Probe>(record, "b", false));
+    // What a destroyed object hands over goes too, as a retired texture's image and descriptor
+    // set must before their pool and device.
+    queue.add(std::make_unique<Chain>(record, queue));
     queue.deleteAll();
-    EXPECT_EQ(record.getDestroyed(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(record.threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+    EXPECT_EQ(record.getDestroyed(), (std::vector<std::string>{"a", "b", "from chain"}));
+    EXPECT_EQ(record.threads, (std::vector<std::thread::id>(3, std::this_thread::get_id())));
+    EXPECT_EQ(queue.getWaitingCount(), 0u);
 
     queue.add(std::make_unique<Probe>(record, "c"));
     renderer.advanceToNextFrame();
     renderer.advanceToNextFrame();
-    EXPECT_TRUE(record.waitFor(3));
+    EXPECT_TRUE(record.waitFor(4));
 
     // What is still queued when the video system goes is destroyed with it.
     queue.add(std::make_unique<Probe>(record, "d"));
     harness.destroyVideo();
-    EXPECT_EQ(record.getDestroyed().size(), 4u);
+    EXPECT_EQ(record.getDestroyed().size(), 5u);
 }
 
 TEST(DeletionQueue, ThreadsAddWhileFramesAdvance)

@@ -200,11 +200,12 @@ TEST(Material, ReleasedSetsWaitForTheFramesInFlight)
         material.release();
         EXPECT_FALSE(material.isBuilt());
         EXPECT_EQ(queue.getWaitingCount(), before + 1);
-        // The texture's own set waits too, and so does the set of the material built again on it.
+        // The texture's own set waits too, and so does the set of the material built again on it;
+        // the texture's image, view and sampler wait with them.
         material.build();
         red.release();
         EXPECT_FALSE(material.isBuilt());
-        EXPECT_EQ(queue.getWaitingCount(), before + 3);
+        EXPECT_EQ(queue.getWaitingCount(), before + 4);
 
         video.getRenderer().advanceToNextFrame();
         video.getRenderer().advanceToNextFrame();
