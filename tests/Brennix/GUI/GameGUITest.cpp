@@ -1835,10 +1835,26 @@ TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCan
 // game and on the menu.
 TEST_F(GameGUI, TheMapsMadeAnewForTheNextGameOutliveTheFrameThatHoldsTheLastOnes)
 {
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    const auto escape = [] {
+        dispatchKey("Escape", ferun::input::Event::KeyPressed);
+        dispatchKey("Escape", ferun::input::Event::KeyReleased);
+    };
+    // From the menu into a new game, the logo and the intro each skipped with Escape once shown.
+    const auto startSkippingTheIntro = [&] {
+        useSmallGame();
+        ferun::core::Random::seed(7);
+        gui().getMenuScreen()->startNewGame();
+        ASSERT_TRUE(frameUntil([&] { return screen.isVisible(); }, 600));
+        escape();
+        ASSERT_TRUE(frameUntil([&] { return screen.getCinematic()->isVisible(); }, 60));
+        escape();
+        ASSERT_TRUE(frameUntil([] { return started->hasReached(brennix::test::GUIGame::Until::interactive); }, 60));
+    };
     drawFrame();
-    startGame();
+    startSkippingTheIntro();
     leaveGame();
-    startGame();
+    startSkippingTheIntro();
     ferun::test::LogCapture log;
     drawFrame();
     leaveGame();
