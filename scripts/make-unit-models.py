@@ -4,7 +4,7 @@
 Every unit shares one skeleton, so that any clip, the fallback clip among them, plays on any
 unit mesh: the bone count of a clip must be the mesh's. The bones are those the scene looks up:
 "Root", "Chest" (blood and the centre of effects), "Body" (explosions of vehicles), "Dust",
-"Muzzle0" and "Muzzle1" (weapon visuals), "Thruster" (jump packs) and "RightHand" (strikes).
+"Muzzle0" and "Muzzle1" (weapon visuals), ".Thruster0" (the jump packs' flames) and "RightHand" (strikes).
 
 Usage: make-unit-models.py <folder>  (writes <folder>/Meshes/Units/... and
 <folder>/Animations/Units/...). The output is repeatable: running it again changes no file.
@@ -32,7 +32,7 @@ BONES = [
     ("Dust", (0.0, 0.0, 0.0)),
     ("Muzzle0", (14.0, -4.0, 22.0)),
     ("Muzzle1", (14.0, 4.0, 22.0)),
-    ("Thruster", (-6.0, 0.0, 26.0)),
+    (".Thruster0", (-6.0, 0.0, 26.0)),
     ("RightHand", (8.0, -8.0, 18.0)),
 ]
 FRAME_RATE = 30
@@ -143,7 +143,7 @@ def strike(bone, name, t):
 
 
 def fall(bone, name, t):
-    drop = -20.0 * min(t * 1.5, 1.0) if name in ("Chest", "Body", "Muzzle0", "Muzzle1", "Thruster", "RightHand") else 0.0
+    drop = -20.0 * min(t * 1.5, 1.0) if name in ("Chest", "Body", "Muzzle0", "Muzzle1", ".Thruster0", "RightHand") else 0.0
     return (0.0, 0.0, drop), 0.0
 
 
@@ -275,7 +275,7 @@ def infantry(height=1.0, width=1.0, head=7.0, weapon=True, pack=None, hat=None):
     if weapon:
         parts.append(((9 * w, -4 * w, 22 * h), (14 * w, 3, 3), "Muzzle0"))
     if pack is not None:
-        parts.append(((-7 * w, 0, 24 * h), (pack[0], pack[1], pack[2]), "Thruster"))
+        parts.append(((-7 * w, 0, 24 * h), (pack[0], pack[1], pack[2]), ".Thruster0"))
     if hat is not None:
         parts.append(((0, 0, 32 * h + head + hat[2] * 0.5), hat, "Heart"))
     return parts
@@ -292,7 +292,7 @@ def beast(length=1.0, height=1.0, horns=False, tail=True):
         ((-10 * l, 5 * h, 5 * h), (4, 4, 10 * h), "Dust"),
     ]
     if tail:
-        parts.append(((-19 * l, 0, 16 * h), (10 * l, 3, 3), "Thruster"))
+        parts.append(((-19 * l, 0, 16 * h), (10 * l, 3, 3), ".Thruster0"))
     if horns:
         parts.append(((19 * l, -6 * h, 27 * h), (3, 3, 8 * h), "Muzzle0"))
         parts.append(((19 * l, 6 * h, 27 * h), (3, 3, 8 * h), "Muzzle1"))
@@ -312,7 +312,7 @@ def vehicle(length=1.0, width=1.0, cabin=True, barrels=2):
         parts.append(((18 * l, -4, 22), (20 * l, 3, 3), "Muzzle0"))
     if barrels >= 2:
         parts.append(((18 * l, 4, 22), (20 * l, 3, 3), "Muzzle1"))
-    parts.append(((-26 * l, 0, 16), (6, 6, 6), "Thruster"))
+    parts.append(((-26 * l, 0, 16), (6, 6, 6), ".Thruster0"))
     return parts
 
 
@@ -320,7 +320,7 @@ def flyer():
     return [
         ((0, 0, 40), (44, 10, 10), "Body"),
         ((-2, 0, 40), (14, 60, 2), "Chest"),      # wings
-        ((-20, 0, 46), (8, 2, 12), "Thruster"),  # fin
+        ((-20, 0, 46), (8, 2, 12), ".Thruster0"),  # fin
         ((18, -6, 38), (12, 3, 3), "Muzzle0"),
         ((18, 6, 38), (12, 3, 3), "Muzzle1"),
         ((0, 0, 8), (6, 6, 4), "Dust"),          # its shadow's anchor, low on the ground
@@ -378,9 +378,9 @@ UNITS = [
      {"Base": colour("#7a7f86"), "Heart": colour("#9aa3ad", 160)}, "structureUnit", 'explosionsBone="Base"'),
     ("Alpha", "Engineer", infantry(pack=(6, 12, 14), weapon=False),
      {"Root": colour("#4b5563"), "Chest": colour("#d9a21b", 120), "Neck": colour("#e0c49a"),
-      "Thruster": colour("#f2c230"), "RightHand": colour("#555555")}, "unit", 'bloodBone="Chest" ' + WALKER),
+      ".Thruster0": colour("#f2c230"), "RightHand": colour("#555555")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Alpha", "Flyer", flyer(),
-     {"Body": colour("#8c9aa8", 140), "Chest": colour("#5d6b78"), "Thruster": colour("#c23b22"),
+     {"Body": colour("#8c9aa8", 140), "Chest": colour("#5d6b78"), ".Thruster0": colour("#c23b22"),
       "Muzzle0": colour("#303030"), "Muzzle1": colour("#303030"), "Dust": colour("#202020")},
      "unit", 'explosionsBone="Body" rotationSpeed="2"'),
     ("Alpha", "Headquarters", structure(1.1, 1.0, tower=True, walls=True),
@@ -388,20 +388,20 @@ UNITS = [
       "Heart": colour("#8b929a")}, "structureUnit", 'explosionsBone="Base"'),
     ("Alpha", "Medic", infantry(pack=(6, 10, 10), weapon=False),
      {"Root": colour("#4b5563"), "Chest": colour("#f0f0f0", 150), "Neck": colour("#e0c49a"),
-      "Thruster": colour("#d32f2f"), "RightHand": colour("#f0f0f0")}, "unit", 'bloodBone="Chest" ' + WALKER),
+      ".Thruster0": colour("#d32f2f"), "RightHand": colour("#f0f0f0")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Alpha", "Outpost", structure(0.6, 0.7, tower=True),
      {"Base": colour("#6e737a"), "Body": colour("#a0a8b0", 120), "Chest": colour("#3d4552")},
      "structureUnit", 'explosionsBone="Base"'),
     ("Alpha", "Settler", infantry(pack=(8, 14, 18), weapon=False, hat=(10, 10, 2)),
      {"Root": colour("#5c4a32"), "Chest": colour("#8a7350", 110), "Neck": colour("#e0c49a"),
-      "Thruster": colour("#a1887f"), "Heart": colour("#6d5a3d"), "RightHand": colour("#5c4a32")},
+      ".Thruster0": colour("#a1887f"), "Heart": colour("#6d5a3d"), "RightHand": colour("#5c4a32")},
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Alpha", "Tower", structure(0.45, 1.3, tower=True),
      {"Base": colour("#6e737a"), "Body": colour("#9aa3ad", 140), "Chest": colour("#c23b22")},
      "structureUnit", 'explosionsBone="Base"'),
     ("Alpha", "Transport", vehicle(),
      {"Body": colour("#56624a", 150), "Chest": colour("#6f7d60"), "Dust": colour("#262626"),
-      "Muzzle0": colour("#303030"), "Muzzle1": colour("#303030"), "Thruster": colour("#8a8a8a")},
+      "Muzzle0": colour("#303030"), "Muzzle1": colour("#303030"), ".Thruster0": colour("#8a8a8a")},
      "unit", 'explosionsBone="Body" rotationSpeed="1.5"'),
     ("Alpha", "Trooper", infantry(hat=(9, 9, 3)),
      {"Root": colour("#3c4450"), "Chest": colour("#5b6b7d", 120), "Neck": colour("#e0c49a"),
@@ -411,14 +411,14 @@ UNITS = [
      {"Base": colour("#4a2a3a"), "Heart": colour("#9b3a6a", 140)}, "structureUnit", 'bloodBone="Heart"'),
     ("Beta", "Ravager", beast(1.5, 1.5, horns=True),
      {"Body": colour("#7a2e5a", 150), "Neck": colour("#a8437a"), "Root": colour("#4a1c36"),
-      "Dust": colour("#4a1c36"), "Thruster": colour("#a8437a"), "Muzzle0": colour("#e8d8c0"),
+      "Dust": colour("#4a1c36"), ".Thruster0": colour("#a8437a"), "Muzzle0": colour("#e8d8c0"),
       "Muzzle1": colour("#e8d8c0")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Beta", "Seeder", floating(0.8),
      {"Chest": colour("#8d5a9e", 140), "Neck": colour("#c28fd6"), "Root": colour("#5e3a6b"),
       "Heart": colour("#e0b0ff"), "RightHand": colour("#c28fd6")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Beta", "Swarmling", beast(0.7, 0.7),
      {"Body": colour("#9b3a6a", 150), "Neck": colour("#c2577f"), "Root": colour("#5a2040"),
-      "Dust": colour("#5a2040"), "Thruster": colour("#c2577f")}, "unit", 'bloodBone="Neck" ' + WALKER),
+      "Dust": colour("#5a2040"), ".Thruster0": colour("#c2577f")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Brannockhelder", "Headquarters", structure(1.0, 1.1, tower=True, walls=True),
      {"Base": colour("#5a4e3c"), "Body": colour("#8c7a5a", 120), "Chest": colour("#b08d3c"),
       "Heart": colour("#6e6048")}, "structureUnit", 'explosionsBone="Base"'),
@@ -435,7 +435,7 @@ UNITS = [
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Morvrins", "Burrower", infantry(width=1.2, weapon=True, pack=(6, 12, 8)),
      {"Root": colour("#5d4037"), "Chest": colour("#795548", 130), "Neck": colour("#bcaaa4"),
-      "Muzzle0": colour("#9e9e9e"), "Thruster": colour("#8d6e63"), "RightHand": colour("#9e9e9e")},
+      "Muzzle0": colour("#9e9e9e"), ".Thruster0": colour("#8d6e63"), "RightHand": colour("#9e9e9e")},
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Morvrins", "Tunnel", structure(0.7, 0.5, tower=False, dome=True),
      {"Base": colour("#4e342e"), "Heart": colour("#6d4c41", 160)}, "structureUnit", 'explosionsBone="Base"'),
@@ -443,10 +443,10 @@ UNITS = [
      {"Base": colour("#37474f"), "Body": colour("#4dd0e1")}, "structureUnit", 'explosionsBone="Base"'),
     ("Neutral", "Beast", beast(),
      {"Body": colour("#8d6e63"), "Neck": colour("#a1887f"), "Root": colour("#5d4037"),
-      "Dust": colour("#5d4037"), "Thruster": colour("#a1887f")}, "unit", 'bloodBone="Neck" ' + WALKER),
+      "Dust": colour("#5d4037"), ".Thruster0": colour("#a1887f")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Neutral", "Boneharrower", beast(1.8, 1.8, horns=True),
      {"Body": colour("#d7ccc8"), "Neck": colour("#efebe9"), "Root": colour("#8d8178"),
-      "Dust": colour("#8d8178"), "Thruster": colour("#bcaaa4"), "Muzzle0": colour("#3e2723"),
+      "Dust": colour("#8d8178"), ".Thruster0": colour("#bcaaa4"), "Muzzle0": colour("#3e2723"),
       "Muzzle1": colour("#3e2723")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Neutral", "Enslaver", infantry(height=1.3, head=8, weapon=True, hat=(4, 12, 8)),
      {"Root": colour("#263238"), "Chest": colour("#455a64"), "Neck": colour("#90a4ae"),
@@ -454,13 +454,13 @@ UNITS = [
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Neutral", "HylathTarrowbin", beast(1.2, 1.0, horns=True),
      {"Body": colour("#558b2f"), "Neck": colour("#7cb342"), "Root": colour("#33691e"),
-      "Dust": colour("#33691e"), "Thruster": colour("#7cb342"), "Muzzle0": colour("#f0f4c3"),
+      "Dust": colour("#33691e"), ".Thruster0": colour("#7cb342"), "Muzzle0": colour("#f0f4c3"),
       "Muzzle1": colour("#f0f4c3")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Neutral", "Reliquary", relic(lid=True),
      {"Base": colour("#6d4c41"), "Lid": colour("#ffca28")}, "unit", 'explosionsBone="Lid"'),
     ("Neutral", "Stalker", beast(1.3, 0.8),
      {"Body": colour("#616161"), "Neck": colour("#757575"), "Root": colour("#424242"),
-      "Dust": colour("#424242"), "Thruster": colour("#9e9e9e")}, "unit", 'bloodBone="Neck" ' + WALKER),
+      "Dust": colour("#424242"), ".Thruster0": colour("#9e9e9e")}, "unit", 'bloodBone="Neck" ' + WALKER),
     ("Oravi", "AvatarOfSarnek", infantry(height=1.6, width=1.2, head=9, hat=(14, 14, 2)),
      {"Root": colour("#e8e0c8"), "Chest": colour("#f5f0e0", 110), "Neck": colour("#d4af37"),
       "Heart": colour("#ffd54f"), "Muzzle0": colour("#ffd54f"), "RightHand": colour("#d4af37")},
@@ -473,7 +473,7 @@ UNITS = [
      "lumveyGate", 'explosionsBone="Arch"'),
     ("Oravi", "Wayfarer", infantry(height=1.1, pack=(4, 14, 26)),
      {"Root": colour("#cfc6a8"), "Chest": colour("#e8e0c8", 120), "Neck": colour("#d7ccc8"),
-      "Thruster": colour("#26a69a"), "Muzzle0": colour("#80cbc4"), "RightHand": colour("#cfc6a8")},
+      ".Thruster0": colour("#26a69a"), "Muzzle0": colour("#80cbc4"), "RightHand": colour("#cfc6a8")},
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Ossurns", "TranscendentVhor", floating(1.5),
      {"Chest": colour("#263238", 140), "Neck": colour("#00e676"), "Root": colour("#1b5e20"),
@@ -481,7 +481,7 @@ UNITS = [
      'bloodBone="Chest" transparent="1" ' + WALKER),
     ("VowsOfValsennet", "SaintMiravelle", infantry(height=1.3, head=8, pack=(3, 24, 20), hat=(12, 12, 2)),
      {"Root": colour("#b0bec5"), "Chest": colour("#eceff1", 120), "Neck": colour("#ffe0b2"),
-      "Thruster": colour("#ffffff"), "Heart": colour("#ffd700"), "Muzzle0": colour("#ffd700"),
+      ".Thruster0": colour("#ffffff"), "Heart": colour("#ffd700"), "Muzzle0": colour("#ffd700"),
       "RightHand": colour("#b0bec5")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Zubs", "Headquarters", structure(1.0, 0.8, tower=True, walls=True),
      {"Base": colour("#5d4037"), "Body": colour("#8d6e63", 120), "Chest": colour("#c0ca33"),
@@ -491,7 +491,7 @@ UNITS = [
       "Muzzle0": colour("#6d4c41"), "RightHand": colour("#7cb342")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Zubs", "Squatter", infantry(height=0.8, width=0.9, head=6, weapon=False, pack=(7, 10, 10)),
      {"Root": colour("#558b2f"), "Chest": colour("#8bc34a", 120), "Neck": colour("#9ccc65"),
-      "Thruster": colour("#8d6e63"), "RightHand": colour("#9ccc65")}, "unit", 'bloodBone="Chest" ' + WALKER),
+      ".Thruster0": colour("#8d6e63"), "RightHand": colour("#9ccc65")}, "unit", 'bloodBone="Chest" ' + WALKER),
     ("Zubs", "Warband", infantry(height=1.1, width=1.2, head=8, hat=(3, 3, 6)),
      {"Root": colour("#33691e"), "Chest": colour("#689f38", 120), "Neck": colour("#8bc34a"),
       "Heart": colour("#d32f2f"), "Muzzle0": colour("#5d4037"), "RightHand": colour("#8bc34a")},

@@ -662,6 +662,13 @@ TEST(GameUnitSceneTest, ThePortraitShowsTheSelectedUnitOnItsTurningGround)
     const std::vector<std::uint8_t> seeThroughFrame = drawPortrait(harness);
     ASSERT_EQ(seeThroughFrame.size(), emptyAgain.size());
     EXPECT_GT(countDiffering(seeThroughFrame, emptyAgain, 12), 40u);
+
+    // A jump pack's flames burn at the thruster bones of the shipped mesh.
+    portrait.setActor(nullptr);
+    seeThrough.setTypeAndPlayer(world.getUnitTypeManager().get("Alpha/Flyer"), seeThrough.getPlayer());
+    portrait.setActor(&seeThrough);
+    ASSERT_NE(portrait.getUnit(), nullptr);
+    EXPECT_NE(portrait.getUnit()->findBone(".Thruster0"), static_cast<std::uint32_t>(-1));
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
