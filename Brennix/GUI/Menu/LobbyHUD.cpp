@@ -776,6 +776,8 @@ void LobbyHUD::sendWorldParametersUpdated()
 void LobbyHUD::setupNewGame()
 {
     brennix::world::World& world = gameGUI.getWorld();
+    // A seat that was choosing its faction when the lobby was left goes with the world's players.
+    playerChoosingFaction = nullptr;
     world.clear(true);
     world.getWorldParameters().loadFromConfiguration();
     world.getWorldParameters().seed = randomSeed();
@@ -793,6 +795,8 @@ void LobbyHUD::setupNewGame()
 void LobbyHUD::setupIntroductionGame()
 {
     brennix::world::World& world = gameGUI.getWorld();
+    // A seat that was choosing its faction when the lobby was left goes with the world's players.
+    playerChoosingFaction = nullptr;
     world.clear(true);
     brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
     parameters.loadFromConfiguration();
