@@ -606,7 +606,7 @@ void SettingsHUD::VideoSettings::fillDropLists()
     // Smaller modes would not fit the screens' layouts.
     ferun::gui::DropList& resolutions = list("resolutionDropList");
     for (const ferun::video::Display::Resolution& resolution : video.getDisplay().getResolutions()) {
-        if (resolution.x > 1280 || (resolution.x == 1280 && resolution.y >= 720)) {
+        if (resolution.x > smallestWidth || (resolution.x == smallestWidth && resolution.y >= smallestHeight)) {
             addLabeledItem(gui, resolutions, resolution.toString(), resolution.toString());
         }
     }

@@ -182,6 +182,11 @@ public:
         std::string getResolutionKey() const;
     };
 
+    // The smallest resolution offered: the screens are laid out for it (a mode of this width
+    // counts from this height, a wider one from any).
+    static constexpr int smallestWidth = 1280;
+    static constexpr int smallestHeight = 720;
+
     explicit SettingsHUD(GUI& gui);
     ~SettingsHUD() override;
 

@@ -789,6 +789,7 @@ void Label::cutLines()
                 // The dots would stand where this character stands.
                 const float dotsWidth = static_cast<float>(atlas.getWidth(ellipsis, preceding));
                 if (width <= after + dotsWidth) {
+                    cut = true;
                     item.text.resize(index);
                     item.text += ellipsis;
                     item.measure(gui);
@@ -803,6 +804,7 @@ void Label::cutLines()
         if (item.isIcon()) {
             const float dotsWidth = dots.fontAtlas != nullptr ? dots.size.x : 0.0f;
             if (width <= x + item.getAdvance(previous) + dotsWidth) {
+                cut = true;
                 if (position > 0 && last[position - 1].isText()) {
                     last[position - 1].text += ellipsis;
                     last.erase(last.begin() + static_cast<std::ptrdiff_t>(position), last.end());
@@ -828,6 +830,7 @@ void Label::buildLines()
     LineItem whole(gui);
     whole.text = caption;
     whole.style = style;
+    cut = false;
     lines.clear();
     lines.emplace_back();
     lines.back().push_back(std::move(whole));

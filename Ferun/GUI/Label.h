@@ -137,6 +137,8 @@ public:
     void wrapLines();
     // When the text does not fit, the last line ends in "..." where it reaches the width.
     void cutLines();
+    // Whether the lines as laid out now end in the "..." of cutLines.
+    bool isCut() const { return cut; }
     const Lines& getLines() const { return lines; }
     // The widest line and the sum of the line heights.
     float getTextWidth() const;
@@ -164,6 +166,7 @@ private:
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
+    bool cut = false;
     std::map<std::u32string, std::shared_ptr<Label>> hintLabels;
     Lines lines;
     bool parse = true;

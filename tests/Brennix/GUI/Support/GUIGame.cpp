@@ -30,7 +30,9 @@ const GUIGame::Settings& GUIGame::smallGame()
     return settings;
 }
 
-GUIGame::GUIGame(Options options) : frame(std::move(options.frame)), arguments(std::move(options.arguments))
+GUIGame::GUIGame(Options options)
+    : display(options.screenWidth, options.screenHeight), frame(std::move(options.frame)),
+      arguments(std::move(options.arguments))
 {
     if (!frame) {
         frame = [this] { getGUI().update(1.0 / 30.0); };

@@ -46,6 +46,9 @@ public:
         std::vector<std::string> arguments = {};
         // The store platform's library the game starts on; none keeps the absent one.
         std::shared_ptr<ferun::distribution::steam::SDK> steamSDK = {};
+        // The virtual screen, which holds the largest window the suite makes.
+        int screenWidth = 1280;
+        int screenHeight = 1024;
     };
 
     // The smallest map with two players, which generates quickly.

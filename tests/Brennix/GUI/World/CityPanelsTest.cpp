@@ -1,5 +1,5 @@
-#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/PlayReport.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BuildingGroupListItem.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"

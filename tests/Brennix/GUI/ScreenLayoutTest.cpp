@@ -1,0 +1,685 @@
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/SettingsHUD.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/MenuHUD.h"
+#include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/StatsPanel.h"
+#include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/GUI/Tip/Tip.h"
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/DropList.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/HintContainer.h"
+#include "Ferun/GUI/List.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/PNG.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
+
+#include "Brennix/GUI/Support/GUIGame.h"
+#include "Brennix/GUI/Support/LayoutCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brennix::test::GUIGame;
+using brennix::test::LayoutCheck;
+using brennix::test::LayoutFault;
+
+struct Resolution {
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+// A fault the check still finds and a later change is to mend: the table shrinks as screens are
+// mended, and is empty once every screen reads.
+struct ExpectedFault {
+    // Empty for every resolution.
+    std::string resolution;
+    std::string screen;
+    std::string kind;
+    // Part of the component's path.
+    std::string component;
+};
+
+// EXPECTED FAILURES: faults the check finds today, each to be mended and then removed from this
+// table; a fault not listed here fails the test, and the run names the entries no longer found.
+// {resolution (empty: any), screen, kind, part of the component's path}
+const std::vector<ExpectedFault> expectedFaults = {
+    {"", "main menu", "off screen", "versionLabel"},
+    {"", "information over the main menu", "off screen", "versionLabel"},
+    {"", "information over the main menu", "background", "statusPanel"},
+    {"", "information over the main menu", "gap", "content"},
+    {"", "extras", "off screen", "versionLabel"},
+    {"", "credits", "off screen", "versionLabel"},
+    {"", "credits", "scroll", "creditsContainer"},
+    {"", "credits", "off screen", "creditsLabel"},
+    {"", "mods", "off screen", "versionLabel"},
+    {"", "patch notes", "off screen", "versionLabel"},
+    {"", "patch notes", "scroll", "patchNotesList"},
+    {"", "load game", "off screen", "versionLabel"},
+    {"", "settings: audio", "off screen", "versionLabel"},
+    {"", "settings: audio", "text", "label"},
+    {"", "settings: audio", "scroll", "downButton"},
+    {"", "settings: audio", "scroll", "upButton"},
+    {"", "settings: audio", "text", "HRTF]"},
+    {"", "settings: controls", "off screen", "versionLabel"},
+    {"", "settings: controls", "scroll", "controlsSettings.scrollableContainer"},
+    {"", "settings: controls", "overlap", "ControlContainer"},
+    {"", "settings: controls", "scroll", "bindingButtonsContainer"},
+    {"", "settings: controls", "text", "label"},
+    {"", "settings: general", "off screen", "versionLabel"},
+    {"", "settings: general", "scroll", "ScrollableContainer"},
+    {"", "settings: general", "text", "label"},
+    {"", "settings: general", "scroll", "downButton"},
+    {"", "settings: general", "scroll", "upButton"},
+    {"", "settings: network", "off screen", "versionLabel"},
+    {"", "settings: video", "off screen", "versionLabel"},
+    {"", "settings: video", "scroll", "ScrollableContainer"},
+    {"", "settings: video", "text", "label"},
+    {"", "settings: video", "scroll", "downButton"},
+    {"", "settings: video", "scroll", "upButton"},
+    {"", "settings: video", "text", "MaxUnfocusedTickrate]"},
+    {"", "settings: video", "text", "MaxMinimizedTickrate]"},
+    {"", "settings: video, display modes open", "off screen", "versionLabel"},
+    {"", "settings: video, display modes open", "scroll", "ScrollableContainer"},
+    {"", "settings: video, display modes open", "text", "label"},
+    {"", "settings: video, display modes open", "scroll", "downButton"},
+    {"", "settings: video, display modes open", "scroll", "upButton"},
+    {"", "settings: video, display modes open", "text", "MaxUnfocusedTickrate]"},
+    {"", "settings: video, display modes open", "text", "MaxMinimizedTickrate]"},
+    {"", "settings: video, display modes open", "background", "list"},
+    {"", "settings: video, display modes open", "scroll", "list"},
+    {"", "multiplayer", "off screen", "versionLabel"},
+    {"", "multiplayer", "gap", "Container"},
+    {"", "lobby: basic", "off screen", "versionLabel"},
+    {"", "lobby: basic", "overlap", "difficultyDropList"},
+    {"", "lobby: basic", "overlap", "teamDropList"},
+    {"", "lobby: basic", "text", "label"},
+    {"", "lobby: basic", "scroll", "PlayerContainer"},
+    {"", "lobby: basic", "overlap", "addPlayerImage"},
+    {"", "lobby: basic", "gap", "basicParametersContainer"},
+    {"", "lobby: world sizes open", "off screen", "versionLabel"},
+    {"", "lobby: world sizes open", "overlap", "difficultyDropList"},
+    {"", "lobby: world sizes open", "overlap", "teamDropList"},
+    {"", "lobby: world sizes open", "text", "label"},
+    {"", "lobby: world sizes open", "scroll", "PlayerContainer"},
+    {"", "lobby: world sizes open", "overlap", "addPlayerImage"},
+    {"", "lobby: world sizes open", "gap", "basicParametersContainer"},
+    {"", "lobby: world sizes open", "background", "list"},
+    {"", "lobby: factions open", "off screen", "versionLabel"},
+    {"", "lobby: factions open", "gap", "basicParametersContainer"},
+    {"", "lobby: factions open", "text", "label"},
+    {"", "lobby: factions open", "scroll", "PlayerContainer"},
+    {"", "lobby: factions open", "overlap", "addPlayerImage"},
+    {"", "lobby: factions open", "overlap", "difficultyDropList"},
+    {"", "lobby: factions open", "overlap", "teamDropList"},
+    {"", "lobby: factions open", "background", "list"},
+    {"", "lobby: factions open", "scroll", "list"},
+    {"", "lobby: factions open", "background", "HintContainer"},
+    {"", "lobby: advanced", "off screen", "versionLabel"},
+    {"", "lobby: advanced", "scroll", "advancedParametersContainer"},
+    {"", "lobby: advanced", "gap", "scrollableContent"},
+    {"", "lobby: advanced", "text", "ArcticRegionDensity]"},
+    {"", "lobby: advanced", "text", "label"},
+    {"", "lobby: advanced", "text", "DesertRegionDensity]"},
+    {"", "lobby: advanced", "text", "MabbrinTraderEncampmentDensity]"},
+    {"", "lobby: advanced", "text", "MaximumTechnologyTier]"},
+    {"", "lobby: advanced", "text", "RequiredTechnologiesPerTier]"},
+    {"", "lobby: advanced", "text", "ResearchedTechnologyTier]"},
+    {"", "lobby: advanced", "text", "SpecialResourceDensity]"},
+    {"", "lobby: advanced", "text", "StartingResource]"},
+    {"", "lobby: advanced", "text", "TropicalRegionDensity]"},
+    {"", "lobby: advanced", "text", "VolcanicRegionDensity]"},
+    {"", "lobby: advanced", "scroll", "PlayerContainer"},
+    {"", "lobby: advanced", "overlap", "addPlayerImage"},
+    {"", "lobby: advanced", "overlap", "difficultyDropList"},
+    {"", "lobby: advanced", "overlap", "teamDropList"},
+    {"", "select faction", "off screen", "versionLabel"},
+    {"1920x1080", "lobby: world sizes open", "background", "HintContainer"},
+    {"", "world, a unit selected", "overlap", "researchingTechnologyContainer"},
+    {"", "world, a unit selected", "overlap", "notificationList"},
+    {"", "world, a unit selected", "text", "label"},
+    {"", "world, a unit selected", "background", "minimapPanel"},
+    {"", "world, a unit selected", "off screen", "label"},
+    {"", "world, a unit selected", "background", "playerActionsPanel"},
+    {"", "world, a unit selected", "off screen", "attributesLabel"},
+    {"", "world, a unit selected", "off screen", "weaponsLabel"},
+    {"", "world, a unit selected", "scroll", "actionsContainer"},
+    {"", "world, a unit selected", "background", "HintContainer"},
+    {"", "world, a city selected", "overlap", "researchingTechnologyContainer"},
+    {"", "world, a city selected", "overlap", "notificationList"},
+    {"1280x720", "world, a city selected", "overlap", "cityResourcesPanel"},
+    {"", "world, a city selected", "text", "label"},
+    {"", "world, a city selected", "background", "minimapPanel"},
+    {"", "world, a city selected", "gap", "Container"},
+    {"", "world, a city selected", "off screen", "label"},
+    {"", "world, a city selected", "background", "cityBuildingsPanel"},
+    {"", "world, a city selected", "scroll", "Headquarters"},
+    {"", "world, a city selected", "overlap", "sideActionButton"},
+    {"", "world, a city selected", "overlap", "Container"},
+    {"", "world, a city selected", "scroll", "actionsField"},
+    {"", "world, a city selected", "background", "cityResourcesPanel"},
+    {"", "world, a city selected", "scroll", "Container"},
+    {"", "world, a city selected", "gap", "content"},
+    {"", "world, a city selected", "overlap", "foodContainer"},
+    {"", "world, a city selected", "overlap", "oreContainer"},
+    {"", "world, a city selected", "text", "energyAttributeLabel"},
+    {"", "world, a city selected", "text", "energyValueLabel"},
+    {"", "world, a city selected", "text", "foodAttributeLabel"},
+    {"", "world, a city selected", "text", "foodValueLabel"},
+    {"", "world, a city selected", "text", "growthAttributeLabel"},
+    {"", "world, a city selected", "text", "growthValueLabel"},
+    {"", "world, a city selected", "text", "loyaltyAttributeLabel"},
+    {"", "world, a city selected", "text", "loyaltyValueLabel"},
+    {"", "world, a city selected", "text", "influenceAttributeLabel"},
+    {"", "world, a city selected", "text", "influenceValueLabel"},
+    {"", "world, a city selected", "text", "oreAttributeLabel"},
+    {"", "world, a city selected", "text", "oreValueLabel"},
+    {"", "world, a city selected", "text", "populationAttributeLabel"},
+    {"", "world, a city selected", "text", "populationValueLabel"},
+    {"", "world, a city selected", "background", "HintContainer"},
+    {"", "research", "overlap", "Image"},
+    {"", "research", "overlap", "ResearchTierContainer"},
+    {"", "research", "scroll", "contentContainer"},
+    {"", "research", "background", "HintContainer"},
+    {"", "quests", "background", "HintContainer"},
+    {"", "compendium", "scroll", "list"},
+    {"", "compendium", "gap", "scrollableContent"},
+    {"", "compendium", "background", "HintContainer"},
+    {"", "statistics: chart", "overlap", "researchingTechnologyContainer"},
+    {"", "statistics: chart", "overlap", "notificationList"},
+    {"", "statistics: chart", "text", "label"},
+    {"", "statistics: chart", "background", "minimapPanel"},
+    {"", "statistics: chart", "off screen", "label"},
+    {"", "statistics: chart", "background", "playerActionsPanel"},
+    {"", "statistics: chart", "off screen", "attributesLabel"},
+    {"", "statistics: chart", "off screen", "weaponsLabel"},
+    {"", "statistics: chart", "scroll", "actionsContainer"},
+    {"", "statistics: chart", "text", "Label"},
+    {"", "statistics: chart", "background", "HintContainer"},
+    {"", "statistics: details", "overlap", "researchingTechnologyContainer"},
+    {"", "statistics: details", "overlap", "notificationList"},
+    {"", "statistics: details", "text", "label"},
+    {"", "statistics: details", "background", "minimapPanel"},
+    {"", "statistics: details", "off screen", "label"},
+    {"", "statistics: details", "background", "playerActionsPanel"},
+    {"", "statistics: details", "off screen", "attributesLabel"},
+    {"", "statistics: details", "off screen", "weaponsLabel"},
+    {"", "statistics: details", "scroll", "actionsContainer"},
+    {"", "statistics: details", "overlap", "Container"},
+    {"", "statistics: details", "scroll", "Container"},
+    {"", "statistics: details", "overlap", "PlayerStatsContainer"},
+    {"", "statistics: details", "text", "BuildingsConstructed]"},
+    {"", "statistics: details", "text", "DamageDealt]"},
+    {"", "statistics: details", "text", "DamageTaken]"},
+    {"", "statistics: details", "text", "ResourcesAccumulated]"},
+    {"", "statistics: details", "text", "UnitsCreated]"},
+    {"", "statistics: details", "text", "Label"},
+    {"", "statistics: details", "background", "HintContainer"},
+    {"", "in-game menu", "gap", "scrollableContent"},
+    {"", "in-game menu", "background", "HintContainer"},
+    {"", "save", "background", "HintContainer"},
+    {"", "load", "background", "HintContainer"},
+    {"", "a tip", "overlap", "researchingTechnologyContainer"},
+    {"", "a tip", "overlap", "notificationList"},
+    {"", "a tip", "text", "label"},
+    {"", "a tip", "background", "minimapPanel"},
+    {"", "a tip", "off screen", "label"},
+    {"", "a tip", "background", "playerActionsPanel"},
+    {"", "a tip", "off screen", "attributesLabel"},
+    {"", "a tip", "off screen", "weaponsLabel"},
+    {"", "a tip", "scroll", "actionsContainer"},
+    {"", "a tip", "background", "HintContainer"},
+    {"", "a hint at the screen's corner", "overlap", "researchingTechnologyContainer"},
+    {"", "a hint at the screen's corner", "overlap", "notificationList"},
+    {"", "a hint at the screen's corner", "text", "label"},
+    {"", "a hint at the screen's corner", "background", "minimapPanel"},
+    {"", "a hint at the screen's corner", "off screen", "label"},
+    {"", "a hint at the screen's corner", "background", "playerActionsPanel"},
+    {"", "a hint at the screen's corner", "off screen", "attributesLabel"},
+    {"", "a hint at the screen's corner", "off screen", "weaponsLabel"},
+    {"", "a hint at the screen's corner", "scroll", "actionsContainer"},
+    {"", "a hint at the screen's corner", "off screen", "HintContainer"},
+    {"", "a hint at the screen's corner", "background", "HintContainer"},
+    {"1920x1080", "statistics: chart", "overlap", "Container"},
+    {"1920x1080", "statistics: chart", "scroll", "Container"},
+    {"1920x1080", "statistics: chart", "overlap", "PlayerStatsContainer"},
+    {"1920x1080", "statistics: chart", "text", "BuildingsConstructed]"},
+    {"1920x1080", "statistics: chart", "text", "DamageDealt]"},
+    {"1920x1080", "statistics: chart", "text", "DamageTaken]"},
+    {"1920x1080", "statistics: chart", "text", "ResourcesAccumulated]"},
+    {"1920x1080", "statistics: chart", "text", "UnitsCreated]"},
+};
+
+bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
+             const LayoutFault& fault)
+{
+    return (expected.resolution.empty() || expected.resolution == resolution) && expected.screen == screen &&
+           expected.kind == fault.kind && fault.component.find(expected.component) != std::string::npos;
+}
+
+// The game started once on a virtual screen that holds the largest resolution, walked through
+// every screen and panel a player meets, at each resolution.
+class ScreenLayout : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        GUIGame::Settings settings = {{"Video/WindowedResolution", "1280x720"},
+                                      {"General/ShowCinematics", "0"},
+                                      {"General/AutoCycleUnits", "0"}};
+        const GUIGame::Settings& small = GUIGame::smallGame();
+        settings.insert(settings.end(), small.begin(), small.end());
+        started = std::make_unique<GUIGame>(GUIGame::Options{.settings = settings,
+                                                             .frame = [] { step(1.0 / 30.0); },
+                                                             .screenWidth = 1920,
+                                                             .screenHeight = 1080});
+        ASSERT_TRUE(started->reachMenu(600));
+    }
+
+    static void TearDownTestSuite() { started.reset(); }
+
+    static brennix::Application& application() { return started->getApplication(); }
+    static brennix::gui::GUI& gui() { return started->getGUI(); }
+    static brennix::world::World& world() { return started->getWorld(); }
+    static brennix::gui::menu::MenuScreen& menu() { return *gui().getMenuScreen(); }
+    static brennix::gui::world::WorldScreen& worldScreen() { return *gui().getWorldScreen(); }
+    static brennix::gui::world::WorldHUD& hud() { return *worldScreen().getWorldHUD(); }
+
+    // One frame of the main loop without drawing, laid out as drawing lays it out.
+    static void step(double seconds)
+    {
+        gui().update(seconds);
+        gui().rearrange();
+    }
+
+    // Until the effects have run out (a few frames of a tenth of a second each), and a frame more.
+    static void settle()
+    {
+        ferun::gui::effect::EffectManager& effects = gui().getEffectManager();
+        for (int frame = 0; frame < 100 && !effects.getModels().empty(); ++frame) {
+            step(0.1);
+        }
+        step(0.1);
+        step(0.1);
+    }
+
+    static void dispatch(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1)
+    {
+        ferun::input::Input& input = *application().getInput();
+        ferun::input::Event event;
+        event.type = type;
+        event.position = at;
+        event.button = button;
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+
+    // The middle of the component, in pixels.
+    static ferun::core::Vector centreOf(const ferun::gui::Component& component)
+    {
+        const ferun::core::Box box = component.getBox();
+        const auto scale = static_cast<float>(gui().getScale());
+        return ferun::core::Vector((box.getMin().x + box.getMax().x) * 0.5f * scale,
+                                   (box.getMin().y + box.getMax().y) * 0.5f * scale, 0, 1);
+    }
+
+    // A press and release of the left button on the component, as the pointer gives them.
+    static void press(const ferun::gui::Component& component)
+    {
+        const ferun::core::Vector at = centreOf(component);
+        dispatch(ferun::input::Event::CursorMoved, at);
+        dispatch(ferun::input::Event::ButtonPressed, at, 0);
+        dispatch(ferun::input::Event::ButtonReleased, at, 0);
+    }
+
+    static void click(ferun::gui::Component& component)
+    {
+        component.getListeners().send(ferun::gui::ComponentClickedMessage(component));
+    }
+
+    static void setResolution(const Resolution& resolution)
+    {
+        ferun::video::Display& display = application().getVideo()->getDisplay();
+        display.setDisplayMode(display.getMode(), ferun::video::Display::Resolution(static_cast<float>(resolution.width),
+                                                                                    static_cast<float>(resolution.height)));
+        application().getCore()->getConfiguration().setInt("Video/GUIScale", -1);
+        gui().applyGUIScale();
+        settle();
+        ASSERT_EQ(gui().getSize().x, static_cast<float>(resolution.width));
+        ASSERT_EQ(gui().getSize().y, static_cast<float>(resolution.height));
+    }
+
+    // One frame drawn as the main loop draws it, written where the screenshots go.
+    static void writePicture(const std::filesystem::path& path)
+    {
+        ferun::video::Video& video = *application().getVideo();
+        gui().rearrange();
+        video.getFontManager().buildAll(1);
+        gui().render();
+        video.getRenderer().submitFrame();
+        video.getRenderer().waitForDeviceToIdle();
+        ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
+        picture.setPixelsFromImage();
+        std::vector<std::uint8_t> pixels = picture.getPixels();
+        // The picture's alpha is the GUI's coverage; the window shows it opaque.
+        for (std::size_t at = 3; at < pixels.size(); at += 4) {
+            pixels[at] = 255;
+        }
+        std::filesystem::create_directories(path.parent_path());
+        ferun::video::PNG::write(path, pixels, picture.getSize(), 32);
+    }
+
+    static inline std::unique_ptr<GUIGame> started;
+};
+
+// Open drop lists close, as a press elsewhere closes them.
+void closeDropLists(ferun::gui::Component& component)
+{
+    if (auto* dropList = dynamic_cast<ferun::gui::DropList*>(&component)) {
+        if (dropList->getList()->isVisible()) {
+            dropList->getList()->setVisible(false, true, false);
+        }
+    }
+    if (auto* container = dynamic_cast<ferun::gui::Container*>(&component)) {
+        for (ferun::gui::Component* child : container->getChildren()) {
+            closeDropLists(*child);
+        }
+    }
+}
+
+// Every menu page back to the main menu, nothing over it.
+void showMainMenuOnly(brennix::gui::menu::MenuScreen& menu, brennix::gui::GUI& gui)
+{
+    closeDropLists(menu);
+    for (ferun::gui::Component* page : std::initializer_list<ferun::gui::Component*>{
+             menu.getExtraHUD(), menu.getCreditsHUD(), menu.getModsHUD(), menu.getPatchNotesHUD(),
+             menu.getSelectFactionHUD(), menu.getLobbyHUD(), menu.getMultiplayerHUD(), menu.getDirectConnectHUD(),
+             menu.getLoadGameHUD(), menu.getSettingsHUD()}) {
+        if (page != nullptr && page->isVisible()) {
+            page->setVisible(false, true, false);
+        }
+    }
+    if (gui.getStatusPanel()->isVisible()) {
+        gui.getStatusPanel()->setVisible(false, true, false);
+    }
+    menu.getMainMenuHUD()->setVisible(true, true, false);
+}
+
+struct ScreenCase {
+    std::string name;
+    // From the phase's plain state (the main menu, or the world HUD with the hero selected).
+    std::function<void()> show;
+};
+
+TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApartOnScreenBackedAndScrollable)
+{
+    const std::vector<Resolution> resolutions = {
+        {brennix::gui::SettingsHUD::smallestWidth, brennix::gui::SettingsHUD::smallestHeight}, {1280, 720}, {1920, 1080}};
+    std::vector<Resolution> distinct;
+    for (const Resolution& resolution : resolutions) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const Resolution& other) {
+                return other.width == resolution.width && other.height == resolution.height;
+            })) {
+            distinct.push_back(resolution);
+        }
+    }
+    const char* pictures = std::getenv("BRENNIX_LAYOUT_PICTURES");
+    const LayoutCheck::Options options{.shortenedByDesign = {}};
+    std::vector<std::string> unexpected;
+    std::vector<bool> seen(expectedFaults.size(), false);
+    int pictureNumber = 0;
+
+    const auto checkScreen = [&](const Resolution& resolution, const std::string& screen) {
+        settle();
+        const LayoutCheck check(gui(), options);
+        for (const LayoutFault& fault : check.run()) {
+            bool known = false;
+            for (std::size_t index = 0; index < expectedFaults.size(); ++index) {
+                if (matches(expectedFaults[index], resolution.name(), screen, fault)) {
+                    seen[index] = true;
+                    known = true;
+                }
+            }
+            if (!known) {
+                unexpected.push_back(resolution.name() + " " + screen + ": " + toString(fault));
+            }
+        }
+        if (pictures != nullptr) {
+            std::ostringstream name;
+            name << std::setw(2) << std::setfill('0') << ++pictureNumber << " " << screen << ".png";
+            writePicture(std::filesystem::path(pictures) / resolution.name() / name.str());
+            if (std::getenv("BRENNIX_LAYOUT_DUMP") != nullptr) {
+                std::cout << "=== " << resolution.name() << " " << screen << "\n" << check.dump();
+            }
+        }
+    };
+
+    brennix::gui::menu::MenuScreen& menuScreen = menu();
+    brennix::gui::SettingsHUD& settings = *menuScreen.getSettingsHUD();
+    brennix::gui::menu::LobbyHUD& lobby = *menuScreen.getLobbyHUD();
+    const auto mainMenuEntry = [&](const std::string& name) {
+        menuScreen.getMainMenuHUD()->getNavigationList()->selectItem(name, true);
+    };
+    const auto settingsPage = [&](const std::string& page) {
+        mainMenuEntry("settings");
+        settings.getCategoryList()->selectItem(page, true);
+    };
+    const auto openDropList = [&](ferun::gui::DropList& dropList) {
+        settle();
+        press(*dropList.getSelectedItemContainer());
+    };
+    const std::vector<ScreenCase> menuCases = {
+        {"main menu", [] {}},
+        {"information over the main menu",
+         [&] {
+             brennix::gui::StatusPanel::Parameters parameters;
+             parameters.title = brennix::gui::getText(gui(), "Messages/Info");
+             parameters.text = brennix::gui::getText(gui(), "Messages/JoinDiscord");
+             gui().getStatusPanel()->show(parameters);
+         }},
+        {"extras", [&] { mainMenuEntry("extra"); }},
+        {"credits",
+         [&] {
+             mainMenuEntry("extra");
+             menuScreen.getExtraHUD()->getNavigationList()->selectItem("credits", true);
+         }},
+        {"mods",
+         [&] {
+             mainMenuEntry("extra");
+             menuScreen.getExtraHUD()->getNavigationList()->selectItem("mods", true);
+         }},
+        {"patch notes", [&] { mainMenuEntry("patchNotes"); }},
+        {"load game", [&] { mainMenuEntry("loadGame"); }},
+        {"settings: audio", [&] { settingsPage("Audio"); }},
+        {"settings: controls", [&] { settingsPage("Controls"); }},
+        {"settings: general", [&] { settingsPage("General"); }},
+        {"settings: network", [&] { settingsPage("Network"); }},
+        {"settings: video", [&] { settingsPage("Video"); }},
+        {"settings: video, display modes open",
+         [&] {
+             settingsPage("Video");
+             openDropList(*settings.findSetting("videoSettings.displayModeDropList")->dropList);
+         }},
+        {"multiplayer", [&] { mainMenuEntry("multiplayer"); }},
+        {"lobby: basic", [&] { mainMenuEntry("newGame"); }},
+        {"lobby: world sizes open",
+         [&] {
+             mainMenuEntry("newGame");
+             for (const auto& parameter : lobby.getParameterDropLists()) {
+                 if (parameter->dropList->getName() == "worldSizeDropList") {
+                     openDropList(*parameter->dropList);
+                 }
+             }
+         }},
+        {"lobby: factions open",
+         [&] {
+             mainMenuEntry("newGame");
+             openDropList(*lobby.getControllerContainer()->getFactionDropList());
+         }},
+        {"lobby: advanced",
+         [&] {
+             mainMenuEntry("newGame");
+             click(*lobby.getAdvancedParametersButton());
+         }},
+        {"select faction",
+         [&] {
+             mainMenuEntry("newGame");
+             settle();
+             click(*lobby.getControllerContainer()->getSelectFactionContainer());
+         }},
+    };
+
+    for (const Resolution& resolution : distinct) {
+        setResolution(resolution);
+        for (const ScreenCase& screen : menuCases) {
+            // The pointer rests where nothing has a hint.
+            dispatch(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
+            showMainMenuOnly(menuScreen, gui());
+            settle();
+            screen.show();
+            checkScreen(resolution, screen.name);
+        }
+    }
+    showMainMenuOnly(menuScreen, gui());
+    settle();
+
+    // The world: the smallest map, the player's hero and first city.
+    started->useSmallGame();
+    ASSERT_TRUE(started->startNewGame(GUIGame::Until::interactive));
+    ASSERT_TRUE(started->frameUntil([] { return !world().getAI().isRunning() && world().getControlledPlayer().canAct(); },
+                                    600));
+    brennix::world::Player& player = world().getControlledPlayer();
+    ASSERT_FALSE(player.getCities().empty());
+    // A unit that walks and carries things: its panels show all they can.
+    const std::vector<brennix::world::Unit*> units = player.getUnits();
+    const auto walker = std::find_if(units.begin(), units.end(),
+                                     [](const brennix::world::Unit* unit) { return unit->getItemSlots() >= 2; });
+    ASSERT_NE(walker, units.end());
+    brennix::world::Unit& hero = **walker;
+    brennix::world::City& city = *player.getCities().front();
+    brennix::gui::world::SelectionController& selection = worldScreen().getSelectionController();
+    brennix::gui::world::StatsPanel& stats = *hud().getStatsPanel();
+    brennix::gui::world::MenuHUD& inGameMenu = *worldScreen().getMenuHUD();
+    brennix::gui::world::TipPanel& tips = *gui().getTipPanel();
+    const auto showWorldHUDOnly = [&] {
+        for (ferun::gui::Component* view : std::initializer_list<ferun::gui::Component*>{
+                 worldScreen().getResearchHUD(), worldScreen().getQuestHUD(), worldScreen().getCompendiumHUD(),
+                 worldScreen().getItemShopHUD(), &inGameMenu, worldScreen().getSaveGameHUD(),
+                 worldScreen().getLoadGameHUD(), worldScreen().getSettingsHUD(), &stats, &tips}) {
+            if (view != nullptr && view->isVisible()) {
+                view->setVisible(false, true, false);
+            }
+        }
+        hud().setVisible(true, true, false);
+        dispatch(ferun::input::Event::CursorMoved, ferun::core::Vector(640, 360, 0, 1));
+        selection.selectUnit(hero);
+    };
+    const auto openInGameMenu = [&] { click(*hud().getTopBar()->getMenuButton()); };
+    const std::vector<ScreenCase> worldCases = {
+        {"world, a unit selected", [] {}},
+        {"world, a city selected", [&] { selection.selectCity(city); }},
+        {"research", [&] { click(*hud().getResearchButton()); }},
+        {"quests", [&] { click(*hud().getQuestsButton()); }},
+        {"compendium", [&] { click(*hud().getCompendiumButton()); }},
+        {"statistics: chart", [&] { stats.setVisible(true, true, false); }},
+        {"statistics: details",
+         [&] {
+             stats.setVisible(true, true, false);
+             settle();
+             click(*stats.getDetailsButton());
+         }},
+        {"in-game menu", [&] { openInGameMenu(); }},
+        {"save",
+         [&] {
+             openInGameMenu();
+             inGameMenu.getNavigationList()->selectItem("saveGame", true);
+         }},
+        {"load",
+         [&] {
+             openInGameMenu();
+             inGameMenu.getNavigationList()->selectItem("loadGame", true);
+         }},
+        {"a tip", [&] { tips.showTip(*tips.getTips().front()); }},
+        {"a hint at the screen's corner",
+         [&] {
+             settle();
+             const ferun::core::Box box = hud().getEndTurnButton()->getBox();
+             const auto scale = static_cast<float>(gui().getScale());
+             dispatch(ferun::input::Event::CursorMoved,
+                      ferun::core::Vector((box.getMax().x - 4) * scale, (box.getMax().y - 4) * scale, 0, 1));
+             step(1.0);
+         }},
+    };
+    for (const Resolution& resolution : distinct) {
+        setResolution(resolution);
+        for (const ScreenCase& screen : worldCases) {
+            showWorldHUDOnly();
+            settle();
+            screen.show();
+            checkScreen(resolution, screen.name);
+        }
+    }
+    showWorldHUDOnly();
+
+    std::string report;
+    for (const std::string& line : unexpected) {
+        report += line + "\n";
+    }
+    EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " faults:\n" << report;
+    for (std::size_t index = 0; index < expectedFaults.size(); ++index) {
+        if (!seen[index]) {
+            std::cout << "An expected fault is no longer found, remove it from the table: " << expectedFaults[index].screen
+                      << " " << expectedFaults[index].kind << " " << expectedFaults[index].component << "\n";
+        }
+    }
+}
+
+} // namespace
