@@ -217,7 +217,13 @@ bool ScrollableContainer::processInput()
 {
     const bool consumed = ContentContainer::processInput();
     ferun::input::Mouse& mouse = getInput().getMouse();
-    if (!gui.isScrollPending() || wheelScroll == WheelScroll::None || !mouse.isScrolled() || !isCursorOver()) {
+    if (wheelScroll == WheelScroll::None || !mouse.isScrolled() || !isCursorOver()) {
+        return consumed;
+    }
+    // A wheel that no part took lands on the container itself: over a caption that takes no
+    // input, or between the rows. One that a part took for itself (an inner scrolled container)
+    // is not pending any more.
+    if (consumed && !gui.isScrollPending()) {
         return consumed;
     }
     ScrollBar* bar = wheelScroll == WheelScroll::Horizontal ? horizontalScrollBar : verticalScrollBar;

@@ -5,6 +5,8 @@
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
 
@@ -24,6 +26,8 @@ struct Harness : GUIHarness {
     Harness()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The surfaces, bars and frames are drawn with the game's GUI textures.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         gui->getBlueprintManager().loadAll(1);
     }
@@ -153,6 +157,19 @@ TEST(ScrollBar, ScrollableContainerShowsBarsOnlyWhenNeededAndTakesTheWheel)
     harness.scroll(1);
     harness.scroll(1);
     EXPECT_EQ(vertical.getPosition(), 0u);
+    // Over a part that takes no input (a caption) and over the container's own space beside the
+    // rows the wheel lands on the container itself, and scrolls it.
+    rows[0]->setInteractive(false);
+    harness.moveTo(20, 20);
+    harness.scroll(-1);
+    EXPECT_EQ(vertical.getPosition(), 40u);
+    harness.moveTo(120, 20);
+    harness.scroll(-1);
+    EXPECT_EQ(vertical.getPosition(), 80u);
+    harness.scroll(1);
+    harness.scroll(1);
+    EXPECT_EQ(vertical.getPosition(), 0u);
+    rows[0]->setInteractive(true);
 
     // With the bars hidden the content is aligned and the wheel does nothing.
     outer.setHideScrollBars(true);
