@@ -2,17 +2,27 @@
 
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/Surface.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Mouse.h"
 
+#include <algorithm>
+
 namespace ferun::gui {
 
-HintContainer::HintContainer(GUI& gui) : Container(gui), content(std::make_unique<Container>(gui))
+HintContainer::HintContainer(GUI& gui)
+    : Container(gui), surface(std::make_unique<Surface>(gui)), content(std::make_unique<Container>(gui))
 {
     timer.stop();
     setName("HintContainer");
+    // The surface spans the container; the content keeps its margins, from the top left.
+    setLayout(std::make_unique<AbsoluteLayout>());
+    surface->setName("surface");
+    surface->setPreferredSize(ferun::core::Vector(fillParent, fillParent, 0, 1));
+    addChild(*surface);
     // Blueprints reach the content through keys such as "content.maxSize".
     content->setName("content");
     addChild(*content);
@@ -42,7 +52,7 @@ void HintContainer::deserializeNode(const Node& node)
         displacement = getNodeText(node);
     } else if (key == "showDelay") {
         setShowDelay(ferun::core::toDouble(getNodeText(node)));
-    } else if (!deserializeMemberNode(node, content.get())) {
+    } else if (!deserializeMemberNode(node, content.get()) && !deserializeMemberNode(node, surface.get())) {
         Container::deserializeNode(node);
     }
 }
@@ -115,8 +125,20 @@ void HintContainer::forget(Component& component)
 void HintContainer::followCursor()
 {
     const ferun::core::Vector& cursor = getInput().getMouse().getCursorPosition();
-    setPreferredPosition(ferun::core::Vector(cursor.x + displacement.x, cursor.y + displacement.y,
-                                             cursor.z + displacement.z, cursor.w));
+    ferun::core::Vector at(cursor.x + displacement.x, cursor.y + displacement.y, cursor.z + displacement.z, cursor.w);
+    // A hint that would cross the screen's right or bottom edge stands on the cursor's other side
+    // instead, and never beyond the screen's top left.
+    const ferun::core::Vector& size = getSize();
+    const ferun::core::Vector& screen = gui.getSize();
+    if (at.x + size.x > screen.x) {
+        at.x = std::min(cursor.x - displacement.x, screen.x) - size.x;
+    }
+    if (at.y + size.y > screen.y) {
+        at.y = std::min(cursor.y - displacement.y, screen.y) - size.y;
+    }
+    at.x = std::max(at.x, 0.0f);
+    at.y = std::max(at.y, 0.0f);
+    setPreferredPosition(at);
     updatePosition();
 }
 

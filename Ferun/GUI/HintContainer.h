@@ -6,8 +6,11 @@
 
 namespace ferun::gui {
 
+class Surface;
+
 // The tooltip: shows the hint component of the focused component after a delay, next to the
-// cursor, and follows the cursor every frame. The hint belongs to whoever made it.
+// cursor on a surface of its own, and follows the cursor every frame, kept on the screen. The
+// hint belongs to whoever made it.
 class HintContainer : public Container {
 public:
     explicit HintContainer(GUI& gui);
@@ -23,6 +26,9 @@ public:
     // A component that goes away while it is the hint in view stops being shown first.
     void forget(Component& component);
     Container& getContent() const { return *content; }
+    // Under the content, as large as the whole container; blueprints reach it through keys such
+    // as "surface.texture".
+    Surface& getSurface() const { return *surface; }
     const ferun::core::Vector& getDisplacement() const { return displacement; }
     double getShowDelay() const { return showDelay; }
     void setShowDelay(double seconds);
@@ -31,6 +37,7 @@ public:
 private:
     void followCursor();
 
+    std::unique_ptr<Surface> surface;
     std::unique_ptr<Container> content;
     ferun::core::Vector displacement{0, 0, 0, 1};
     bool enabled = true;

@@ -524,6 +524,18 @@ TEST(Component, TheHintFollowsTheCursorAndIsIgnoredWhileDisabled)
     harness.moveTo(400, 250);
     gui.update(0.01);
     EXPECT_EQ(hints.getPosition(), Vector(416, 270, 0, 1));
+    // Near the screen's right and bottom edges (800 x 600) the hint stands left of and above
+    // the cursor, on the screen.
+    const Vector size = hints.getSize();
+    ASSERT_GT(size.x, 0);
+    harness.moveTo(790, 590);
+    gui.update(0.01);
+    EXPECT_EQ(hints.getPosition(), Vector(790 - 16 - size.x, 590 - 20 - size.y, 0, 1));
+    harness.moveTo(790, 300);
+    gui.update(0.01);
+    EXPECT_EQ(hints.getPosition(), Vector(790 - 16 - size.x, 320, 0, 1));
+    harness.moveTo(400, 250);
+    gui.update(0.01);
 
     hints.setEnabled(false);
     EXPECT_FALSE(hints.isVisible());
