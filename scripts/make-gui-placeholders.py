@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small flat-coloured pictures the game GUI names: icons of the resources, the
-factions and the players' states, and the buttons' images. Run from the repository's root; the
+factions and the players' states, the buttons' images, the opaque surface of open lists and
+hints, and the drop lists' arrow. Run from the repository's root; the
 files are committed, so the game needs no run of this script."""
 
 import struct
@@ -84,7 +85,35 @@ def png(width, height, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
+def encode(width, height, pixel_at):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    rows = b""
+    for y in range(height):
+        rows += b"\0" + b"".join(bytes(pixel_at(x, y)) for x in range(width))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def opaque_surface(x, y):
+    # The shadowed surface's colours without its shadow, a fill that hides what lies behind: an
+    # open drop list and a hint stand over text, and nothing of it may show at their edges.
+    edge = min(x, y, 31 - x, 31 - y)
+    if edge < 1:
+        return (120, 130, 150, 255)
+    return (24, 28, 36, 255)
+
+
+def drop_arrow(x, y):
+    # A triangle pointing up; the drop list turns it down while its list is closed.
+    inside = 4 <= y <= 11 and abs(x - 7.5) <= (y - 3.5) * 0.9
+    return (240, 240, 240, 255) if inside else (0, 0, 0, 0)
+
+
 for name, colour in PICTURES.items():
     path = ROOT / (name + ".png")
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(png(16, 16, colour))
+(ROOT / "GUI/OpaqueSurface.png").write_bytes(encode(32, 32, opaque_surface))
+(ROOT / "GUI/DropArrow.png").write_bytes(encode(16, 16, drop_arrow))

@@ -12,6 +12,9 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Mouse.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ferun::gui {
 
 namespace {
@@ -86,8 +89,41 @@ void DropList::open()
         const float offset = selected != nullptr ? list->getItemOffset(*selected) : 0;
         bar->setPosition(offset <= 0 ? 0 : static_cast<std::uint32_t>(offset));
     }
+    fitListToItems();
     updateListPosition();
     list->setVisible(true, true, true);
+}
+
+void DropList::fitListToItems()
+{
+    float widest = 0;
+    float height = 0;
+    for (std::size_t index = 0; index < list->getItemCount(); ++index) {
+        const ListItem& item = list->getItem(static_cast<std::uint32_t>(index));
+        if (!item.isVisible()) {
+            continue;
+        }
+        widest = std::max(widest, item.getSize().x);
+        height += item.getSize().y;
+    }
+    const ContentContainer* area = list->getVisibleContentContainer();
+    const ScrollBar* bar = list->getVerticalScrollBar();
+    if (area != nullptr && bar != nullptr && height > area->getSize().y) {
+        widest += bar->getSize().x + bar->getNearMargin().x + bar->getFarMargin().x;
+    }
+    if (area != nullptr) {
+        // What the list keeps around its visible area (its margins, a bar already shown).
+        widest += list->getSize().x - area->getSize().x;
+        if (bar != nullptr && bar->isVisible()) {
+            widest -= bar->getSize().x + bar->getNearMargin().x + bar->getFarMargin().x;
+        }
+    }
+    const float width = std::ceil(std::max(widest, getSize().x));
+    const ferun::core::Vector& wish = list->getPreferredSize();
+    if (wish.x != width) {
+        list->setPreferredSize(ferun::core::Vector(width, wish.y, wish.z, wish.w));
+        list->rearrange();
+    }
 }
 
 void DropList::close()
@@ -291,6 +327,13 @@ void DropList::updateListPosition()
     if (list->getSize().y + list->getPosition().y - gui.getSize().y > 0) {
         // No room below the screen's bottom: the list opens upward.
         list->setPreferredPosition(ferun::core::Vector(0, -list->getSize().y - listGap, 0, 1));
+        list->updatePosition();
+    }
+    // A list wider than the box keeps to the screen: it grows to the left near the right edge.
+    const float overflow = list->getPosition().x + list->getSize().x - gui.getSize().x;
+    if (overflow > 0) {
+        const ferun::core::Vector& at = list->getPreferredPosition();
+        list->setPreferredPosition(ferun::core::Vector(at.x - overflow, at.y, 0, 1));
         list->updatePosition();
     }
     list->onRepositioned();

@@ -58,6 +58,9 @@ public:
     void setEnabled(bool value);
     void updateCaption();
     void updateListPosition();
+    // The open list is as wide as its widest entry, with room for its scroll bar when the
+    // entries do not all fit its height, and never narrower than the box: no entry is cut.
+    void fitListToItems();
 
     bool isEnabled() const { return enabled; }
     bool isOpen() const;

@@ -8,6 +8,7 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ScrollBar.h"
 
 #include "Support/GUIHarness.h"
 
@@ -111,6 +112,33 @@ TEST(DropList, OpensBelowTheBoxOrAboveItNearTheBottom)
     ASSERT_TRUE(dropList.isOpen());
     EXPECT_EQ(dropList.getList()->getPosition().y + dropList.getList()->getSize().y, 550 - 4);
     EXPECT_TRUE(fixture.recorder.take().empty());
+}
+
+TEST(DropList, TheOpenListShowsItsWidestEntryWholeAndKeepsToTheScreen)
+{
+    Fixture fixture;
+    DropList& dropList = *fixture.dropList;
+    auto wide = std::make_unique<ferun::gui::LabeledListItem>(*fixture.gui);
+    wide->setName("Wide");
+    wide->setPreferredSize(Vector(420, 24, 0, 1));
+    dropList.addItem(std::move(wide));
+    fixture.gui->rearrange();
+    fixture.press(110, 110);
+    ASSERT_TRUE(dropList.isOpen());
+    const ferun::gui::List& list = *dropList.getList();
+    EXPECT_GE(list.getSize().x, 420);
+    EXPECT_FALSE(list.getHorizontalScrollBar()->isVisible());
+    EXPECT_EQ(list.getPosition().x, 100);
+    fixture.press(110, 110);
+    ASSERT_FALSE(dropList.isOpen());
+
+    // Near the right edge of the 800 wide root the list grows to the left instead.
+    dropList.setPreferredPosition(Vector(600, 100, 0, 1));
+    dropList.updatePosition();
+    fixture.press(610, 110);
+    ASSERT_TRUE(dropList.isOpen());
+    EXPECT_EQ(list.getPosition().x + list.getSize().x, 800);
+    EXPECT_GE(list.getSize().x, 420);
 }
 
 TEST(DropList, ChoosingAnItemClosesTheListAndShowsItsCaption)
