@@ -10,6 +10,8 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/Panel.h"
 #include "Ferun/GUI/Surface.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
 #include "Support/GUIPicture.h"
@@ -33,6 +35,8 @@ struct Blueprints : GUIHarness {
     Blueprints()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The surfaces, bars and frames are drawn with the game's GUI textures.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         ferun::core::BlueprintManager& manager = gui->getBlueprintManager();
         manager.addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         manager.addDirectory(GUI_TEST_DATA_DIRECTORY "/Blueprints");

@@ -6,6 +6,8 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
 
@@ -50,6 +52,8 @@ struct ListFixture : ferun::test::GUIHarness {
     ListFixture() : list(nullptr)
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The surfaces, bars and frames are drawn with the game's GUI textures.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         gui->getBlueprintManager().loadAll(1);
         list = std::make_unique<List>(*gui);
