@@ -135,7 +135,7 @@ def words(key):
 
 
 def control_element(kind, member, extra):
-    sizes = {"dropList": "220 28", "textBox": "220 24", "checkBox": None, "slider": None}
+    sizes = {"dropList": "260 28", "textBox": "260 24", "checkBox": None, "slider": None}
     size = ' preferredSize="%s"' % sizes[kind] if sizes[kind] else ""
     if kind == "dropList" and member.endswith("guiScaleDropList"):
         items = "".join('\n\t\t\t\t\t\t<labeledListItem name=%s label.caption=%s/>' % (quoteattr(scale), quoteattr(
@@ -149,19 +149,19 @@ def caption(key):
 
 
 def page(name, prefix, rows):
-    lines = ['\t\t<container name="%s.container" preferredSize="640 440" layout="Flow" layout.direction="TopToBottom" '
+    lines = ['\t\t<container name="%s.container" preferredSize="880 440" layout="Flow" layout.direction="TopToBottom" '
              'visible="0" showEffect="FadeIn" hideEffect="FadeOut">' % prefix]
     if name == "Controls":
-        lines.append('\t\t\t<scrollableContainer name="%s.scrollableContainer" preferredSize="640 400" wheelScroll="Vertical"/>' % prefix)
+        lines.append('\t\t\t<scrollableContainer name="%s.scrollableContainer" preferredSize="880 400" wheelScroll="Vertical"/>' % prefix)
     else:
-        lines.append('\t\t\t<scrollableContainer preferredSize="640 400" wheelScroll="Vertical">')
+        lines.append('\t\t\t<scrollableContainer preferredSize="880 400" wheelScroll="Vertical">')
         for member, key, kind, extra in rows:
-            lines.append('\t\t\t\t<container preferredSize="620 30" layout="Flow" layout.alignment="MiddleLeft">')
-            lines.append('\t\t\t\t\t<label caption=%s preferredSize="300 24" interactive="0"/>' % caption(key))
+            lines.append('\t\t\t\t<container preferredSize="860 30" layout="Flow" layout.alignment="MiddleLeft">')
+            lines.append('\t\t\t\t\t<label caption=%s preferredSize="380 24" interactive="0"/>' % caption(key))
             lines.append("\t\t\t\t\t" + control_element(kind, prefix + "." + member, extra))
             lines.append("\t\t\t\t</container>")
         lines.append("\t\t\t</scrollableContainer>")
-    lines.append('\t\t\t<container preferredSize="WrapContent WrapContent" layout="Flow">')
+    lines.append('\t\t\t<container preferredSize="WrapContent WrapContent" layout="Flow" layout.gap="12 0">')
     if name == "General":
         lines.append('\t\t\t\t<button name="%s.resetTipsButton" label.caption=%s/>' % (prefix, caption("ResetTips")))
     lines.append('\t\t\t\t<button name="%s.restoreDefaultsButton" label.caption=%s/>' % (
@@ -184,7 +184,7 @@ def settings_blueprint():
         lines.append('\t\t\t<navigationListItem name="%s" preferredSize="180 32" label.caption=%s/>' % (
             name, caption(name)))
     lines.append("\t\t</list>")
-    lines.append('\t\t<container name="categoryContainer" preferredSize="640 440" layout="Absolute">')
+    lines.append('\t\t<container name="categoryContainer" preferredSize="880 440" layout="Absolute">')
     for name, (prefix, rows) in PAGES.items():
         lines.extend("\t" + line for line in page(name, prefix, rows))
     lines.append("\t\t</container>")
@@ -195,10 +195,11 @@ def settings_blueprint():
 
 
 CONTROL_CONTAINER = """<?xml version="1.0" encoding="utf-8"?>
-<!-- Written by scripts/make-settings-data.py. An action's name, then a button per binding. -->
-<controlContainer preferredSize="620 30" layout="Flow" layout.alignment="MiddleLeft">
-	<label name="label" caption="" preferredSize="300 24" interactive="0"/>
-	<container name="bindingButtonsContainer" preferredSize="300 30" layout="Flow" layout.alignment="MiddleLeft"/>
+<!-- Written by scripts/make-settings-data.py. An action's name, then a button per binding, side by side;
+     bindings too long for one line take a second one, and the row grows. -->
+<controlContainer preferredSize="860 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft">
+	<label name="label" caption="" preferredSize="380 24" interactive="0"/>
+	<container name="bindingButtonsContainer" preferredSize="470 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft"/>
 </controlContainer>
 """
 

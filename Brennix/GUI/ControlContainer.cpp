@@ -56,7 +56,9 @@ void ControlContainer::createBindingButton(const std::string& caption)
 {
     auto button = std::make_unique<ferun::gui::Button>(getGUI());
     button->setHint(getText(*this, "GUI/BindingHint"));
-    button->setPreferredSize(ferun::core::Vector(-1, label->getPreferredSize().y, 0, 0));
+    // As wide as its key's name (at least a button's width): a second binding stands beside the
+    // first in the row.
+    button->setPreferredSize(ferun::core::Vector(ferun::gui::Component::wrapContent, label->getPreferredSize().y, 0, 0));
     if (ferun::gui::Label* buttonLabel = button->getLabel()) {
         buttonLabel->setCaption(ferun::core::UTF32String(caption));
     }
