@@ -7,10 +7,12 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/PlayerStatusContainer.h"
 #include "Brennix/GUI/SaveGameHUD.h"
 #include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/Tip/Tip.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/MenuHUD.h"
@@ -22,20 +24,22 @@
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
-#include "Brennix/GUI/Tip/Tip.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/Input/Event.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
@@ -91,121 +95,66 @@ struct ExpectedFault {
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
 // {resolution (empty: any), screen, kind, part of the component's path}
 const std::vector<ExpectedFault> expectedFaults = {
-    {"", "main menu", "off screen", "versionLabel"},
-    {"", "information over the main menu", "off screen", "versionLabel"},
-    {"", "information over the main menu", "background", "statusPanel"},
-    {"", "information over the main menu", "gap", "content"},
-    {"", "extras", "off screen", "versionLabel"},
-    {"", "credits", "off screen", "versionLabel"},
-    {"", "credits", "scroll", "creditsContainer"},
-    {"", "credits", "off screen", "creditsLabel"},
-    {"", "mods", "off screen", "versionLabel"},
-    {"", "patch notes", "off screen", "versionLabel"},
-    {"", "patch notes", "scroll", "patchNotesList"},
-    {"", "load game", "off screen", "versionLabel"},
-    {"", "settings: audio", "off screen", "versionLabel"},
-    {"", "settings: audio", "text", "label"},
-    {"", "settings: audio", "scroll", "downButton"},
-    {"", "settings: audio", "scroll", "upButton"},
-    {"", "settings: audio", "text", "HRTF]"},
-    {"", "settings: controls", "off screen", "versionLabel"},
-    {"", "settings: controls", "scroll", "controlsSettings.scrollableContainer"},
-    {"", "settings: controls", "overlap", "ControlContainer"},
-    {"", "settings: controls", "scroll", "bindingButtonsContainer"},
-    {"", "settings: controls", "text", "label"},
-    {"", "settings: general", "off screen", "versionLabel"},
-    {"", "settings: general", "scroll", "ScrollableContainer"},
-    {"", "settings: general", "text", "label"},
-    {"", "settings: general", "scroll", "downButton"},
-    {"", "settings: general", "scroll", "upButton"},
-    {"", "settings: network", "off screen", "versionLabel"},
-    {"", "settings: video", "off screen", "versionLabel"},
-    {"", "settings: video", "scroll", "ScrollableContainer"},
-    {"", "settings: video", "text", "label"},
-    {"", "settings: video", "scroll", "downButton"},
-    {"", "settings: video", "scroll", "upButton"},
-    {"", "settings: video", "text", "MaxUnfocusedTickrate]"},
-    {"", "settings: video", "text", "MaxMinimizedTickrate]"},
-    {"", "settings: video, display modes open", "off screen", "versionLabel"},
-    {"", "settings: video, display modes open", "scroll", "ScrollableContainer"},
-    {"", "settings: video, display modes open", "text", "label"},
-    {"", "settings: video, display modes open", "scroll", "downButton"},
-    {"", "settings: video, display modes open", "scroll", "upButton"},
-    {"", "settings: video, display modes open", "text", "MaxUnfocusedTickrate]"},
-    {"", "settings: video, display modes open", "text", "MaxMinimizedTickrate]"},
-    {"", "settings: video, display modes open", "background", "list"},
-    {"", "settings: video, display modes open", "scroll", "list"},
-    {"", "multiplayer", "off screen", "versionLabel"},
-    {"", "multiplayer", "gap", "Container"},
-    {"", "lobby: basic", "off screen", "versionLabel"},
-    {"", "lobby: basic", "overlap", "difficultyDropList"},
-    {"", "lobby: basic", "overlap", "teamDropList"},
     {"", "lobby: basic", "text", "label"},
-    {"", "lobby: basic", "scroll", "PlayerContainer"},
     {"", "lobby: basic", "overlap", "addPlayerImage"},
-    {"", "lobby: basic", "gap", "basicParametersContainer"},
-    {"", "lobby: world sizes open", "off screen", "versionLabel"},
-    {"", "lobby: world sizes open", "overlap", "difficultyDropList"},
-    {"", "lobby: world sizes open", "overlap", "teamDropList"},
+    {"", "lobby: basic", "scroll", "selectFactionContainer"},
+    {"", "lobby: basic", "scroll", "nameTextBox"},
+    {"", "lobby: basic", "scroll", "factionDropList"},
+    {"", "lobby: basic", "scroll", "colorContainer"},
+    {"", "lobby: basic", "scroll", "colorDropList"},
+    {"", "lobby: basic", "scroll", "difficultyDropList"},
+    {"", "lobby: basic", "scroll", "teamDropList"},
+    {"", "lobby: basic", "scroll", "playerStatusContainer"},
     {"", "lobby: world sizes open", "text", "label"},
-    {"", "lobby: world sizes open", "scroll", "PlayerContainer"},
     {"", "lobby: world sizes open", "overlap", "addPlayerImage"},
-    {"", "lobby: world sizes open", "gap", "basicParametersContainer"},
-    {"", "lobby: world sizes open", "background", "list"},
-    {"", "lobby: factions open", "off screen", "versionLabel"},
-    {"", "lobby: factions open", "gap", "basicParametersContainer"},
-    {"", "lobby: factions open", "text", "label"},
-    {"", "lobby: factions open", "scroll", "PlayerContainer"},
+    {"", "lobby: world sizes open", "scroll", "selectFactionContainer"},
+    {"", "lobby: world sizes open", "scroll", "nameTextBox"},
+    {"", "lobby: world sizes open", "scroll", "factionDropList"},
+    {"", "lobby: world sizes open", "scroll", "colorContainer"},
+    {"", "lobby: world sizes open", "scroll", "colorDropList"},
+    {"", "lobby: world sizes open", "scroll", "difficultyDropList"},
+    {"", "lobby: world sizes open", "scroll", "teamDropList"},
+    {"", "lobby: world sizes open", "scroll", "playerStatusContainer"},
     {"", "lobby: factions open", "overlap", "addPlayerImage"},
-    {"", "lobby: factions open", "overlap", "difficultyDropList"},
-    {"", "lobby: factions open", "overlap", "teamDropList"},
-    {"", "lobby: factions open", "background", "list"},
-    {"", "lobby: factions open", "scroll", "list"},
-    {"", "lobby: factions open", "background", "HintContainer"},
-    {"", "lobby: advanced", "off screen", "versionLabel"},
-    {"", "lobby: advanced", "scroll", "advancedParametersContainer"},
-    {"", "lobby: advanced", "gap", "scrollableContent"},
-    {"", "lobby: advanced", "text", "ArcticRegionDensity]"},
-    {"", "lobby: advanced", "text", "label"},
-    {"", "lobby: advanced", "text", "DesertRegionDensity]"},
-    {"", "lobby: advanced", "text", "MabbrinTraderEncampmentDensity]"},
-    {"", "lobby: advanced", "text", "MaximumTechnologyTier]"},
-    {"", "lobby: advanced", "text", "RequiredTechnologiesPerTier]"},
-    {"", "lobby: advanced", "text", "ResearchedTechnologyTier]"},
-    {"", "lobby: advanced", "text", "SpecialResourceDensity]"},
-    {"", "lobby: advanced", "text", "StartingResource]"},
-    {"", "lobby: advanced", "text", "TropicalRegionDensity]"},
-    {"", "lobby: advanced", "text", "VolcanicRegionDensity]"},
-    {"", "lobby: advanced", "scroll", "PlayerContainer"},
+    {"", "lobby: factions open", "scroll", "selectFactionContainer"},
+    {"", "lobby: factions open", "scroll", "nameTextBox"},
+    {"", "lobby: factions open", "scroll", "factionDropList"},
+    {"", "lobby: factions open", "scroll", "colorContainer"},
+    {"", "lobby: factions open", "scroll", "colorDropList"},
+    {"", "lobby: factions open", "scroll", "difficultyDropList"},
+    {"", "lobby: factions open", "scroll", "teamDropList"},
+    {"", "lobby: factions open", "scroll", "playerStatusContainer"},
+    {"", "lobby: factions open", "text", "label"},
     {"", "lobby: advanced", "overlap", "addPlayerImage"},
-    {"", "lobby: advanced", "overlap", "difficultyDropList"},
-    {"", "lobby: advanced", "overlap", "teamDropList"},
-    {"", "select faction", "off screen", "versionLabel"},
-    {"1920x1080", "lobby: world sizes open", "background", "HintContainer"},
+    {"", "lobby: advanced", "scroll", "selectFactionContainer"},
+    {"", "lobby: advanced", "scroll", "nameTextBox"},
+    {"", "lobby: advanced", "scroll", "factionDropList"},
+    {"", "lobby: advanced", "scroll", "colorContainer"},
+    {"", "lobby: advanced", "scroll", "colorDropList"},
+    {"", "lobby: advanced", "scroll", "difficultyDropList"},
+    {"", "lobby: advanced", "scroll", "teamDropList"},
+    {"", "lobby: advanced", "scroll", "playerStatusContainer"},
+    {"", "lobby: advanced", "text", "label"},
     {"", "world, a unit selected", "overlap", "researchingTechnologyContainer"},
     {"", "world, a unit selected", "overlap", "notificationList"},
     {"", "world, a unit selected", "text", "label"},
     {"", "world, a unit selected", "background", "minimapPanel"},
-    {"", "world, a unit selected", "off screen", "label"},
     {"", "world, a unit selected", "background", "playerActionsPanel"},
     {"", "world, a unit selected", "off screen", "attributesLabel"},
     {"", "world, a unit selected", "off screen", "weaponsLabel"},
-    {"", "world, a unit selected", "scroll", "actionsContainer"},
-    {"", "world, a unit selected", "background", "HintContainer"},
+    {"", "world, a unit selected", "off screen", "label"},
     {"", "world, a city selected", "overlap", "researchingTechnologyContainer"},
     {"", "world, a city selected", "overlap", "notificationList"},
     {"1280x720", "world, a city selected", "overlap", "cityResourcesPanel"},
     {"", "world, a city selected", "text", "label"},
     {"", "world, a city selected", "background", "minimapPanel"},
     {"", "world, a city selected", "gap", "Container"},
-    {"", "world, a city selected", "off screen", "label"},
     {"", "world, a city selected", "background", "cityBuildingsPanel"},
-    {"", "world, a city selected", "scroll", "Headquarters"},
     {"", "world, a city selected", "overlap", "sideActionButton"},
-    {"", "world, a city selected", "overlap", "Container"},
     {"", "world, a city selected", "scroll", "actionsField"},
+    {"", "world, a city selected", "overlap", "Container"},
+    {"", "world, a city selected", "off screen", "label"},
     {"", "world, a city selected", "background", "cityResourcesPanel"},
-    {"", "world, a city selected", "scroll", "Container"},
     {"", "world, a city selected", "gap", "content"},
     {"", "world, a city selected", "overlap", "foodContainer"},
     {"", "world, a city selected", "overlap", "oreContainer"},
@@ -223,78 +172,80 @@ const std::vector<ExpectedFault> expectedFaults = {
     {"", "world, a city selected", "text", "oreValueLabel"},
     {"", "world, a city selected", "text", "populationAttributeLabel"},
     {"", "world, a city selected", "text", "populationValueLabel"},
-    {"", "world, a city selected", "background", "HintContainer"},
+    {"", "world, a city selected", "text", "researchAttributeLabel"},
+    {"", "world, a city selected", "text", "researchValueLabel"},
     {"", "research", "overlap", "Image"},
     {"", "research", "overlap", "ResearchTierContainer"},
-    {"", "research", "scroll", "contentContainer"},
-    {"", "research", "background", "HintContainer"},
-    {"", "quests", "background", "HintContainer"},
+    {"", "research", "scroll", "Smelting"},
+    {"", "research", "scroll", "Logistics"},
     {"", "compendium", "scroll", "list"},
     {"", "compendium", "gap", "scrollableContent"},
-    {"", "compendium", "background", "HintContainer"},
     {"", "statistics: chart", "overlap", "researchingTechnologyContainer"},
     {"", "statistics: chart", "overlap", "notificationList"},
     {"", "statistics: chart", "text", "label"},
     {"", "statistics: chart", "background", "minimapPanel"},
-    {"", "statistics: chart", "off screen", "label"},
     {"", "statistics: chart", "background", "playerActionsPanel"},
     {"", "statistics: chart", "off screen", "attributesLabel"},
     {"", "statistics: chart", "off screen", "weaponsLabel"},
-    {"", "statistics: chart", "scroll", "actionsContainer"},
+    {"", "statistics: chart", "off screen", "label"},
     {"", "statistics: chart", "text", "Label"},
-    {"", "statistics: chart", "background", "HintContainer"},
     {"", "statistics: details", "overlap", "researchingTechnologyContainer"},
     {"", "statistics: details", "overlap", "notificationList"},
     {"", "statistics: details", "text", "label"},
     {"", "statistics: details", "background", "minimapPanel"},
-    {"", "statistics: details", "off screen", "label"},
     {"", "statistics: details", "background", "playerActionsPanel"},
     {"", "statistics: details", "off screen", "attributesLabel"},
     {"", "statistics: details", "off screen", "weaponsLabel"},
-    {"", "statistics: details", "scroll", "actionsContainer"},
+    {"", "statistics: details", "off screen", "label"},
     {"", "statistics: details", "overlap", "Container"},
-    {"", "statistics: details", "scroll", "Container"},
     {"", "statistics: details", "overlap", "PlayerStatsContainer"},
     {"", "statistics: details", "text", "BuildingsConstructed]"},
     {"", "statistics: details", "text", "DamageDealt]"},
     {"", "statistics: details", "text", "DamageTaken]"},
     {"", "statistics: details", "text", "ResourcesAccumulated]"},
     {"", "statistics: details", "text", "UnitsCreated]"},
+    {"", "statistics: details", "text", "UnitsKilled]"},
+    {"", "statistics: details", "text", "UnitsLost]"},
+    {"", "statistics: details", "text", "buildingsConstructedLabel"},
+    {"", "statistics: details", "text", "damageDealtLabel"},
+    {"", "statistics: details", "text", "damageTakenLabel"},
+    {"", "statistics: details", "text", "resourcesAccumulatedLabel"},
+    {"", "statistics: details", "text", "unitsCreatedLabel"},
+    {"", "statistics: details", "text", "unitsKilledLabel"},
+    {"", "statistics: details", "text", "unitsLostLabel"},
     {"", "statistics: details", "text", "Label"},
-    {"", "statistics: details", "background", "HintContainer"},
-    {"", "in-game menu", "gap", "scrollableContent"},
-    {"", "in-game menu", "background", "HintContainer"},
-    {"", "save", "background", "HintContainer"},
-    {"", "load", "background", "HintContainer"},
     {"", "a tip", "overlap", "researchingTechnologyContainer"},
     {"", "a tip", "overlap", "notificationList"},
     {"", "a tip", "text", "label"},
     {"", "a tip", "background", "minimapPanel"},
-    {"", "a tip", "off screen", "label"},
     {"", "a tip", "background", "playerActionsPanel"},
     {"", "a tip", "off screen", "attributesLabel"},
     {"", "a tip", "off screen", "weaponsLabel"},
-    {"", "a tip", "scroll", "actionsContainer"},
-    {"", "a tip", "background", "HintContainer"},
+    {"", "a tip", "off screen", "label"},
     {"", "a hint at the screen's corner", "overlap", "researchingTechnologyContainer"},
     {"", "a hint at the screen's corner", "overlap", "notificationList"},
     {"", "a hint at the screen's corner", "text", "label"},
     {"", "a hint at the screen's corner", "background", "minimapPanel"},
-    {"", "a hint at the screen's corner", "off screen", "label"},
     {"", "a hint at the screen's corner", "background", "playerActionsPanel"},
     {"", "a hint at the screen's corner", "off screen", "attributesLabel"},
     {"", "a hint at the screen's corner", "off screen", "weaponsLabel"},
-    {"", "a hint at the screen's corner", "scroll", "actionsContainer"},
-    {"", "a hint at the screen's corner", "off screen", "HintContainer"},
-    {"", "a hint at the screen's corner", "background", "HintContainer"},
+    {"", "a hint at the screen's corner", "off screen", "label"},
     {"1920x1080", "statistics: chart", "overlap", "Container"},
-    {"1920x1080", "statistics: chart", "scroll", "Container"},
     {"1920x1080", "statistics: chart", "overlap", "PlayerStatsContainer"},
     {"1920x1080", "statistics: chart", "text", "BuildingsConstructed]"},
     {"1920x1080", "statistics: chart", "text", "DamageDealt]"},
     {"1920x1080", "statistics: chart", "text", "DamageTaken]"},
     {"1920x1080", "statistics: chart", "text", "ResourcesAccumulated]"},
     {"1920x1080", "statistics: chart", "text", "UnitsCreated]"},
+    {"1920x1080", "statistics: chart", "text", "UnitsKilled]"},
+    {"1920x1080", "statistics: chart", "text", "UnitsLost]"},
+    {"1920x1080", "statistics: chart", "text", "buildingsConstructedLabel"},
+    {"1920x1080", "statistics: chart", "text", "damageDealtLabel"},
+    {"1920x1080", "statistics: chart", "text", "damageTakenLabel"},
+    {"1920x1080", "statistics: chart", "text", "resourcesAccumulatedLabel"},
+    {"1920x1080", "statistics: chart", "text", "unitsCreatedLabel"},
+    {"1920x1080", "statistics: chart", "text", "unitsKilledLabel"},
+    {"1920x1080", "statistics: chart", "text", "unitsLostLabel"},
 };
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
@@ -336,6 +287,22 @@ protected:
     {
         gui().update(seconds);
         gui().rearrange();
+        // The glyphs the labels asked for, as a drawn frame builds them.
+        application().getVideo()->getFontManager().buildAll(1);
+    }
+
+    // Every pending layout done: a frame lays out one changed part, so after a page filled many
+    // at once the frames to come would still move things.
+    static void finishLayout()
+    {
+        for (int round = 0; round < 1000; ++round) {
+            bool scheduled = false;
+            if (!gui().checkRearrangeRequired(scheduled)) {
+                return;
+            }
+            gui().rearrangeIfRequired();
+        }
+        ADD_FAILURE() << "the layout does not settle";
     }
 
     // Until the effects have run out (a few frames of a tenth of a second each), and a frame more.
@@ -347,6 +314,7 @@ protected:
         }
         step(0.1);
         step(0.1);
+        finishLayout();
     }
 
     static void dispatch(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1)
@@ -453,11 +421,101 @@ void showMainMenuOnly(brennix::gui::menu::MenuScreen& menu, brennix::gui::GUI& g
     menu.getMainMenuHUD()->setVisible(true, true, false);
 }
 
+// The first shown component of that name under the given one.
+ferun::gui::Component* findShown(ferun::gui::Component& component, const std::string& name)
+{
+    if (!component.isVisible()) {
+        return nullptr;
+    }
+    if (component.getName() == name) {
+        return &component;
+    }
+    if (auto* container = dynamic_cast<ferun::gui::Container*>(&component)) {
+        for (ferun::gui::Component* child : container->getChildren()) {
+            if (ferun::gui::Component* found = findShown(*child, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 struct ScreenCase {
     std::string name;
     // From the phase's plain state (the main menu, or the world HUD with the hero selected).
     std::function<void()> show;
 };
+
+// A hotseat game needs turns one after another: the advanced tab's option is scrolled into view
+// with the wheel and switched off with the pointer, and then a second seat can be handed to a
+// player at this machine.
+TEST_F(ScreenLayout, AHotseatGameIsSetUpInTheLobbyThroughItsScrolledAdvancedTab)
+{
+    setResolution({1280, 720});
+    showMainMenuOnly(menu(), gui());
+    settle();
+    brennix::gui::menu::LobbyHUD& lobby = *menu().getLobbyHUD();
+    menu().getMainMenuHUD()->getNavigationList()->selectItem("newGame", true);
+    settle();
+    ASSERT_TRUE(lobby.isShown());
+    press(*lobby.getAdvancedParametersButton());
+    settle();
+    auto& advanced = dynamic_cast<ferun::gui::ScrollableContainer&>(*lobby.getAdvancedParametersContainer());
+    ASSERT_TRUE(advanced.isShown());
+    auto* simultaneous = dynamic_cast<ferun::gui::CheckBox*>(findShown(advanced, "simultaneousTurnsCheckBox"));
+    ASSERT_NE(simultaneous, nullptr);
+    ASSERT_TRUE(simultaneous->isChecked()) << "turns are played together by default";
+    const ferun::core::Box area = advanced.getVisibleContentContainer()->getBox();
+    const auto inView = [&] {
+        const ferun::core::Box box = simultaneous->getBox();
+        return box.getMin().y >= area.getMin().y && box.getMax().y <= area.getMax().y;
+    };
+    EXPECT_FALSE(inView()) << "the option lies below the tab's first rows";
+    ferun::input::Input& input = *application().getInput();
+    // The pointer over the tab's middle, where a caption takes no input.
+    dispatch(ferun::input::Event::CursorMoved, centreOf(advanced));
+    for (int notch = 0; notch < 100 && !inView(); ++notch) {
+        ferun::input::Event wheel;
+        wheel.type = ferun::input::Event::Scrolled;
+        wheel.position = centreOf(advanced);
+        wheel.scroll = ferun::core::Vector(0, -1, 0, 1);
+        input.getEventQueue().push(wheel);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+        step(1.0 / 30.0);
+    }
+    ASSERT_TRUE(inView()) << "the wheel scrolls the tab down to the option";
+    press(*simultaneous);
+    EXPECT_FALSE(simultaneous->isChecked());
+    EXPECT_FALSE(world().getWorldParameters().simultaneousTurns);
+
+    // The computer's seat goes to a second player here.
+    settle();
+    brennix::gui::menu::PlayerContainer* second = nullptr;
+    for (const auto& row : lobby.getPlayerRows()) {
+        if (row->getPlayer() != nullptr && row->getPlayer()->isComputer() && !row->getPlayer()->isControlledPlayer()) {
+            second = row.get();
+            break;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    ferun::gui::Button& hotseat = *second->getPlayerStatusContainer()->getToggleHotseatButton();
+    ASSERT_TRUE(hotseat.isShown());
+    ASSERT_TRUE(hotseat.isEnabled()) << "with turns one after another a seat can change hands";
+    click(hotseat);
+    EXPECT_TRUE(world().getWorldParameters().isHotseat());
+
+    // Back as it was, for the next new game of the suite.
+    click(*second->getPlayerStatusContainer()->getToggleHotseatButton());
+    press(*simultaneous);
+    EXPECT_TRUE(world().getWorldParameters().simultaneousTurns);
+    EXPECT_FALSE(world().getWorldParameters().isHotseat());
+    click(*lobby.getCancelButton());
+    settle();
+    showMainMenuOnly(menu(), gui());
+    settle();
+}
 
 TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApartOnScreenBackedAndScrollable)
 {
@@ -472,6 +530,11 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
         }
     }
     const char* pictures = std::getenv("BRENNIX_LAYOUT_PICTURES");
+    // By hand, the walk may keep to the screens whose names hold this text.
+    const char* only = std::getenv("BRENNIX_LAYOUT_ONLY");
+    const auto wanted = [only](const ScreenCase& screen) {
+        return only == nullptr || screen.name.find(only) != std::string::npos;
+    };
     const LayoutCheck::Options options{.shortenedByDesign = {}};
     std::vector<std::string> unexpected;
     std::vector<bool> seen(expectedFaults.size(), false);
@@ -491,14 +554,18 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
             if (!known) {
                 unexpected.push_back(resolution.name() + " " + screen + ": " + toString(fault));
             }
+            if (pictures != nullptr) {
+                std::cout << (known ? "expected: " : "found: ") << resolution.name() << " " << screen << ": "
+                          << toString(fault) << "\n";
+            }
         }
         if (pictures != nullptr) {
-            std::ostringstream name;
-            name << std::setw(2) << std::setfill('0') << ++pictureNumber << " " << screen << ".png";
-            writePicture(std::filesystem::path(pictures) / resolution.name() / name.str());
             if (std::getenv("BRENNIX_LAYOUT_DUMP") != nullptr) {
                 std::cout << "=== " << resolution.name() << " " << screen << "\n" << check.dump();
             }
+            std::ostringstream name;
+            name << std::setw(2) << std::setfill('0') << ++pictureNumber << " " << screen << ".png";
+            writePicture(std::filesystem::path(pictures) / resolution.name() / name.str());
         }
     };
 
@@ -580,6 +647,9 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     for (const Resolution& resolution : distinct) {
         setResolution(resolution);
         for (const ScreenCase& screen : menuCases) {
+            if (!wanted(screen)) {
+                continue;
+            }
             // The pointer rests where nothing has a hint.
             dispatch(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
             showMainMenuOnly(menuScreen, gui());
@@ -590,6 +660,10 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     }
     showMainMenuOnly(menuScreen, gui());
     settle();
+    // Kept to menu screens by hand, the walk starts no game.
+    if (only != nullptr && std::any_of(menuCases.begin(), menuCases.end(), wanted)) {
+        return;
+    }
 
     // The world: the smallest map, the player's hero and first city.
     started->useSmallGame();
@@ -661,6 +735,9 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     for (const Resolution& resolution : distinct) {
         setResolution(resolution);
         for (const ScreenCase& screen : worldCases) {
+            if (!wanted(screen)) {
+                continue;
+            }
             showWorldHUDOnly();
             settle();
             screen.show();

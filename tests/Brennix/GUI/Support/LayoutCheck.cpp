@@ -465,6 +465,13 @@ void LayoutCheck::checkLabel(const Component& component, const Box& clip, bool c
         }
     }
     const Box box = label->getBox();
+    const Container* parent = label->getParent();
+    if (parent != nullptr && !isInside(box, parent->getBox()) && findFlow(*parent) == nullptr) {
+        // A flow reports the parts it places outside itself.
+        walk.add("text", component, caption + " at " + boxText(box) + " runs out of its container at " +
+                                        boxText(parent->getBox()));
+        return;
+    }
     if (clipped && !inScrolledContent && !isInside(box, clip)) {
         walk.add("text", component, caption + " at " + boxText(box) + " is cut to " + boxText(intersection(box, clip)));
         return;
@@ -476,11 +483,12 @@ void LayoutCheck::checkLabel(const Component& component, const Box& clip, bool c
             ferun::core::Aligner::getOffset(Vector(width, height, 0, 1), size, label->alignment);
         const Box text(Vector(box.getMin().x + offset.x, box.getMin().y + offset.y, 0, 1),
                        Vector(box.getMin().x + offset.x + width, box.getMin().y + offset.y + height, 0, 1));
+        // What a clipping ancestor leaves of it: scrolled text beyond its area is not drawn.
         const Box shown = clipped ? intersection(text, clip) : text;
         if (!isEmptyBox(shown) && !isEmptyBox(intersection(shown, screen)) &&
-            (text.getMin().x < edgeMargin || text.getMin().y < edgeMargin ||
-             text.getMax().x > screen.getMax().x - edgeMargin || text.getMax().y > screen.getMax().y - edgeMargin)) {
-            walk.add("off screen", component, caption + " at " + boxText(text) + " touches the screen's edge");
+            (shown.getMin().x < edgeMargin || shown.getMin().y < edgeMargin ||
+             shown.getMax().x > screen.getMax().x - edgeMargin || shown.getMax().y > screen.getMax().y - edgeMargin)) {
+            walk.add("off screen", component, caption + " at " + boxText(shown) + " touches the screen's edge");
         }
     }
 }
@@ -547,7 +555,8 @@ void LayoutCheck::checkFlow(const Container& container, Walk& walk) const
         if (!isPresent(*child)) {
             continue;
         }
-        const Box drawn = drawnBox(*child);
+        // The child's own box: what its parts draw beyond it is theirs to answer for.
+        const Box drawn = drawsItself(*child) || dynamic_cast<const Container*>(child) != nullptr ? child->getBox() : Box();
         if (isEmptyBox(drawn) || isInside(drawn, box) || walk.isInsideReported(*child)) {
             continue;
         }
