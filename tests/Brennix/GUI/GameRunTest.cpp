@@ -582,11 +582,13 @@ constexpr Point lobbyBackButton{323, 520};
 constexpr Point lobbyStartButton{429, 520};
 constexpr Point betaFactionEntry{220, 180};
 constexpr Point factionOKButton{362, 462};
-constexpr Point lobbySeedBox{228, 483};
+constexpr Point lobbySeedBox{228, 453};
+// A network game's lobby shows the game's visibility above the seed.
+constexpr Point networkLobbySeedBox{228, 483};
 constexpr Point topBarMenuButton{22, 13};
-constexpr Point menuSaveEntry{329, 171};
-constexpr Point menuMainMenuEntry{329, 363};
-constexpr Point menuQuitEntry{301, 395};
+constexpr Point menuSaveEntry{329, 219};
+constexpr Point menuMainMenuEntry{329, 347};
+constexpr Point menuQuitEntry{301, 379};
 constexpr Point mainMenuLoadEntry{330, 256};
 constexpr Point newSaveButton{552, 496};
 // The new save's panel over the middle of the save screen.
@@ -1155,7 +1157,7 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
             return "no window of 800 x 600";
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        host.typeInto(lobbySeedBox, worldSeed);
+        host.typeInto(networkLobbySeedBox, worldSeed);
         return {};
     }));
     // The game starts when the last human is ready: the client first, then the host.
