@@ -32,14 +32,21 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/FlowLayout.h"
 #include "Ferun/GUI/HintContainer.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/GUI/Surface.h"
 #include "Ferun/Input/Event.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
@@ -308,11 +315,11 @@ protected:
     // Until the effects have run out (a few frames of a tenth of a second each), and a frame more.
     static void settle()
     {
+        // Long frames: a fade of half a second ends in one.
         ferun::gui::effect::EffectManager& effects = gui().getEffectManager();
-        for (int frame = 0; frame < 100 && !effects.getModels().empty(); ++frame) {
-            step(0.1);
+        for (int frame = 0; frame < 20 && !effects.getModels().empty(); ++frame) {
+            step(0.5);
         }
-        step(0.1);
         step(0.1);
         finishLayout();
     }
@@ -445,6 +452,115 @@ struct ScreenCase {
     // From the phase's plain state (the main menu, or the world HUD with the hero selected).
     std::function<void()> show;
 };
+
+// One part with each fault the check knows, over the main menu: each is found and named.
+TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
+{
+    using ferun::core::Vector;
+    setResolution({1280, 720});
+    showMainMenuOnly(menu(), gui());
+    settle();
+    // Only what the menu itself shows, which the walk reads as it is.
+    const LayoutCheck check(gui(), {});
+    const std::vector<LayoutFault> before = check.run();
+
+    ferun::video::Texture& white = application().getVideo()->getTextureManager().get("GUI/White", false);
+    std::vector<std::unique_ptr<ferun::gui::Component>> parts;
+    const auto make = [&parts](auto part, const std::string& name) -> auto& {
+        part->setName(name);
+        auto& made = *part;
+        parts.push_back(std::move(part));
+        return made;
+    };
+    // A transparent layer over the whole screen, as the HUD's regions are.
+    auto& layers = make(std::make_unique<ferun::gui::Container>(gui()), "faults");
+    layers.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+    layers.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+    const auto layer = [&](const std::string& name) -> ferun::gui::Container& {
+        auto& made = make(std::make_unique<ferun::gui::Container>(gui()), name);
+        made.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+        made.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+        layers.addChild(made);
+        return made;
+    };
+    const auto picture = [&](ferun::gui::Container& into, const std::string& name, float x, float y, float width) {
+        auto& image = make(std::make_unique<ferun::gui::Image>(gui()), name);
+        image.setTexture(&white);
+        image.setPreferredSize(Vector(width, 20, 0, 1));
+        image.setPreferredPosition(Vector(x, y, 0, 1));
+        into.addChild(image);
+    };
+    // Text: a caption wider than its label, neither wrapped nor cut.
+    auto& label = make(std::make_unique<ferun::gui::Label>(gui()), "longLabel");
+    label.setWordWrap(false);
+    label.setWordCut(false);
+    label.setCaption(ferun::core::UTF32String(std::string("A caption far wider than its label")));
+    label.setPreferredSize(Vector(40, 24, 0, 1));
+    label.setPreferredPosition(Vector(10, 10, 0, 1));
+    layer("textLayer").addChild(label);
+    // Overlap: pictures of two layers at one place.
+    picture(layer("firstLayer"), "lower", 10, 100, 60);
+    picture(layer("secondLayer"), "upper", 30, 105, 60);
+    // Off screen: a picture beyond the right edge.
+    picture(layer("edgeLayer"), "beyond", 1250, 200, 100);
+    // Scroll: content that does not fit, its bars hidden.
+    auto& scrolled = make(std::make_unique<ferun::gui::ScrollableContainer>(gui()), "scrolled");
+    scrolled.setPreferredSize(Vector(100, 60, 0, 1));
+    scrolled.setPreferredPosition(Vector(10, 300, 0, 1));
+    scrolled.setHideScrollBars(true);
+    for (const char* row : {"row1", "row2", "row3", "row4"}) {
+        picture(*scrolled.getScrollableContent(), row, 0, 0, 80);
+    }
+    layer("scrollLayer").addChild(scrolled);
+    // Gap: a hidden part between two shown ones of a flow.
+    auto& flow = make(std::make_unique<ferun::gui::Container>(gui()), "column");
+    flow.setLayout(std::make_unique<ferun::gui::FlowLayout>());
+    static_cast<ferun::gui::FlowLayout&>(flow.getLayout()).setDirection(ferun::gui::FlowLayout::Direction::TopToBottom);
+    flow.setPreferredSize(Vector(ferun::gui::Component::wrapContent, ferun::gui::Component::wrapContent, 0, 1));
+    flow.setPreferredPosition(Vector(400, 300, 0, 1));
+    for (const char* row : {"shown1", "hidden", "shown2"}) {
+        picture(flow, row, 0, 0, 80);
+    }
+    layer("gapLayer").addChild(flow);
+    // Background: an open drop list whose list draws nothing under its entries.
+    auto& dropList = make(std::make_unique<ferun::gui::DropList>(gui()), "bareList");
+    dropList.setPreferredPosition(Vector(600, 300, 0, 1));
+    auto entry = std::make_unique<ferun::gui::LabeledListItem>(gui());
+    entry->getLabel()->setCaption(ferun::core::UTF32String(std::string("Entry")));
+    dropList.addItem(std::move(entry));
+    layer("listLayer").addChild(dropList);
+
+    gui().addChild(layers);
+    settle();
+    flow.getChildren()[1]->setVisible(false, true, false);
+    dropList.getList()->getSurface()->setTexture(nullptr);
+    press(*dropList.getSelectedItemContainer());
+    settle();
+    std::vector<LayoutFault> found = check.run();
+    layers.removeFromParent();
+    settle();
+    for (const LayoutFault& fault : before) {
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](const LayoutFault& other) { return toString(other) == toString(fault); }),
+                    found.end());
+    }
+    std::string all;
+    for (const LayoutFault& fault : found) {
+        all += toString(fault) + "\n";
+    }
+    const auto has = [&](const std::string& kind, const std::string& path) {
+        return std::any_of(found.begin(), found.end(), [&](const LayoutFault& fault) {
+            return fault.kind == kind && fault.component == path;
+        });
+    };
+    EXPECT_TRUE(has("text", "faults/textLayer/longLabel")) << all;
+    EXPECT_TRUE(has("overlap", "faults/secondLayer/upper")) << all;
+    EXPECT_TRUE(has("off screen", "faults/edgeLayer/beyond")) << all;
+    EXPECT_TRUE(has("scroll", "faults/scrollLayer/scrolled")) << all;
+    EXPECT_TRUE(has("gap", "faults/gapLayer/column")) << all;
+    EXPECT_TRUE(has("background", "faults/listLayer/bareList/list")) << all;
+    EXPECT_EQ(found.size(), 6u) << all;
+}
 
 // A hotseat game needs turns one after another: the advanced tab's option is scrolled into view
 // with the wheel and switched off with the pointer, and then a second seat can be handed to a
@@ -710,7 +826,14 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
              settle();
              click(*stats.getDetailsButton());
          }},
-        {"in-game menu", [&] { openInGameMenu(); }},
+        {"in-game menu",
+         [&] {
+             openInGameMenu();
+             settle();
+             // The pointer over the menu: no tooltip of the map under it.
+             dispatch(ferun::input::Event::CursorMoved, centreOf(*inGameMenu.getNavigationList()));
+             step(1.0);
+         }},
         {"save",
          [&] {
              openInGameMenu();

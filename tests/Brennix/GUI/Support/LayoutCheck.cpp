@@ -394,8 +394,9 @@ void LayoutCheck::visit(const Component& component, const Box& clip, bool clippe
         }
         *walk.dump << "\n";
     }
-    if (!reportedOffScreen) {
-        Box shown = drawnBox(component);
+    if (!reportedOffScreen && !isEmptyBox(drawnBox(component))) {
+        // Its own box: a part of it that reaches beyond is named itself.
+        Box shown = box;
         if (clipped && !isEmptyBox(shown)) {
             shown = intersection(shown, clip);
         }
