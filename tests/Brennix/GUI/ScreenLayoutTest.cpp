@@ -383,7 +383,9 @@ protected:
         video.getRenderer().waitForDeviceToIdle();
         ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
         picture.setPixelsFromImage();
-        std::vector<std::uint8_t> pixels = picture.getPixels();
+        std::vector<std::uint8_t> pixels;
+        // The picture keeps no copy: one would be its contents when a new size builds it again.
+        pixels.swap(picture.getPixels());
         // The picture's alpha is the GUI's coverage; the window shows it opaque.
         for (std::size_t at = 3; at < pixels.size(); at += 4) {
             pixels[at] = 255;
