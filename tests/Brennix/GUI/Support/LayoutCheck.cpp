@@ -15,14 +15,12 @@
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
-#include "Ferun/Video/Texture.h"
 
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -48,9 +46,10 @@ constexpr float edgeMargin = 2.0f;
 // A background fainter than this shows what lies behind it through the text.
 constexpr float opaqueAlpha = 0.5f;
 
-std::string layoutClassName(const void* object, const std::type_info& type)
+// The class without its namespaces.
+std::string layoutClassName(const Component& component)
 {
-    static_cast<void>(object);
+    const std::type_info& type = typeid(component);
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                        std::free);
@@ -66,7 +65,7 @@ std::string layoutSegment(const Component& component)
     if (!component.getName().empty()) {
         return component.getName();
     }
-    std::string segment = layoutClassName(&component, typeid(component));
+    std::string segment = layoutClassName(component);
     if (const auto* label = dynamic_cast<const ferun::gui::Label*>(&component)) {
         const std::string caption = label->getCaption().toUTF8();
         const std::string opening = "<string name='";
@@ -379,7 +378,7 @@ void LayoutCheck::visit(const Component& component, const Box& clip, bool clippe
     const Box box = component.getBox();
     if (walk.dump != nullptr) {
         *walk.dump << std::string(walk.depth * 2, ' ') << layoutSegment(component) << " "
-                   << layoutClassName(&component, typeid(component)) << " " << boxText(box);
+                   << layoutClassName(component) << " " << boxText(box);
         if (const auto* label = dynamic_cast<const ferun::gui::Label*>(&component)) {
             *walk.dump << " \"" << captionOf(*label) << "\" text " << sizeText(label->getTextWidth(), label->getTextHeight())
                        << (label->isCut() ? " cut" : "");
