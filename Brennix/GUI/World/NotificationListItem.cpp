@@ -36,6 +36,8 @@ void NotificationListItem::onBlueprintBuilt()
     }
     label->setInteractive(false);
     label->setCaption(ferun::core::UTF32String(notification.getSummary()));
+    // A summary longer than the entry ends in "..."; the hint shows it whole.
+    setHint(notification.getSummary());
 }
 
 void NotificationListItem::update(double seconds)
