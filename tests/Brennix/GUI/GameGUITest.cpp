@@ -265,17 +265,7 @@ protected:
     }
 
     // One whole frame drawn as the main loop draws it, the picture read back.
-    static std::vector<std::uint8_t> drawFrame()
-    {
-        started->draw();
-        ferun::video::Texture& picture = application().getVideo()->getTextureManager().get("Display", false);
-        picture.setPixelsFromImage();
-        std::vector<std::uint8_t> pixels = std::move(picture.getPixels());
-        // Kept pixels would make the render target one that the budget releases and builds again
-        // from them, as a picture nothing can draw into.
-        picture.getPixels().clear();
-        return pixels;
-    }
+    static std::vector<std::uint8_t> drawFrame() { return started->drawFrame(); }
 
     static void useSmallGame() { started->useSmallGame(); }
 

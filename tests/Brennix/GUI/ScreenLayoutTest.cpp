@@ -100,7 +100,10 @@ struct ExpectedFault {
 
 // EXPECTED FAILURES: faults the check finds today, each to be mended and then removed from this
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
-// {resolution (empty: any), screen, kind, part of the component's path}
+// {resolution (empty: any), screen, kind, part of the component's path}. What stands here now is
+// being mended apart: the lobby's seat rows, the research tree, the city's resources panel, the
+// statistics, the compendium, and the world HUD's right-hand column over the minimap and the
+// selected unit's panel.
 const std::vector<ExpectedFault> expectedFaults = {
     {"", "lobby: basic", "text", "label"},
     {"", "lobby: basic", "overlap", "addPlayerImage"},
@@ -144,26 +147,19 @@ const std::vector<ExpectedFault> expectedFaults = {
     {"", "lobby: advanced", "text", "label"},
     {"", "world, a unit selected", "overlap", "researchingTechnologyContainer"},
     {"", "world, a unit selected", "overlap", "notificationList"},
-    {"", "world, a unit selected", "text", "label"},
     {"", "world, a unit selected", "background", "minimapPanel"},
-    {"", "world, a unit selected", "background", "playerActionsPanel"},
     {"", "world, a unit selected", "off screen", "attributesLabel"},
     {"", "world, a unit selected", "off screen", "weaponsLabel"},
     {"", "world, a unit selected", "off screen", "label"},
     {"", "world, a city selected", "overlap", "researchingTechnologyContainer"},
     {"", "world, a city selected", "overlap", "notificationList"},
     {"1280x720", "world, a city selected", "overlap", "cityResourcesPanel"},
-    {"", "world, a city selected", "text", "label"},
     {"", "world, a city selected", "background", "minimapPanel"},
-    {"", "world, a city selected", "gap", "Container"},
-    {"", "world, a city selected", "background", "cityBuildingsPanel"},
-    {"", "world, a city selected", "overlap", "sideActionButton"},
-    {"", "world, a city selected", "scroll", "actionsField"},
-    {"", "world, a city selected", "overlap", "Container"},
     {"", "world, a city selected", "off screen", "label"},
     {"", "world, a city selected", "background", "cityResourcesPanel"},
     {"", "world, a city selected", "gap", "content"},
     {"", "world, a city selected", "overlap", "foodContainer"},
+    {"", "world, a city selected", "overlap", "Container"},
     {"", "world, a city selected", "overlap", "oreContainer"},
     {"", "world, a city selected", "text", "energyAttributeLabel"},
     {"", "world, a city selected", "text", "energyValueLabel"},
@@ -189,18 +185,14 @@ const std::vector<ExpectedFault> expectedFaults = {
     {"", "compendium", "gap", "scrollableContent"},
     {"", "statistics: chart", "overlap", "researchingTechnologyContainer"},
     {"", "statistics: chart", "overlap", "notificationList"},
-    {"", "statistics: chart", "text", "label"},
     {"", "statistics: chart", "background", "minimapPanel"},
-    {"", "statistics: chart", "background", "playerActionsPanel"},
     {"", "statistics: chart", "off screen", "attributesLabel"},
     {"", "statistics: chart", "off screen", "weaponsLabel"},
     {"", "statistics: chart", "off screen", "label"},
     {"", "statistics: chart", "text", "Label"},
     {"", "statistics: details", "overlap", "researchingTechnologyContainer"},
     {"", "statistics: details", "overlap", "notificationList"},
-    {"", "statistics: details", "text", "label"},
     {"", "statistics: details", "background", "minimapPanel"},
-    {"", "statistics: details", "background", "playerActionsPanel"},
     {"", "statistics: details", "off screen", "attributesLabel"},
     {"", "statistics: details", "off screen", "weaponsLabel"},
     {"", "statistics: details", "off screen", "label"},
@@ -223,36 +215,16 @@ const std::vector<ExpectedFault> expectedFaults = {
     {"", "statistics: details", "text", "Label"},
     {"", "a tip", "overlap", "researchingTechnologyContainer"},
     {"", "a tip", "overlap", "notificationList"},
-    {"", "a tip", "text", "label"},
     {"", "a tip", "background", "minimapPanel"},
-    {"", "a tip", "background", "playerActionsPanel"},
     {"", "a tip", "off screen", "attributesLabel"},
     {"", "a tip", "off screen", "weaponsLabel"},
     {"", "a tip", "off screen", "label"},
     {"", "a hint at the screen's corner", "overlap", "researchingTechnologyContainer"},
     {"", "a hint at the screen's corner", "overlap", "notificationList"},
-    {"", "a hint at the screen's corner", "text", "label"},
     {"", "a hint at the screen's corner", "background", "minimapPanel"},
-    {"", "a hint at the screen's corner", "background", "playerActionsPanel"},
     {"", "a hint at the screen's corner", "off screen", "attributesLabel"},
     {"", "a hint at the screen's corner", "off screen", "weaponsLabel"},
     {"", "a hint at the screen's corner", "off screen", "label"},
-    {"1920x1080", "statistics: chart", "overlap", "Container"},
-    {"1920x1080", "statistics: chart", "overlap", "PlayerStatsContainer"},
-    {"1920x1080", "statistics: chart", "text", "BuildingsConstructed]"},
-    {"1920x1080", "statistics: chart", "text", "DamageDealt]"},
-    {"1920x1080", "statistics: chart", "text", "DamageTaken]"},
-    {"1920x1080", "statistics: chart", "text", "ResourcesAccumulated]"},
-    {"1920x1080", "statistics: chart", "text", "UnitsCreated]"},
-    {"1920x1080", "statistics: chart", "text", "UnitsKilled]"},
-    {"1920x1080", "statistics: chart", "text", "UnitsLost]"},
-    {"1920x1080", "statistics: chart", "text", "buildingsConstructedLabel"},
-    {"1920x1080", "statistics: chart", "text", "damageDealtLabel"},
-    {"1920x1080", "statistics: chart", "text", "damageTakenLabel"},
-    {"1920x1080", "statistics: chart", "text", "resourcesAccumulatedLabel"},
-    {"1920x1080", "statistics: chart", "text", "unitsCreatedLabel"},
-    {"1920x1080", "statistics: chart", "text", "unitsKilledLabel"},
-    {"1920x1080", "statistics: chart", "text", "unitsLostLabel"},
 };
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
@@ -326,25 +298,10 @@ protected:
 
     static void dispatch(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1)
     {
-        ferun::input::Input& input = *application().getInput();
-        ferun::input::Event event;
-        event.type = type;
-        event.position = at;
-        event.button = button;
-        input.getEventQueue().push(event);
-        while (input.getEventQueue().next()) {
-            gui().processInput();
-        }
+        started->dispatchMouse(type, at, button);
     }
 
-    // The middle of the component, in pixels.
-    static ferun::core::Vector centreOf(const ferun::gui::Component& component)
-    {
-        const ferun::core::Box box = component.getBox();
-        const auto scale = static_cast<float>(gui().getScale());
-        return ferun::core::Vector((box.getMin().x + box.getMax().x) * 0.5f * scale,
-                                   (box.getMin().y + box.getMax().y) * 0.5f * scale, 0, 1);
-    }
+    static ferun::core::Vector centreOf(const ferun::gui::Component& component) { return started->centreOf(component); }
 
     // A press and release of the left button on the component, as the pointer gives them.
     static void press(const ferun::gui::Component& component)
@@ -375,23 +332,15 @@ protected:
     // One frame drawn as the main loop draws it, written where the screenshots go.
     static void writePicture(const std::filesystem::path& path)
     {
-        ferun::video::Video& video = *application().getVideo();
-        gui().rearrange();
-        video.getFontManager().buildAll(1);
-        gui().render();
-        video.getRenderer().submitFrame();
-        video.getRenderer().waitForDeviceToIdle();
-        ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
-        picture.setPixelsFromImage();
-        std::vector<std::uint8_t> pixels;
-        // The picture keeps no copy: one would be its contents when a new size builds it again.
-        pixels.swap(picture.getPixels());
+        std::vector<std::uint8_t> pixels = started->drawFrame();
         // The picture's alpha is the GUI's coverage; the window shows it opaque.
         for (std::size_t at = 3; at < pixels.size(); at += 4) {
             pixels[at] = 255;
         }
         std::filesystem::create_directories(path.parent_path());
-        ferun::video::PNG::write(path, pixels, picture.getSize(), 32);
+        const ferun::core::Vector& size =
+            application().getVideo()->getTextureManager().get("Display", false).getSize();
+        ferun::video::PNG::write(path, pixels, size, 32);
     }
 
     static inline std::unique_ptr<GUIGame> started;
@@ -653,7 +602,8 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     const auto wanted = [only](const ScreenCase& screen) {
         return only == nullptr || screen.name.find(only) != std::string::npos;
     };
-    const LayoutCheck::Options options{.shortenedByDesign = {}};
+    // The news in their narrow column: an entry's hint shows its whole summary.
+    const LayoutCheck::Options options{.shortenedByDesign = {"notificationList/"}};
     std::vector<std::string> unexpected;
     std::vector<bool> seen(expectedFaults.size(), false);
     int pictureNumber = 0;
@@ -821,7 +771,12 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
         {"research", [&] { click(*hud().getResearchButton()); }},
         {"quests", [&] { click(*hud().getQuestsButton()); }},
         {"compendium", [&] { click(*hud().getCompendiumButton()); }},
-        {"statistics: chart", [&] { stats.setVisible(true, true, false); }},
+        {"statistics: chart",
+         [&] {
+             stats.setVisible(true, true, false);
+             settle();
+             click(*stats.getTotalButton());
+         }},
         {"statistics: details",
          [&] {
              stats.setVisible(true, true, false);

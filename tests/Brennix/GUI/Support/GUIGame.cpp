@@ -10,8 +10,13 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
 #include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +139,39 @@ bool GUIGame::hasReached(Until until) const
     const gui::world::WorldScreen& worldScreen = *getGUI().getWorldScreen();
     return worldScreen.isVisible() && (until != Until::interactive || worldScreen.isInteractive()) &&
            !getGUI().getLoadScreen()->isVisible() && worldScreen.getWorldHUD()->isShown();
+}
+
+void GUIGame::dispatchMouse(std::int32_t type, const ferun::core::Vector& at, std::int32_t button) const
+{
+    ferun::input::Input& input = *application->getInput();
+    ferun::input::Event event;
+    event.type = type;
+    event.position = at;
+    event.button = button;
+    input.getEventQueue().push(event);
+    while (input.getEventQueue().next()) {
+        getGUI().processInput();
+    }
+}
+
+ferun::core::Vector GUIGame::centreOf(const ferun::gui::Component& component) const
+{
+    const ferun::core::Box box = component.getBox();
+    const auto scale = static_cast<float>(getGUI().getScale());
+    return ferun::core::Vector((box.getMin().x + box.getMax().x) * 0.5f * scale,
+                               (box.getMin().y + box.getMax().y) * 0.5f * scale, 0, 1);
+}
+
+std::vector<std::uint8_t> GUIGame::drawFrame() const
+{
+    draw();
+    ferun::video::Texture& picture = application->getVideo()->getTextureManager().get("Display", false);
+    picture.setPixelsFromImage();
+    // The picture keeps no copy: one would be its contents when a new window size builds it
+    // again.
+    std::vector<std::uint8_t> pixels;
+    pixels.swap(picture.getPixels());
+    return pixels;
 }
 
 bool GUIGame::startNewGame(Until until) const

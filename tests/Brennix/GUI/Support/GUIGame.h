@@ -3,6 +3,9 @@
 #include "Support/TempDirectory.h"
 #include "Support/VirtualDisplay.h"
 
+#include "Ferun/Core/Vector.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +16,11 @@
 namespace ferun::distribution::steam {
 class SDK;
 }
+
+namespace ferun::gui {
+class Component;
+}
+
 namespace brennix {
 class Application;
 namespace gui {
@@ -85,6 +93,14 @@ public:
 
     // Whether the world screen has come so far: the same for a new game and a joined one.
     bool hasReached(Until until) const;
+
+    // A mouse event dispatched as a frame's input step dispatches it; positions in pixels.
+    void dispatchMouse(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1) const;
+    // The middle of the component, in pixels.
+    ferun::core::Vector centreOf(const ferun::gui::Component& component) const;
+    // One whole frame drawn as the main loop draws it, the picture read back (RGBA, rows from the
+    // top, as wide as the window).
+    std::vector<std::uint8_t> drawFrame() const;
 
     // From the menu to the world screen of a new game, framed until it has come so far. The lobby
     // draws the world's seed from this thread's engine, which is seeded first: one map every run.

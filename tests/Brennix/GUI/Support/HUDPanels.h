@@ -152,23 +152,9 @@ public:
     // An input event dispatched as a frame's input step dispatches it; positions in pixels.
     static void mouse(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1)
     {
-        ferun::input::Input& input = *application().getInput();
-        ferun::input::Event event;
-        event.type = type;
-        event.position = at;
-        event.button = button;
-        input.getEventQueue().push(event);
-        while (input.getEventQueue().next()) {
-            gui().processInput();
-        }
+        started->dispatchMouse(type, at, button);
     }
-    static ferun::core::Vector centreOf(const ferun::gui::Component& component)
-    {
-        const ferun::core::Box box = component.getBox();
-        const auto scale = static_cast<float>(gui().getScale());
-        return ferun::core::Vector((box.getMin().x + box.getMax().x) * 0.5f * scale,
-                                   (box.getMin().y + box.getMax().y) * 0.5f * scale, 0, 1);
-    }
+    static ferun::core::Vector centreOf(const ferun::gui::Component& component) { return started->centreOf(component); }
 
     static inline std::unique_ptr<GUIGame> started;
     static inline world::Unit* hero = nullptr;
