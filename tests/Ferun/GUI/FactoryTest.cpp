@@ -169,7 +169,12 @@ TEST(Button, PressedUnpressedAndDisabledLooks)
 
     // Hovered and disabled: no highlight, no messages, no change of look.
     button.setHovered(true);
-    EXPECT_NE(button.getHighlight(), nullptr);
+    ASSERT_NE(button.getHighlight(), nullptr);
+    // The highlight is a surface over the button that draws the blueprint's tint.
+    const auto* tint = dynamic_cast<const ferun::gui::Surface*>(button.getHighlight());
+    ASSERT_NE(tint, nullptr);
+    EXPECT_NE(tint->getTexture(), nullptr);
+    EXPECT_EQ(tint->getSize(), button.getSize());
     button.setEnabled(false);
     EXPECT_EQ(button.getHighlight(), nullptr);
     log.clear();
