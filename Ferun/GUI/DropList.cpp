@@ -92,10 +92,29 @@ void DropList::open()
     fitListToItems();
     updateListPosition();
     list->setVisible(true, true, true);
+    // The box's hint would stand over the entries: it goes while the list is open, and comes
+    // back when the pointer comes to the box again.
+    gui.setHintComponent(nullptr);
 }
 
 void DropList::fitListToItems()
 {
+    // A layout does one changed part at a time: every part a change moves (the bars among them)
+    // is laid out before the list is measured again, and before it shows.
+    const auto layOut = [this] {
+        for (int pass = 0; pass < 16; ++pass) {
+            bool scheduled = false;
+            if (!list->checkRearrangeRequired(scheduled)) {
+                return;
+            }
+            list->rearrangeIfRequired();
+        }
+    };
+    const ContentContainer* area = list->getVisibleContentContainer();
+    const ScrollBar* bar = list->getVerticalScrollBar();
+    if (area == nullptr || bar == nullptr) {
+        return;
+    }
     float widest = 0;
     float height = 0;
     for (std::size_t index = 0; index < list->getItemCount(); ++index) {
@@ -106,24 +125,18 @@ void DropList::fitListToItems()
         widest = std::max(widest, item.getSize().x);
         height += item.getSize().y;
     }
-    const ContentContainer* area = list->getVisibleContentContainer();
-    const ScrollBar* bar = list->getVerticalScrollBar();
-    if (area != nullptr && bar != nullptr && height > area->getSize().y) {
-        widest += bar->getSize().x + bar->getNearMargin().x + bar->getFarMargin().x;
+    const float barWidth = bar->getSize().x + bar->getNearMargin().x + bar->getFarMargin().x;
+    if (height > area->getSize().y) {
+        widest += barWidth;
     }
-    if (area != nullptr) {
-        // What the list keeps around its visible area (its margins, a bar already shown).
-        widest += list->getSize().x - area->getSize().x;
-        if (bar != nullptr && bar->isVisible()) {
-            widest -= bar->getSize().x + bar->getNearMargin().x + bar->getFarMargin().x;
-        }
-    }
+    // What the list keeps around its visible area (its margins, a bar already shown).
+    widest += list->getSize().x - area->getSize().x - (bar->isVisible() ? barWidth : 0);
     const float width = std::ceil(std::max(widest, getSize().x));
     const ferun::core::Vector& wish = list->getPreferredSize();
     if (wish.x != width) {
         list->setPreferredSize(ferun::core::Vector(width, wish.y, wish.z, wish.w));
-        list->rearrange();
     }
+    layOut();
 }
 
 void DropList::close()

@@ -4,6 +4,7 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
@@ -236,6 +237,20 @@ TEST(DropList, ItsOwnHintStaysOnTheBox)
     dropList.setHintComponent(&ownHint);
     dropList.selectItem("A", false);
     EXPECT_EQ(dropList.getSelectedItemContainer()->getHintComponent(), &ownHint);
+    // Shown while the pointer rests on the box, the hint goes when the list opens over its place.
+    ferun::gui::Container sized(*fixture.gui);
+    ferun::gui::Component part(*fixture.gui);
+    part.setPreferredSize(Vector(40, 12, 0, 1));
+    sized.addChild(part);
+    dropList.setHintComponent(&sized);
+    fixture.moveTo(110, 110);
+    ferun::gui::HintContainer& hints = *fixture.gui->getHintContainer();
+    EXPECT_EQ(hints.getHintComponent(), &sized);
+    fixture.press(110, 110);
+    ASSERT_TRUE(dropList.isOpen());
+    EXPECT_EQ(hints.getHintComponent(), nullptr);
+    fixture.press(110, 110);
+    fixture.moveTo(700, 500);
     dropList.setHintComponent(nullptr);
     dropList.findItem("A")->setHintComponent(nullptr);
 }
