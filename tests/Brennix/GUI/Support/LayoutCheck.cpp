@@ -536,7 +536,12 @@ void LayoutCheck::checkScrolling(const Component& component, const Box& clip, bo
                  "content " + sizeText(content.x, content.y) + " is taller than the visible " +
                      sizeText(visible.x, visible.y) + " without a vertical scroll bar");
     }
-    if (content.x > visible.x + layoutSlack && !reachable(scrollable->getHorizontalScrollBar())) {
+    // A list scrolls along its entries only: one wider than the list is cut, a bar or not.
+    if (content.x > visible.x + layoutSlack && dynamic_cast<const ferun::gui::List*>(scrollable) != nullptr) {
+        walk.add("scroll", component,
+                 "entries " + sizeText(content.x, content.y) + " are wider than the list's visible " +
+                     sizeText(visible.x, visible.y));
+    } else if (content.x > visible.x + layoutSlack && !reachable(scrollable->getHorizontalScrollBar())) {
         walk.add("scroll", component,
                  "content " + sizeText(content.x, content.y) + " is wider than the visible " +
                      sizeText(visible.x, visible.y) + " without a horizontal scroll bar");

@@ -42,8 +42,9 @@ std::string toString(const LayoutFault& fault);
 // - background: an open drop list, a shown hint or a dialog (a modal box, or a panel that shows
 //   a title) without an opaque surface under its whole box;
 // - scroll: a scrollable container whose content does not fit its visible area on an axis
-//   without a scroll bar for that axis that is shown, drawn and on the screen, and a flow that
-//   places its children outside itself;
+//   without a scroll bar for that axis that is shown, drawn and on the screen, a list whose
+//   entries are wider than it (a list scrolls along its entries only), and a flow that places
+//   its children outside itself;
 // - gap: a hidden child that keeps its room in a flow between shown children.
 class LayoutCheck {
 public:
