@@ -28,6 +28,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
@@ -102,8 +103,8 @@ struct ExpectedFault {
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
 // {resolution (empty: any), screen, kind, part of the component's path}. What stands here now is
 // being mended apart: the lobby's seat rows, the research tree, the city's resources panel, the
-// statistics, the compendium, and the world HUD's right-hand column over the minimap and the
-// selected unit's panel.
+// statistics, the compendium, the save and load screens' rows, and the world HUD's right-hand
+// column over the minimap and the selected unit's panel.
 const std::vector<ExpectedFault> expectedFaults = {
     {"", "lobby: basic", "text", "label"},
     {"", "lobby: basic", "overlap", "addPlayerImage"},
@@ -225,6 +226,8 @@ const std::vector<ExpectedFault> expectedFaults = {
     {"", "a hint at the screen's corner", "off screen", "attributesLabel"},
     {"", "a hint at the screen's corner", "off screen", "weaponsLabel"},
     {"", "a hint at the screen's corner", "off screen", "label"},
+    {"", "save", "scroll", "fileList"},
+    {"", "load", "scroll", "fileList"},
 };
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
@@ -751,6 +754,15 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     brennix::gui::world::StatsPanel& stats = *hud().getStatsPanel();
     brennix::gui::world::MenuHUD& inGameMenu = *worldScreen().getMenuHUD();
     brennix::gui::world::TipPanel& tips = *gui().getTipPanel();
+    // A save of this game, so that the save and load screens list a row of it.
+    worldScreen().getSaveGameHUD()->quickSave();
+    const std::filesystem::path saves = brennix::world::SavedGames::getSinglePlayerDirectory(*application().getCore());
+    ASSERT_TRUE(started->frameUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::exists(saves, error) && !std::filesystem::is_empty(saves, error);
+        },
+        120));
     const auto showWorldHUDOnly = [&] {
         for (ferun::gui::Component* view : std::initializer_list<ferun::gui::Component*>{
                  worldScreen().getResearchHUD(), worldScreen().getQuestHUD(), worldScreen().getCompendiumHUD(),
