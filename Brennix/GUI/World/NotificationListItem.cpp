@@ -16,7 +16,9 @@ namespace brennix::gui::world {
 NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::Notification& notification)
     : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), notification(notification), worldHUD(worldHUD)
 {
-    setHint(notification.getHint());
+    // The notification's own hint, else its summary, which the entry's label may end in "...".
+    const std::string hint = notification.getHint();
+    setHint(hint.empty() ? notification.getSummary() : hint);
     registerComponent("image", image);
     registerComponent("label", label);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/NotificationListItem", true));
@@ -36,8 +38,6 @@ void NotificationListItem::onBlueprintBuilt()
     }
     label->setInteractive(false);
     label->setCaption(ferun::core::UTF32String(notification.getSummary()));
-    // A summary longer than the entry ends in "..."; the hint shows it whole.
-    setHint(notification.getSummary());
 }
 
 void NotificationListItem::update(double seconds)
