@@ -202,10 +202,6 @@ void SelectionPanel::onMessage(const ferun::gui::ComponentResizedMessage& messag
         const ferun::core::Vector size = rightSideContainer->getPreferredSize();
         rightSideContainer->setPreferredSize(ferun::core::Vector(236.0f + extra, size.y, size.z, size.w));
     }
-    if (ferun::gui::Container* left = worldHUD.getLeftPanelsContainer()) {
-        const ferun::core::Vector size = left->getPreferredSize();
-        left->setPreferredSize(ferun::core::Vector(444.0f + extra, size.y, size.z, size.w));
-    }
     worldHUD.setRearrangeRequired(true);
 }
 
