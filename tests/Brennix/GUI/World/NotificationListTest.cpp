@@ -32,11 +32,16 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
 
 #include "Brennix/GUI/Support/HUDPanels.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +166,55 @@ TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThe
     late.update(2.1);
     EXPECT_FALSE(late.isProgressive());
     EXPECT_FALSE(late.getLabelTimer().isRunning());
+    notificationList().clear();
+}
+
+// More news than the column holds: its bar shows beside the entries, the newest in view while the
+// player acts, and the wheel over the column brings the first back.
+TEST_F(HUDPanels, MoreNewsThanTheColumnHoldsAreReachedWithItsScrollBarAndTheWheel)
+{
+    notificationList().clear();
+    bw::City& city = *player().getCities().front();
+    for (int entry = 0; entry < 7; ++entry) {
+        announce<bw::CityGrownNotification>(city, std::to_string(entry) + " / 8");
+    }
+    ASSERT_EQ(notificationList().getItemCount(), 7u);
+    const ferun::gui::Container& area = *notificationList().getVisibleContentContainer();
+    const auto inView = [&](std::uint32_t index) {
+        const ferun::core::Box box = notificationList().getItem(index).getBox();
+        const ferun::core::Box shown = area.getBox();
+        return box.getMin().y >= shown.getMin().y && box.getMax().y <= shown.getMax().y;
+    };
+    // As the main loop lays out a frame.
+    const auto laidOut = [](const std::function<bool()>& done) {
+        return frameUntil([&] {
+            gui().rearrange();
+            return done();
+        });
+    };
+    const ferun::gui::ScrollBar& bar = *notificationList().getVerticalScrollBar();
+    ASSERT_TRUE(laidOut([&] { return bar.isShown() && inView(6); })) << "the newest shows below its bar";
+    EXPECT_FALSE(inView(0));
+    EXPECT_FALSE(notificationList().getHorizontalScrollBar()->isShown()) << "the entries leave the bar room";
+    EXPECT_LE(notificationList().getItem(0).getBox().getMax().x, bar.getBox().getMin().x);
+
+    ferun::input::Input& input = *application().getInput();
+    const ferun::core::Vector over = centreOf(notificationList());
+    mouse(ferun::input::Event::CursorMoved, over);
+    for (int notch = 0; notch < 20 && !inView(0); ++notch) {
+        ferun::input::Event wheel;
+        wheel.type = ferun::input::Event::Scrolled;
+        wheel.position = over;
+        wheel.scroll = ferun::core::Vector(0, 1, 0, 1);
+        input.getEventQueue().push(wheel);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+        laidOut([] { return true; });
+    }
+    EXPECT_TRUE(inView(0)) << "the wheel scrolls back to the first entry";
+    EXPECT_FALSE(inView(6));
+    mouse(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
     notificationList().clear();
 }
 
