@@ -138,15 +138,13 @@
 #include "Ferun/Video/Display.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Brennix/GUI/Support/WindowPointer.h"
 #include "Support/ArgumentRecord.h"
-#include "Support/FakePointer.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/ValidationReports.h"
 
 #include <gtest/gtest.h>
-
-#include <GLFW/glfw3.h>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -1139,7 +1137,11 @@ std::optional<ferun::core::Vector> displayPointOf(brennix::scene::Scene& scene, 
 TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton)
 {
     startGame();
-    ferun::test::FakePointer pointer(started->getDisplay().getName());
+    // The window's frames take the X server's events as the main loop takes them.
+    brennix::test::WindowPointer pointer(*started, [] {
+        frame();
+        gui().rearrange();
+    });
     ASSERT_TRUE(pointer.isReady());
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
     brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
@@ -1151,57 +1153,6 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     ASSERT_TRUE(frameUntil([&] { return !world().getAI().isRunning() && !player.isVisibilityOutOfDate(); }, 600));
     controller.deselect();
 
-    // The events the window's frames took from the X server, as the main loop takes them.
-    std::vector<ferun::input::Event> received;
-    const auto inputFrame = [&] {
-        application().getVideo()->getDisplay().pollEvents();
-        ferun::input::EventQueue& events = application().getInput()->getEventQueue();
-        while (events.next()) {
-            received.push_back(events.getEvent());
-            gui().processInput();
-        }
-        frame();
-        gui().rearrange();
-    };
-    const auto inputFrameUntil = [&](const std::function<bool()>& done, double limitSeconds) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
-                return false;
-            }
-            inputFrame();
-        }
-        return true;
-    };
-    const auto receivedButton = [&](std::int32_t type, std::int32_t button) {
-        return [&received, type, button] {
-            return std::any_of(received.begin(), received.end(), [&](const ferun::input::Event& event) {
-                return event.type == type && event.button == button;
-            });
-        };
-    };
-    int windowX = 0;
-    int windowY = 0;
-    glfwGetWindowPos(application().getVideo()->getDisplay().getWindow(), &windowX, &windowY);
-    // Moves the pointer onto the display point and waits until the window has seen it there.
-    const auto pointAt = [&](const ferun::core::Vector& at) {
-        received.clear();
-        pointer.moveTo(windowX + static_cast<int>(at.x), windowY + static_cast<int>(at.y));
-        return inputFrameUntil(
-            [&] {
-                const ferun::core::Vector& raw = application().getInput()->getMouse().getRawPosition();
-                return std::lround(raw.x) == std::lround(at.x) && std::lround(raw.y) == std::lround(at.y);
-            },
-            60);
-    };
-    // X numbers the buttons from 1 (left) and 3 (right), the engine from 0 and 1.
-    const auto clickButton = [&](unsigned int xButton, std::int32_t button) {
-        received.clear();
-        pointer.press(xButton);
-        const bool pressed = inputFrameUntil(receivedButton(ferun::input::Event::ButtonPressed, button), 60);
-        pointer.release(xButton);
-        return pressed && inputFrameUntil(receivedButton(ferun::input::Event::ButtonReleased, button), 60);
-    };
 
     // One of the player's units that can move this turn, the map's camera over it.
     brennix::world::Unit* unit = nullptr;
@@ -1216,7 +1167,7 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     brennix::world::Tile& start = *unit->findTile();
     scene.getCameraManager().moveTo(start.getPosition(), 0.0);
     for (int step = 0; step < 3; ++step) {
-        inputFrame();
+        pointer.inputFrame();
     }
     const double scale = gui().getScale();
     // Well inside the window, away from the HUD's bars and panels and off every overlay widget.
@@ -1229,9 +1180,9 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     ASSERT_TRUE(unitPoint.has_value()) << start.getPositionKey();
 
     // The left click selects it: the circle and its movement area show.
-    ASSERT_TRUE(pointAt(*unitPoint));
+    ASSERT_TRUE(pointer.pointAt(*unitPoint));
     EXPECT_EQ(controller.getHoveredTile(), &start);
-    ASSERT_TRUE(clickButton(1, 0));
+    ASSERT_TRUE(pointer.click(1, 0));
     ASSERT_EQ(controller.getSelectedUnit(), unit) << start.getPositionKey();
     EXPECT_TRUE(marks.getSelectionCircle().isVisible());
     EXPECT_TRUE(marks.getMovementArea().isVisible());
@@ -1260,11 +1211,9 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     ASSERT_NE(target, nullptr) << "no free tile in reach on screen around " << start.getPositionKey();
 
     // The right press over it shows the way there; the release sends the unit.
-    ASSERT_TRUE(pointAt(targetPoint));
+    ASSERT_TRUE(pointer.pointAt(targetPoint));
     EXPECT_EQ(controller.getHoveredTile(), target);
-    received.clear();
-    pointer.press(3);
-    ASSERT_TRUE(inputFrameUntil(receivedButton(ferun::input::Event::ButtonPressed, 1), 60));
+    ASSERT_TRUE(pointer.pressButton(3, 1));
     const brennix::scene::overlay::MovementLine& line = marks.getMovementLine();
     EXPECT_TRUE(line.isVisible());
     EXPECT_TRUE(line.getTravelCurve().isVisible());
@@ -1273,12 +1222,11 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     EXPECT_EQ(line.getPoints().front().y, start.getPosition().y);
     EXPECT_EQ(line.getPoints().back().x, target->getPosition().x);
     EXPECT_EQ(line.getPoints().back().y, target->getPosition().y);
-    pointer.release(3);
-    ASSERT_TRUE(inputFrameUntil(receivedButton(ferun::input::Event::ButtonReleased, 1), 60));
+    ASSERT_TRUE(pointer.releaseButton(3, 1));
     // The unit walks there in the world's frames (its final order: no line to plan); while it
     // stays selected, the circle stays over it.
     bool circleShown = true;
-    EXPECT_TRUE(inputFrameUntil(
+    EXPECT_TRUE(pointer.inputFrameUntil(
         [&] {
             circleShown = circleShown && (controller.getSelectedUnit() != unit || marks.getSelectionCircle().isVisible());
             return unit->findTile() == target && unit->getOrders().empty();
@@ -1293,25 +1241,25 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     EndTurnButton& button = *hud.getEndTurnButton();
     const ferun::core::Vector buttonPoint((button.getPosition().x + button.getSize().x / 2) * scale,
                                           (button.getPosition().y + button.getSize().y / 2) * scale, 0, 1);
-    ASSERT_TRUE(pointAt(buttonPoint));
+    ASSERT_TRUE(pointer.pointAt(buttonPoint));
     const std::size_t clicks = 2 * (world().getUnitManager().getAll().size() + world().getCityManager().getAll().size()) + 2;
     for (std::size_t click = 0; click < clicks && !player.isTurnEnded(); ++click) {
         const bool asksForResearch = button.getState() == EndTurnButton::State::ChooseResearch;
-        ASSERT_TRUE(clickButton(1, 0));
+        ASSERT_TRUE(pointer.click(1, 0));
         // The research screen opens in place of the HUD; left without a choice, the button
         // goes on to the end of the turn.
         if (asksForResearch) {
             brennix::gui::world::ResearchHUD& research = *gui().getWorldScreen()->getResearchHUD();
             ASSERT_TRUE(research.isVisible());
             research.confirm();
-            ASSERT_TRUE(inputFrameUntil([&] { return !research.isVisible() && hud.isShown(); }, 60));
+            ASSERT_TRUE(pointer.inputFrameUntil([&] { return !research.isVisible() && hud.isShown(); }, 60));
             ASSERT_NE(button.getState(), EndTurnButton::State::ChooseResearch);
         }
     }
     ASSERT_TRUE(player.isTurnEnded()) << caption(button.getLabel());
     EXPECT_EQ(button.getState(), EndTurnButton::State::Waiting);
     // The computer players take their turn; the next turn starts for us.
-    ASSERT_TRUE(inputFrameUntil([&] { return world().getWorldParameters().getTurn() == 2 && player.canAct(); }, 600));
+    ASSERT_TRUE(pointer.inputFrameUntil([&] { return world().getWorldParameters().getTurn() == 2 && player.canAct(); }, 600));
     EXPECT_FALSE(player.isTurnEnded());
     EXPECT_EQ(caption(hud.getTopBar()->getTurnLabel()), "Turn 2");
 

@@ -61,6 +61,7 @@
 
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Brennix/GUI/Support/LayoutCheck.h"
+#include "Brennix/GUI/Support/WindowPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -391,20 +392,28 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     EXPECT_EQ(found.size(), 6u) << all;
 }
 
-// A hotseat game needs turns one after another: the advanced tab's option is scrolled into view
-// with the wheel and switched off with the pointer, and then a second seat can be handed to a
-// player at this machine.
+// A hotseat game needs turns one after another: the player's mouse, through the X server and the
+// window, opens the lobby's advanced tab, wheels its option into view and switches it off, and
+// then hands the computer's seat to a second player at this machine.
 TEST_F(ScreenLayout, AHotseatGameIsSetUpInTheLobbyThroughItsScrolledAdvancedTab)
 {
     setResolution({1280, 720});
     showMainMenuOnly(menu(), gui());
     settle();
+    brennix::test::WindowPointer pointer(*started, [] { step(1.0 / 30.0); });
+    ASSERT_TRUE(pointer.isReady());
+    // A left click in the component's middle, and the frames until what it shows has settled.
+    const auto pressOn = [&](const ferun::gui::Component& component) {
+        const bool pressed = pointer.press(component);
+        settle();
+        return pressed;
+    };
     brennix::gui::menu::LobbyHUD& lobby = *menu().getLobbyHUD();
-    menu().getMainMenuHUD()->getNavigationList()->selectItem("newGame", true);
-    settle();
+    ferun::gui::ListItem* newGame = menu().getMainMenuHUD()->getNavigationList()->findItem("newGame");
+    ASSERT_NE(newGame, nullptr);
+    ASSERT_TRUE(pressOn(*newGame));
     ASSERT_TRUE(lobby.isShown());
-    press(*lobby.getAdvancedParametersButton());
-    settle();
+    ASSERT_TRUE(pressOn(*lobby.getAdvancedParametersButton()));
     auto& advanced = dynamic_cast<ferun::gui::ScrollableContainer&>(*lobby.getAdvancedParametersContainer());
     ASSERT_TRUE(advanced.isShown());
     auto* simultaneous = dynamic_cast<ferun::gui::CheckBox*>(findShown(advanced, "simultaneousTurnsCheckBox"));
@@ -416,27 +425,17 @@ TEST_F(ScreenLayout, AHotseatGameIsSetUpInTheLobbyThroughItsScrolledAdvancedTab)
         return box.getMin().y >= area.getMin().y && box.getMax().y <= area.getMax().y;
     };
     EXPECT_FALSE(inView()) << "the option lies below the tab's first rows";
-    ferun::input::Input& input = *application().getInput();
     // The pointer over the tab's middle, where a caption takes no input.
-    dispatch(ferun::input::Event::CursorMoved, centreOf(advanced));
+    ASSERT_TRUE(pointer.pointAt(centreOf(advanced)));
     for (int notch = 0; notch < 100 && !inView(); ++notch) {
-        ferun::input::Event wheel;
-        wheel.type = ferun::input::Event::Scrolled;
-        wheel.position = centreOf(advanced);
-        wheel.scroll = ferun::core::Vector(0, -1, 0, 1);
-        input.getEventQueue().push(wheel);
-        while (input.getEventQueue().next()) {
-            gui().processInput();
-        }
-        step(1.0 / 30.0);
+        ASSERT_TRUE(pointer.scroll(1));
     }
     ASSERT_TRUE(inView()) << "the wheel scrolls the tab down to the option";
-    press(*simultaneous);
+    ASSERT_TRUE(pressOn(*simultaneous));
     EXPECT_FALSE(simultaneous->isChecked());
     EXPECT_FALSE(world().getWorldParameters().simultaneousTurns);
 
     // The computer's seat goes to a second player here.
-    settle();
     brennix::gui::menu::PlayerContainer* second = nullptr;
     for (const auto& row : lobby.getPlayerRows()) {
         if (row->getPlayer() != nullptr && row->getPlayer()->isComputer() && !row->getPlayer()->isControlledPlayer()) {
@@ -445,19 +444,22 @@ TEST_F(ScreenLayout, AHotseatGameIsSetUpInTheLobbyThroughItsScrolledAdvancedTab)
         }
     }
     ASSERT_NE(second, nullptr);
-    ferun::gui::Button& hotseat = *second->getPlayerStatusContainer()->getToggleHotseatButton();
-    ASSERT_TRUE(hotseat.isShown());
-    ASSERT_TRUE(hotseat.isEnabled()) << "with turns one after another a seat can change hands";
-    click(hotseat);
+    const auto hotseat = [&]() -> ferun::gui::Button& {
+        return *second->getPlayerStatusContainer()->getToggleHotseatButton();
+    };
+    ASSERT_TRUE(hotseat().isShown());
+    ASSERT_TRUE(hotseat().isEnabled()) << "with turns one after another a seat can change hands";
+    ASSERT_TRUE(pressOn(hotseat()));
     EXPECT_TRUE(world().getWorldParameters().isHotseat());
 
     // Back as it was, for the next new game of the suite.
-    click(*second->getPlayerStatusContainer()->getToggleHotseatButton());
-    press(*simultaneous);
+    ASSERT_TRUE(pressOn(hotseat()));
+    ASSERT_TRUE(pressOn(*simultaneous));
     EXPECT_TRUE(world().getWorldParameters().simultaneousTurns);
     EXPECT_FALSE(world().getWorldParameters().isHotseat());
-    click(*lobby.getCancelButton());
-    settle();
+    ASSERT_TRUE(pressOn(*lobby.getCancelButton()));
+    EXPECT_FALSE(lobby.isShown());
+    ASSERT_TRUE(pointer.pointAt(ferun::core::Vector(2, 2, 0, 1)));
     showMainMenuOnly(menu(), gui());
     settle();
 }
