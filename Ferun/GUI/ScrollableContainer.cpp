@@ -170,7 +170,6 @@ void ScrollableContainer::updateScrollBars()
     content->setMargin(contentNear, contentFar);
     if (content->isRearrangeRequired()) {
         content->rearrange();
-        return;
     }
     const auto refresh = [](ScrollBar& bar, float page, float total) {
         bar.setPage(toWholeSize(page));
@@ -179,8 +178,11 @@ void ScrollableContainer::updateScrollBars()
         bar.setPosition(bar.getPosition());
         bar.updateHandleSize();
     };
-    refresh(*horizontalScrollBar, visible.x, scrolled.x);
-    refresh(*verticalScrollBar, visible.y, scrolled.y);
+    // Measured after the bars took their room: a rearrange that resized nothing of ours reports
+    // nothing, and the bars kept the page and total of an earlier, smaller content.
+    const ferun::core::Vector page = getVisibleSize();
+    refresh(*horizontalScrollBar, page.x, scrolled.x);
+    refresh(*verticalScrollBar, page.y, scrolled.y);
     // The content's absolute layout leaves the bars to us: along the right and bottom edges.
     const ferun::core::Vector& inner = content->getSize();
     verticalScrollBar->setPreferredPosition(

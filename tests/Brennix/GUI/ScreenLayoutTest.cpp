@@ -342,6 +342,14 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
         picture(*scrolled.getScrollableContent(), row, 0, 0, 80);
     }
     layer("scrollLayer").addChild(scrolled);
+    // Scroll: a bar shown whose range falls short of its content.
+    auto& stale = make(std::make_unique<ferun::gui::ScrollableContainer>(gui()), "stale");
+    stale.setPreferredSize(Vector(100, 60, 0, 1));
+    stale.setPreferredPosition(Vector(200, 300, 0, 1));
+    for (const char* row : {"staleRow1", "staleRow2", "staleRow3", "staleRow4"}) {
+        picture(*stale.getScrollableContent(), row, 0, 0, 80);
+    }
+    layer("staleLayer").addChild(stale);
     // Gap: a hidden part between two shown ones of a flow.
     auto& flow = make(std::make_unique<ferun::gui::Container>(gui()), "column");
     flow.setLayout(std::make_unique<ferun::gui::FlowLayout>());
@@ -364,6 +372,8 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     settle();
     flow.getChildren()[1]->setVisible(false, true, false);
     dropList.getList()->getSurface()->setTexture(nullptr);
+    ASSERT_TRUE(stale.getVerticalScrollBar()->isVisible());
+    stale.getVerticalScrollBar()->setTotal(stale.getVerticalScrollBar()->getPage() + 4);
     press(*dropList.getSelectedItemContainer());
     settle();
     std::vector<LayoutFault> found = check.run();
@@ -387,9 +397,10 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     EXPECT_TRUE(has("overlap", "faults/secondLayer/upper")) << all;
     EXPECT_TRUE(has("off screen", "faults/edgeLayer/beyond")) << all;
     EXPECT_TRUE(has("scroll", "faults/scrollLayer/scrolled")) << all;
+    EXPECT_TRUE(has("scroll", "faults/staleLayer/stale")) << all;
     EXPECT_TRUE(has("gap", "faults/gapLayer/column")) << all;
     EXPECT_TRUE(has("background", "faults/listLayer/bareList/list")) << all;
-    EXPECT_EQ(found.size(), 6u) << all;
+    EXPECT_EQ(found.size(), 7u) << all;
 }
 
 // A hotseat game needs turns one after another: the player's mouse, through the X server and the

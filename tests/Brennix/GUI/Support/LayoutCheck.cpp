@@ -531,10 +531,23 @@ void LayoutCheck::checkScrolling(const Component& component, const Box& clip, bo
         const Box barBox = bar->getBox();
         return isInside(barBox, screen) && (!clipped || isInside(barBox, clip));
     };
+    // A bar shown over a page and total it measured before the content grew stops short of the end.
+    const auto shortOfTheEnd = [&](const ferun::gui::ScrollBar& bar, float hidden) {
+        const std::uint32_t range = bar.getTotal() > bar.getPage() ? bar.getTotal() - bar.getPage() : 0;
+        // The bar counts whole pixels.
+        return static_cast<float>(range) + 1.0f < hidden;
+    };
     if (content.y > visible.y + layoutSlack && !reachable(scrollable->getVerticalScrollBar())) {
         walk.add("scroll", component,
                  "content " + sizeText(content.x, content.y) + " is taller than the visible " +
                      sizeText(visible.x, visible.y) + " without a vertical scroll bar");
+    } else if (content.y > visible.y + layoutSlack &&
+               shortOfTheEnd(*scrollable->getVerticalScrollBar(), content.y - visible.y)) {
+        const ferun::gui::ScrollBar& bar = *scrollable->getVerticalScrollBar();
+        walk.add("scroll", component,
+                 "content " + sizeText(content.x, content.y) + " in the visible " + sizeText(visible.x, visible.y) +
+                     " has a vertical bar of page " + std::to_string(bar.getPage()) + " and total " +
+                     std::to_string(bar.getTotal()) + ", which stops short of its end");
     }
     // A list scrolls along its entries only: one wider than the list is cut, a bar or not.
     if (content.x > visible.x + layoutSlack && dynamic_cast<const ferun::gui::List*>(scrollable) != nullptr) {
