@@ -134,8 +134,9 @@ std::string BuildingGroupResources::getEntry(const std::string& name, const char
     builder.addFormatted("GUI/ResourceFromFeatures", get<Q>(block<ResourcesFromFeatures>(*this)));
     builder.addFormatted("GUI/ResourceFromLoyalty", get<Q>(block<ResourcesFromLoyalty>(*this)));
     builder.addFormatted("GUI/ResourceFromShortage", get<Q>(block<ResourcesFromShortage>(*this)));
-    // Half away from zero; a negative total that rounds to zero keeps its sign.
-    return "<hint>" + builder.getText() + "</hint><icon height='20' texture='Icons/Attributes/" + name + "'/> " +
+    // Half away from zero; a negative total that rounds to zero keeps its sign. The icon stays on
+    // the line of its value when the panel wraps the entries.
+    return "<hint>" + builder.getText() + "</hint><icon height='20' texture='Icons/Attributes/" + name + "'/><nbsp/>" +
            ferun::core::toString(std::round(total)) + "<hint/>  ";
 }
 

@@ -47,7 +47,8 @@ void HintBuilder::addAttribute(const std::string& name, const std::string& value
         }
     }
     text += "<hint><style name='Title'/>" + strings->get(key) + "<br/><style name='Default'/>" + body + "</hint>";
-    text += strings->get(key + "Icon") + " ";
+    // A compact entry's icon stays on the line of its value when a label wraps the entries.
+    text += strings->get(key + "Icon") + (multiLine ? " " : "<nbsp/>");
     if (multiLine) {
         text += strings->get(key) + " ";
     }

@@ -15,7 +15,7 @@ namespace brennix::world {
 class HintBuilder {
 public:
     // multiLine: one entry per line with its name, lines separated by "<br/>"; otherwise compact
-    // entries of icon and value separated by two blanks.
+    // entries of icon and value, joined by a no-break space, separated by two blanks.
     HintBuilder(const ferun::core::StringManager& strings, ValueFormat format, bool multiLine)
         : format(format), strings(&strings), multiLine(multiLine)
     {

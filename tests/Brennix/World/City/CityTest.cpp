@@ -680,8 +680,8 @@ TEST_F(CityTest, GroupRowsShowRoundedTotalsAndShortagesFirst)
     res::PlayerResources& stock = player->getResources();
     stock.compute();
     const std::string plain = farm.getGroup()->getResourcesHint();
-    EXPECT_NE(plain.find("texture='Icons/Attributes/Food'/> 3<hint/>"), std::string::npos) << plain;
-    EXPECT_NE(plain.find("texture='Icons/Attributes/Energy'/> -1<hint/>"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("texture='Icons/Attributes/Food'/><nbsp/>3<hint/>"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("texture='Icons/Attributes/Energy'/><nbsp/>-1<hint/>"), std::string::npos) << plain;
     EXPECT_EQ(plain.find("ResourceShortage"), std::string::npos);
     EXPECT_NE(plain.substr(plain.size() - 7), "<hint/>  ");
 
@@ -804,7 +804,7 @@ TEST_F(CityTest, BuildingsAndFeaturesPayAndYieldWithTheGamesChoices)
     EXPECT_DOUBLE_EQ(farm.getEnergyUpkeep(parameters), 2.0);
     EXPECT_DOUBLE_EQ(farm.getEnergy(parameters), -2.0);
     EXPECT_NE(farm.getCost().find("18"), std::string::npos) << farm.getCost();
-    EXPECT_NE(farm.getUpkeep().find("'/> 2<hint/>"), std::string::npos) << farm.getUpkeep();
+    EXPECT_NE(farm.getUpkeep().find("'/><nbsp/>2<hint/>"), std::string::npos) << farm.getUpkeep();
 
     Feature deposit(map.tile(5, 5), getWorld().getFeatureTypeManager().get("Deposit"), nullptr);
     EXPECT_DOUBLE_EQ(deposit.getFood(ModifierParameters(deposit)), 1.0);

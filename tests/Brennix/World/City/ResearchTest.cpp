@@ -296,8 +296,8 @@ TEST_F(ResearchTest, TheHintNamesRequirementsTurnsAndTheMissingPoints)
     player->getResources().setResearch(25.0, false);
     setIncome(100.0);
     const std::string cost = ballistics.getCost();
-    EXPECT_NE(cost.find("Icons/Attributes/Turns' height='20'/> 5<hint/>"), std::string::npos) << cost;
-    EXPECT_NE(cost.find("Icons/Attributes/ResearchCost' height='20'/> 435<hint/>"), std::string::npos) << cost;
+    EXPECT_NE(cost.find("Icons/Attributes/Turns' height='20'/><nbsp/>5<hint/>"), std::string::npos) << cost;
+    EXPECT_NE(cost.find("Icons/Attributes/ResearchCost' height='20'/><nbsp/>435<hint/>"), std::string::npos) << cost;
     EXPECT_EQ(ballistics.getName(), "Ballistics");
 }
 

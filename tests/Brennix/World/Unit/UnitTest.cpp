@@ -1045,8 +1045,8 @@ TEST_F(UnitTest, TheCostShowsTheTurnsAndTheProductionOfItsType)
     const double cost = 48.0 * Payable::getCostFactor(getWorld());
     const std::string turns = std::to_string(static_cast<int>(std::ceil(cost / 6.0)));
     const std::string text = make("Squad", 2, 2).getCost();
-    EXPECT_NE(text.find("Icons/Attributes/Turns' height='20'/> " + turns + "<hint/>"), std::string::npos) << text;
-    EXPECT_NE(text.find("Icons/Attributes/ProductionCost' height='20'/> " +
+    EXPECT_NE(text.find("Icons/Attributes/Turns' height='20'/><nbsp/>" + turns + "<hint/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("Icons/Attributes/ProductionCost' height='20'/><nbsp/>" +
                         std::to_string(static_cast<int>(cost)) + "<hint/>"),
               std::string::npos)
         << text;
@@ -1060,7 +1060,7 @@ TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
     Unit& squad = make("Squad", 2, 2);
     squad.setHitpoints(45.31);
     const std::string text = squad.getPropertiesText();
-    EXPECT_NE(text.find(language.get("Attributes/HitpointsIcon") + " 46/100<hint/>"), std::string::npos) << text;
+    EXPECT_NE(text.find(language.get("Attributes/HitpointsIcon") + "<nbsp/>46/100<hint/>"), std::string::npos) << text;
     EXPECT_NE(text.find("45.4/100.0"), std::string::npos) << text;
     EXPECT_NE(text.find("5/10 " + language.get("Attributes/GroupSizeIcon")), std::string::npos) << text;
     EXPECT_EQ(squad.getProperties(), "");
@@ -1068,11 +1068,11 @@ TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
     squad.setHitpoints(100.0);
     squad.setMovement(0.0);
     const std::string full = squad.getPropertiesText();
-    EXPECT_NE(full.find(" 100/100<hint/>"), std::string::npos);
+    EXPECT_NE(full.find("<nbsp/>100/100<hint/>"), std::string::npos);
     EXPECT_NE(full.find("100.0/100.0"), std::string::npos);
     EXPECT_NE(full.find("<style color='GUI/Red'/>0/3<style color='Default'/>"), std::string::npos) << full;
     // Level 0 of 5 counts from 1; the next level needs 3 experience.
-    EXPECT_NE(full.find(" 1/6<hint/>"), std::string::npos) << full;
+    EXPECT_NE(full.find("<nbsp/>1/6<hint/>"), std::string::npos) << full;
 
     Unit& relic = make("Relic", 5, 5);
     const std::string invulnerable = relic.getPropertiesText();
@@ -1097,7 +1097,7 @@ TEST_F(UnitTest, TheArmourEntryListsTheReductionsItCountsCappedAndWithTheirIcons
         const std::string body =
             language.get("Attributes/ArmorDescription") + (reductions.empty() ? "" : "<br/><br/>" + reductions);
         return "<hint><style name='Title'/>" + language.get("Attributes/Armor") + "<br/><style name='Default'/>" +
-               body + "</hint>" + language.get("Attributes/ArmorIcon") + " " + value + "<hint/>  ";
+               body + "</hint>" + language.get("Attributes/ArmorIcon") + "<nbsp/>" + value + "<hint/>  ";
     };
     struct Case {
         std::vector<std::string> traits;
@@ -1124,7 +1124,7 @@ TEST_F(UnitTest, TheArmourEntryListsTheReductionsItCountsCappedAndWithTheirIcons
     // The other entries show their own icons.
     const std::string text = make("Squad", 2, 4).getPropertiesText();
     for (const std::string name : {"Hitpoints", "Morale", "Actions", "Movement", "Level"}) {
-        EXPECT_NE(text.find("</hint>" + language.get("Attributes/" + name + "Icon") + " "), std::string::npos) << name;
+        EXPECT_NE(text.find("</hint>" + language.get("Attributes/" + name + "Icon") + "<nbsp/>"), std::string::npos) << name;
     }
     EXPECT_NE(text.find(language.get("Attributes/MoraleRegenerationIcon") + " morale regeneration"), std::string::npos);
 }
