@@ -474,6 +474,11 @@ void SelectionController::update(double seconds)
     if (!worldScreen.isVisible()) {
         return;
     }
+    // A view a key opened covers the map while the pointer rests on it: the map lets the pointer
+    // go, and its tooltip with it, rather than keeping both until the pointer next moves.
+    if (isFocused() && worldScreen.isMapCovered()) {
+        getGUI().setFocusedComponent(nullptr);
+    }
     if (voiceSource != nullptr && voiceSource->isPlaying()) {
         ferun::core::Vector position(0, 0, 0, 1);
         ferun::core::Vector direction(0, 0, 0, 1);

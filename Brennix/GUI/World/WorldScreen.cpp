@@ -144,6 +144,19 @@ void WorldScreen::onSceneBuilt()
     }
 }
 
+bool WorldScreen::isMapCovered() const
+{
+    const ferun::gui::Component* views[] = {compendiumHUD, itemShopHUD, menuHUD,      questHUD,
+                                            researchHUD,   loadGameHUD, saveGameHUD, settingsHUD,
+                                            worldHUD != nullptr ? worldHUD->getStatsPanel() : nullptr};
+    for (const ferun::gui::Component* view : views) {
+        if (view != nullptr && view->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WorldScreen::processInput()
 {
     if (isControlPressed(*this, "Controls/NextMusicTrack")) {

@@ -93,6 +93,9 @@ public:
     SettingsHUD* getSettingsHUD() const { return settingsHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
     bool isReturningToMenu() const { return returningToMenu; }
+    // Whether a view or screen the world screen opens (research, quests, the compendium, the shop,
+    // the in-game menu, save, load, settings, statistics) stands over the map.
+    bool isMapCovered() const;
 
 private:
     // Control and the wheel turn the time of day, a fiftieth of a day a notch, and keep it.

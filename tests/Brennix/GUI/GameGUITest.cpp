@@ -66,6 +66,7 @@
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/QuestHUD.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Brennix/GUI/World/Chart.h"
 #include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
@@ -1236,6 +1237,20 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     EXPECT_TRUE(circleShown);
     EXPECT_EQ(target->getUnit(), unit);
     EXPECT_EQ(start.getUnit(), nullptr);
+
+    // The pointer resting on the map shows the tile's tooltip; a view opened meanwhile (as F3
+    // opens the research, the pointer unmoved) takes the pointer and the tooltip from the map.
+    ASSERT_TRUE(pointer.pointAt(targetPoint));
+    ferun::gui::HintContainer& hints = *gui().getHintContainer();
+    ASSERT_TRUE(pointer.inputFrameUntil(
+        [&] { return gui().getFocusedComponent() == &controller && hints.getHintComponent() != nullptr; }, 60));
+    brennix::gui::world::ResearchHUD& researchView = *gui().getWorldScreen()->getResearchHUD();
+    pressKey(application().getInput()->getKeyboard().getKey("F3"), 0);
+    ASSERT_TRUE(researchView.isVisible());
+    ASSERT_TRUE(pointer.inputFrameUntil([&] { return hints.getHintComponent() == nullptr; }, 10));
+    EXPECT_NE(gui().getFocusedComponent(), &controller);
+    researchView.confirm();
+    ASSERT_TRUE(pointer.inputFrameUntil([&] { return !researchView.isVisible() && hud.isShown(); }, 60));
 
     // The end-turn button, clicked as often as it has units and cities to lead through first.
     EndTurnButton& button = *hud.getEndTurnButton();
