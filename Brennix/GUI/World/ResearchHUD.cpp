@@ -196,7 +196,7 @@ bool ResearchHUD::processInput()
     }
     const ferun::input::Mouse& mouse = getInput().getMouse();
     ferun::gui::ScrollBar* bar = treeContainer->getHorizontalScrollBar();
-    if (bar != nullptr && !bar->isDragging() && mouse.isMouseEvent() && dragDistance >= 0.0f) {
+    if (bar != nullptr && !bar->isDragging() && mouse.isMoved() && dragDistance >= 0.0f) {
         const float movement = mouse.getMovement().x;
         dragDistance += std::fabs(movement);
         if (dragDistance > dragThreshold && movement != 0.0f) {

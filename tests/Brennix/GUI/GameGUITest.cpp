@@ -66,6 +66,7 @@
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/TechnologyListItem.h"
 #include "Ferun/GUI/HintContainer.h"
 #include "Brennix/GUI/World/Chart.h"
 #include "Brennix/GUI/World/StatsPanel.h"
@@ -1249,6 +1250,26 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     ASSERT_TRUE(researchView.isVisible());
     ASSERT_TRUE(pointer.inputFrameUntil([&] { return hints.getHintComponent() == nullptr; }, 10));
     EXPECT_NE(gui().getFocusedComponent(), &controller);
+    // A click on a technology chooses it, also when the button goes down and up with the pointer
+    // at rest there (no movement between them to count towards a drag of the tree).
+    brennix::gui::world::TechnologyListItem* available = nullptr;
+    for (const auto& item : researchView.getTechnologyListItems()) {
+        if (item->isEnabled() && item->isVisible()) {
+            available = item.get();
+            break;
+        }
+    }
+    ASSERT_NE(available, nullptr);
+    // Past the screen's fade-in.
+    for (int step = 0; step < 30; ++step) {
+        pointer.inputFrame();
+    }
+    const ferun::core::Vector itemPoint = started->centreOf(*available);
+    ASSERT_TRUE(pointer.pointAt(itemPoint));
+    for (const std::int32_t type : {ferun::input::Event::ButtonPressed, ferun::input::Event::ButtonReleased}) {
+        dispatchMouse(type, itemPoint.x, itemPoint.y, 0);
+    }
+    EXPECT_EQ(researchView.getQueue(), std::vector<brennix::gui::world::TechnologyListItem*>{available});
     researchView.confirm();
     ASSERT_TRUE(pointer.inputFrameUntil([&] { return !researchView.isVisible() && hud.isShown(); }, 60));
 
