@@ -156,18 +156,24 @@ struct StoredRecord {
     const std::string* name = nullptr;
 };
 
+// A function of its own, not a lambda: the compiler tries to work out a lambda's result as a
+// constant and spends seconds on the loop before it gives up.
+template <bool longNames>
+std::vector<StoredRecord> makeStoredRecords()
+{
+    std::vector<StoredRecord> made(valueCount / valuesPerRound);
+    for (int index = 0; index < int(made.size()); ++index) {
+        made[index] = {{std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
+                        std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index)},
+                       &mixedName<longNames>(index)};
+    }
+    return made;
+}
+
 template <bool longNames>
 const std::vector<StoredRecord>& storedRecords()
 {
-    static const std::vector<StoredRecord> records = [] {
-        std::vector<StoredRecord> made(valueCount / valuesPerRound);
-        for (int index = 0; index < int(made.size()); ++index) {
-            made[index] = {{std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
-                            std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index)},
-                           &mixedName<longNames>(index)};
-        }
-        return made;
-    }();
+    static const std::vector<StoredRecord> records = makeStoredRecords<longNames>();
     return records;
 }
 

@@ -9,6 +9,17 @@
 
 namespace {
 
+// The text repeated up to the size. A function of its own, not a lambda: the compiler tries to
+// work out a lambda's result as a constant and spends seconds on the loop before it gives up.
+std::string repeatedText(const std::string& text, std::size_t size)
+{
+    std::string repeated;
+    while (repeated.size() < size) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // Patch notes as they are written: headings, lists, emphasis, code and links, repeated to 1 MiB.
 const std::string& markdownDocument()
 {
@@ -23,10 +34,7 @@ const std::string& markdownDocument()
                                     "> Saves from 1.12 load; saves from 1.10 do not.\n\n"
                                     "    map = load(\"Islands\");\n    map.seed = 42;\n\n"
                                     "---\n\n";
-        std::string text;
-        while (text.size() < (1U << 20)) {
-            text += section;
-        }
+        std::string text = repeatedText(section, 1U << 20);
         text.resize(1U << 20);
         return text;
     }();
@@ -76,22 +84,10 @@ BENCHMARK(markdownParserAlone)->Unit(benchmark::kMillisecond);
 // translated captions have them.
 const std::string& utf8Text(std::int64_t kind)
 {
-    static const std::string ascii = [] {
-        const std::string line = "Archers now cost 40 gold instead of 45, and the tower range grows by one tile.\n";
-        std::string text;
-        while (text.size() < (64U << 20)) {
-            text += line;
-        }
-        return text;
-    }();
-    static const std::string mixed = [] {
-        const std::string line = "Bogenschützen kosten 40 Gold; Стрелки стоят 40 золота; 弓兵は40ゴールド 🏹.\n";
-        std::string text;
-        while (text.size() < (64U << 20)) {
-            text += line;
-        }
-        return text;
-    }();
+    static const std::string ascii =
+        repeatedText("Archers now cost 40 gold instead of 45, and the tower range grows by one tile.\n", 64U << 20);
+    static const std::string mixed =
+        repeatedText("Bogenschützen kosten 40 Gold; Стрелки стоят 40 золота; 弓兵は40ゴールド 🏹.\n", 64U << 20);
     return kind == 0 ? ascii : mixed;
 }
 
