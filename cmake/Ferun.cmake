@@ -28,7 +28,11 @@ if(FERUN_SANITIZE)
     if(NOT FERUN_SANITIZE_POINTER_CHECKS)
         list(APPEND FERUN_SANITIZER_FLAGS -fno-sanitize=null,alignment)
     endif()
-    target_compile_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
+    # A target that sets FERUN_UNINSTRUMENTED (the benchmarks, which the CI only builds) compiles
+    # without the checks, about a quarter faster, and still links the runtime its sanitized
+    # libraries call.
+    target_compile_options(ferun_options INTERFACE
+        "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:FERUN_UNINSTRUMENTED>>>:${FERUN_SANITIZER_FLAGS}>")
     target_link_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
     # Line tables only (-g1, after the build type's -g): sanitizer reports and crash traces still
     # name functions, files and lines, and the objects carry far less debug information to
