@@ -32,27 +32,27 @@
 
 namespace {
 
-constexpr std::uint32_t largestPreset = 2;
+constexpr std::uint32_t largestWholePreset = 2;
 
 // The scene, built once for the run; it goes after the run (teardown), not with the program's
 // statics, which the video system's own outlive.
-std::unique_ptr<brennix::test::GameSceneHarness>& largestScene()
+std::unique_ptr<brennix::test::GameSceneHarness>& largestWholeScene()
 {
     static std::unique_ptr<brennix::test::GameSceneHarness> harness;
     return harness;
 }
 
-brennix::test::GameSceneHarness& builtLargestScene()
+brennix::test::GameSceneHarness& builtLargestWholeScene()
 {
-    std::unique_ptr<brennix::test::GameSceneHarness>& harness = largestScene();
+    std::unique_ptr<brennix::test::GameSceneHarness>& harness = largestWholeScene();
     if (!harness) {
-        harness = std::make_unique<brennix::test::GameSceneHarness>(5, largestPreset);
+        harness = std::make_unique<brennix::test::GameSceneHarness>(5, largestWholePreset);
         harness->build();
     }
     return *harness;
 }
 
-void releaseLargestScene(const benchmark::State&) { largestScene().reset(); }
+void releaseLargestWholeScene(const benchmark::State&) { largestWholeScene().reset(); }
 
 void setTileCounters(benchmark::State& state, const brennix::world::World& world)
 {
@@ -64,13 +64,13 @@ void setTileCounters(benchmark::State& state, const brennix::world::World& world
 
 void SceneBuildWhole(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     for (auto _ : state) {
         harness.build();
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestWholeScene);
 
 // Every tile's shape appended to a mesh of the heightmap's layout, mask cells drawn: the CPU
 // part of the heightmap step. Argument 0: into a new mesh each time, as at the first build of
@@ -78,7 +78,7 @@ BENCHMARK(SceneBuildWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 // later build.
 void SceneBuildHeightmapShapes(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     ferun::video::Video& video = harness.get().getVideo();
     const ferun::video::Mesh& shape = *video.getMeshManager().find("DualHexagon");
     const std::vector<brennix::world::Tile*>& tiles = harness.getWorld().getTileManager().getEntities();
@@ -110,43 +110,43 @@ void SceneBuildHeightmapShapes(benchmark::State& state)
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildHeightmapShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildHeightmapShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestWholeScene);
 
 void SceneBuildHeightmap(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     for (auto _ : state) {
         harness.get().getHeightmap().build();
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildHeightmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildHeightmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestWholeScene);
 
 void SceneBuildGround(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     for (auto _ : state) {
         harness.get().getGround().build();
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildGround)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildGround)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestWholeScene);
 
 void SceneBuildGroundmaps(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     for (auto _ : state) {
         harness.get().getGroundmap().build();
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildGroundmaps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildGroundmaps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestWholeScene);
 
 // The models: the previous unit groups, features and tile marks go, as the build's tile step
 // clears them, and the world sends its creation messages again.
 void SceneBuildModels(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     brennix::scene::Scene& scene = harness.get();
     for (auto _ : state) {
         scene.getUnitGroupManager().clear();
@@ -156,12 +156,12 @@ void SceneBuildModels(benchmark::State& state)
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildModels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildModels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestWholeScene);
 
 // Every tile's position and its neighbours' levels read once, summed.
 void SceneBuildBareTilePass(benchmark::State& state)
 {
-    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::test::GameSceneHarness& harness = builtLargestWholeScene();
     const std::vector<brennix::world::Tile*>& tiles = harness.getWorld().getTileManager().getEntities();
     for (auto _ : state) {
         float sum = 0;
@@ -175,6 +175,6 @@ void SceneBuildBareTilePass(benchmark::State& state)
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildBareTilePass)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildBareTilePass)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestWholeScene);
 
 } // namespace
