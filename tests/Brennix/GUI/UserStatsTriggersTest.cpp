@@ -288,7 +288,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
     bw::World& game = world();
     bw::parameter::WorldParameters& parameters = game.getWorldParameters();
     ScriptedPlatform platform;
-    for (const std::string& name : {"WinAsTorvas", "WinAsAdValsennet", "WinAsOravine", "WinAsBrannockhelder",
+    for (const std::string name : {"WinAsTorvas", "WinAsAdValsennet", "WinAsOravine", "WinAsBrannockhelder",
                                     "WinAsEclipseHalvorenites", "WinAsGhollari", "WinAsOssurns", "WinAsZubs",
                                     "WinAsHalvorenites", "WinAsQir", "WinAsMorvrins"}) {
         platform.sdk->addAchievement(name, true);
@@ -1149,7 +1149,7 @@ TEST_F(UserStatsTriggers, EveryAchievementAndStatisticHasAPathThatSendsItUnderIt
         platform.sdk->clearCalls();
         c.send();
         std::vector<std::string> sent;
-        for (const std::string& prefix : {"setStat ", "setAchievement "}) {
+        for (const std::string prefix : {"setStat ", "setAchievement "}) {
             for (const std::string& line : platform.sdk->getCalls(prefix)) {
                 sent.push_back(line.substr(prefix.size()));
             }
