@@ -197,6 +197,14 @@ public:
         configuration.set("Video/WindowedResolution", "800x600");
         configuration.set("Video/DisplayMode", "1");
         configuration.set("Video/ValidationLayers", "1");
+        // The runs check play, not pictures (the scene's tests check those): frames without the
+        // screen-wide effects and shadows cost the software driver less, and moves shown at full
+        // speed take fewer of them.
+        for (const char* effect :
+             {"Video/DepthOfField", "Video/FXAA", "Video/DepthFog", "Video/CloudShadows", "Video/ShadowQuality"}) {
+            configuration.set(effect, "0");
+        }
+        configuration.set("General/AnimationSpeed", "1");
         for (const auto& [key, value] : settings) {
             configuration.set(key, value);
         }
@@ -970,21 +978,25 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         if (game.clickUntil(menuSaveEntry, screen("saveGameHUD"), game.lineCount(), screenBound).empty()) {
             return missing("the save screen");
         }
-        // The name typed into its box, and typed again should a slow frame of a loaded machine
-        // have shown the box only after the first keys (the save button stays greyed then).
+        // The panel's box takes the keys as it opens, as a player finds it, and a press anywhere
+        // (the box's own too) ends its editing. Should a slow frame of a loaded machine have shown
+        // the box only after the first keys (the save button stays greyed then), the name is typed
+        // again: the button's press (the panel stays open) ends that editing, the box's starts it.
         const std::size_t since = game.lineCount();
         std::vector<std::string> saving;
         const Clock::time_point giveUp = Clock::now() + screenBound;
-        while (saving.empty() && Clock::now() < giveUp && !game.ended()) {
+        for (int attempt = 0; saving.empty() && Clock::now() < giveUp && !game.ended(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             game.click(newSaveButton);
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            game.click(saveNameBox);
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (attempt > 0) {
+                game.click(saveNameBox);
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
             game.getKeyboard().type("endtoend");
             std::this_thread::sleep_for(std::chrono::seconds(2));
             saving = game.clickUntil(saveButton, R"re(Saving game to "(.*endtoend\.\w+)" \.\.\.)re", since,
-                                     std::chrono::seconds(20));
+                                     std::chrono::seconds(attempt == 0 ? 8 : 20));
         }
         if (saving.empty()) {
             return missing("the save under the typed name");
@@ -1113,16 +1125,22 @@ std::string moveAUnit(ScriptedGame& game, ScriptedGame& host)
         if (now == nullptr) {
             continue;
         }
-        // The host carries out every order, its own and its clients'.
+        // The host carries out every order, its own and its clients'. A target the pointer does
+        // not reach within a few tries (a part of the screen came over it since the rest) leaves
+        // this unit for the next.
         const std::size_t hostSince = host.lineCount();
-        game.clickTileUntil(now->target, now->targetTile, 3, "Hovering tile " + now->targetTile + "\\.", screenBound);
+        if (game.clickTileUntil(now->target, now->targetTile, 3, "Hovering tile " + now->targetTile + "\\.",
+                                std::chrono::seconds(30))
+                .empty()) {
+            continue;
+        }
         const std::string begun = "Unit " + place.id + " begins Move to tile " + now->targetTile + "\\.";
         if (host.waitFor(begun, hostSince, screenBound).empty()) {
             return "the host did not move " + game.getName() + "'s unit " + place.id + " to tile " + now->targetTile;
         }
         return {};
     }
-    return "none of " + game.getName() + "'s units kept a free neighbour in view once selected";
+    return "none of " + game.getName() + "'s units kept a free neighbour in view and in reach once selected";
 }
 
 } // namespace
