@@ -208,11 +208,11 @@ void ChatContainer::addLine(const std::string& markup)
     while (outputList->getItemCount() > ferun::core::limits::maxChatLinesShown) {
         outputList->removeItem(outputList->getItem(0));
     }
-    if (atEnd) {
-        outputList->rearrange();
-        if (bar != nullptr) {
-            bar->setPosition(std::max(bar->getTotal(), bar->getPage()) - bar->getPage());
-        }
+    // A view at the end follows the new lines at the next frame: the lines of a moment (a burst
+    // from the host) then lay out the list once, not once each.
+    if (atEnd && !followPending) {
+        followPending = true;
+        setProgressive(true);
     }
     // One sound for the lines of a moment, not one each.
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
@@ -223,6 +223,20 @@ void ChatContainer::addLine(const std::string& markup)
                 source->play();
             }
         }
+    }
+}
+
+void ChatContainer::update(double seconds)
+{
+    ferun::gui::ContentContainer::update(seconds);
+    if (!followPending) {
+        return;
+    }
+    followPending = false;
+    setProgressive(false);
+    outputList->rearrange();
+    if (ferun::gui::ScrollBar* bar = outputList->getVerticalScrollBar()) {
+        bar->setPosition(std::max(bar->getTotal(), bar->getPage()) - bar->getPage());
     }
 }
 

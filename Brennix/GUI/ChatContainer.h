@@ -56,6 +56,8 @@ public:
     // than the blueprint's can show them.
     void deserializeNode(const Node& node) override;
     bool processInput() override;
+    // Brings the lines' view to the newest line when it stood at the end as lines came.
+    void update(double seconds) override;
     using brennix::network::CommunicatorListener::onMessage;
     void onMessage(const brennix::network::ChatMessage& message) override;
     void onMessage(const brennix::network::AnnounceMessage& message) override;
@@ -98,6 +100,8 @@ private:
     // The chat's sound plays at most this often, when the last one began.
     static constexpr std::chrono::milliseconds chatSoundInterval{250};
     std::chrono::steady_clock::time_point lastChatSound{};
+    // Lines came while the view stood at the end: it follows them at the next update.
+    bool followPending = false;
 };
 
 } // namespace brennix::gui

@@ -2704,6 +2704,19 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     };
     EXPECT_NE(lineText(0).find(": line 50"), std::string::npos) << lineText(0);
     EXPECT_NE(lineText(kept - 1).find(": line " + std::to_string(kept + 49)), std::string::npos) << lineText(kept - 1);
+    // The view stood at the end as the lines came: the next frame shows the newest. One the player
+    // scrolled back stays where it is as more come.
+    ferun::gui::ScrollBar* lines = chat.getOutputList()->getVerticalScrollBar();
+    ASSERT_NE(lines, nullptr);
+    const auto lastPage = [&] { return std::max(lines->getTotal(), lines->getPage()) - lines->getPage(); };
+    frame();
+    EXPECT_GT(lastPage(), 0u);
+    EXPECT_EQ(lines->getPosition(), lastPage());
+    lines->setPosition(0);
+    chat.getInputTextBox()->setText("while scrolled back");
+    chat.send();
+    frame();
+    EXPECT_EQ(lines->getPosition(), 0u);
     chat.clear();
     parameters.multiplayer = false;
     hud.refreshChat();
