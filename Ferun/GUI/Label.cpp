@@ -349,7 +349,10 @@ void Label::deserializeNode(const Node& node)
 
 void Label::setCaption(const UTF32String& text)
 {
-    caption = text;
+    if (!(text == caption)) {
+        caption = text;
+        ++contentVersion;
+    }
     setRearrangeRequired(true);
 }
 
@@ -357,6 +360,7 @@ void Label::setParse(bool value)
 {
     if (value != parse) {
         parse = value;
+        ++contentVersion;
         setRearrangeRequired(true);
     }
 }
@@ -367,6 +371,7 @@ void Label::setStyle(const LabelStyle& next)
 {
     if (!(next == style)) {
         style = next;
+        ++contentVersion;
         setRearrangeRequired(true);
     }
 }
@@ -374,6 +379,7 @@ void Label::setStyle(const LabelStyle& next)
 void Label::mergeStyle(const std::string& tag)
 {
     style.inheritFrom(LabelStyle(gui, tag));
+    ++contentVersion;
     setRearrangeRequired(true);
 }
 
@@ -381,6 +387,7 @@ void Label::setWordCut(bool value)
 {
     if (value != wordCut) {
         wordCut = value;
+        ++contentVersion;
         setRearrangeRequired(true);
     }
 }
@@ -389,6 +396,7 @@ void Label::setWordWrap(bool value)
 {
     if (value != wordWrap) {
         wordWrap = value;
+        ++contentVersion;
         setRearrangeRequired(true);
     }
 }
@@ -466,8 +474,46 @@ void Label::render(ferun::video::CommandBuffer& commandBuffer)
     Component::render(commandBuffer);
 }
 
+Label::LayoutInputs Label::getLayoutInputs() const
+{
+    // A side that wraps the text takes its length from the text, whatever it was before.
+    const ferun::core::Vector& wish = getPreferredSize();
+    ferun::core::Vector room = getSize();
+    if (wish.x == wrapContent) {
+        room.x = 0;
+    }
+    if (wish.y == wrapContent) {
+        room.y = 0;
+    }
+    return LayoutInputs{contentVersion, getFontStamp(), LabelStyle::getLoadGeneration(), gui.getScale(),
+                        wish, getMinSize(), getMaxSize(), room};
+}
+
+bool Label::hasOutsideContent() const
+{
+    if (insertedText) {
+        return true;
+    }
+    for (const Line& line : lines) {
+        for (const LineItem& item : line) {
+            if (item.isIcon()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Label::resizeForWrapContent()
 {
+    // A container lays out all its parts whenever one changes: a label whose text, style, fonts
+    // and room are as at its last layout keeps that layout's lines instead of making them anew.
+    const LayoutInputs inputs = getLayoutInputs();
+    if (lastLayout && *lastLayout == inputs && lastLayoutLinesVersion == linesVersion) {
+        setSize(lastLayoutSize);
+        return;
+    }
+    lastLayout.reset();
     buildLines();
     measureLineItems();
     const ferun::core::Vector& wish = getPreferredSize();
@@ -489,6 +535,12 @@ void Label::resizeForWrapContent()
         next.y = getTextHeight();
     }
     setSize(next);
+    // Lines that wait for a font, or hold what may change unseen, are made anew each time.
+    if (!fontStamp && !coveragePending && !hasOutsideContent()) {
+        lastLayout = inputs;
+        lastLayoutSize = getSize();
+        lastLayoutLinesVersion = linesVersion;
+    }
 }
 
 void Label::onResized()
@@ -499,6 +551,7 @@ void Label::onResized()
 
 void Label::measureLineItems()
 {
+    ++linesVersion;
     bool pending = coveragePending;
     for (Line& line : lines) {
         for (LineItem& item : line) {
@@ -585,6 +638,7 @@ float Label::getTextHeight() const
 void Label::wrapLines()
 {
     ferun::core::ScopedTimer timer("Label::wrapLines", 0.025);
+    ++linesVersion;
     if (!wordWrap) {
         return;
     }
@@ -763,6 +817,7 @@ void Label::cutLines()
     if (!((lines.size() > 1 && getSize().y < getTextHeight()) || getLineWidth(last) > width)) {
         return;
     }
+    ++linesVersion;
     LineItem dots(gui);
     dots.text = ellipsis;
     float x = 0;
@@ -824,6 +879,8 @@ void Label::cutLines()
 void Label::buildLines()
 {
     coveragePending = false;
+    insertedText = false;
+    ++linesVersion;
     // Taken before any font is asked: a font that opens while the text is laid out changes the
     // stamp after this, so the label looks again.
     layoutStamp = getFontStamp();
@@ -878,6 +935,7 @@ void Label::forgetUnusedHintLabels()
 void Label::parseLines()
 {
     ferun::core::ScopedTimer timer("Label::parseLines", 0.025);
+    ++linesVersion;
     Lines output;
     for (const Line& line : lines) {
         Line current;
@@ -983,6 +1041,7 @@ void Label::parseLineItem(const LineItem& item, Lines& output, Line& current, UT
                 } else {
                     inserted = getInput().getControlManager().get(key, true).getBindingName(0);
                 }
+                insertedText = true;
                 insertText(UTF32String(inserted), working, output, current, hint, depth);
             }
         } else if (name == "style") {

@@ -163,6 +163,24 @@ private:
     void forgetUnusedHintLabels();
     // Changes whenever a font finishes loading or the default style becomes loaded.
     std::uint64_t getFontStamp() const;
+    // What a layout of the lines starts from. Laid out again from the same, with the lines as
+    // that layout left them, the label comes to the same lines and size: it keeps them.
+    struct LayoutInputs {
+        std::uint64_t contentVersion = 0;
+        std::uint64_t fontStamp = 0;
+        std::uint64_t styleGeneration = 0;
+        double scale = 0;
+        ferun::core::Vector preferredSize;
+        ferun::core::Vector minSize;
+        ferun::core::Vector maxSize;
+        ferun::core::Vector size;
+
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs getLayoutInputs() const;
+    // Whether the lines hold what the label cannot know changed: an icon, whose picture may load
+    // later, or text inserted from the language, the configuration or a control's binding.
+    bool hasOutsideContent() const;
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
@@ -179,6 +197,14 @@ private:
     // The stamp when the lines were last built from the caption.
     std::uint64_t layoutStamp = 0;
     bool progressiveForFonts = false;
+    // Counts the changes of what the lines are made from (caption, style, mark-up, wrapping) and
+    // of the lines themselves; the last full layout's inputs, size and lines.
+    std::uint64_t contentVersion = 0;
+    std::uint64_t linesVersion = 0;
+    bool insertedText = false;
+    std::optional<LayoutInputs> lastLayout;
+    ferun::core::Vector lastLayoutSize;
+    std::uint64_t lastLayoutLinesVersion = 0;
     LabelStyle style;
     bool wordCut = true;
     bool wordWrap = true;

@@ -12,6 +12,7 @@
 #include "Ferun/Video/FontStyle.h"
 #include "Ferun/Video/Video.h"
 
+#include <atomic>
 #include <boost/property_tree/ptree.hpp>
 
 #include <charconv>
@@ -227,18 +228,28 @@ void LabelStyle::deserializeNode(const Node& node)
     }
 }
 
+namespace {
+
+std::atomic<std::uint64_t> loadGeneration{0};
+
+} // namespace
+
 void LabelStyle::load()
 {
     clear();
     ferun::core::XMLLoader("style").load(*this);
     ferun::core::XMLResource::load();
+    loadGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void LabelStyle::unload()
 {
     clear();
     ferun::core::XMLResource::unload();
+    loadGeneration.fetch_add(1, std::memory_order_release);
 }
+
+std::uint64_t LabelStyle::getLoadGeneration() { return loadGeneration.load(std::memory_order_acquire); }
 
 void LabelStyle::clear()
 {

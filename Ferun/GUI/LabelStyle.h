@@ -41,6 +41,9 @@ public:
     void deserializeNode(const Node& node) override;
     void load() override;
     void unload() override;
+    // Changes whenever any style loads or unloads: what labels measured with the styles before
+    // may differ since.
+    static std::uint64_t getLoadGeneration();
     // Every field unset again.
     void clear();
     // What the font engine rasterises by: size, hinting, stroke, obliqueness and weight.

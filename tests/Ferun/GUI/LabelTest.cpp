@@ -261,6 +261,37 @@ TEST(Label, MeasuresWrapsAndSizesItselfWithTheFont)
     EXPECT_EQ(icons.getSize().x, 96);
 }
 
+TEST(Label, LaidOutAgainItFollowsWhatChangedAndKeepsWhatDidNot)
+{
+    FontedGUI fonted;
+    const float a = fonted.advance;
+    ferun::core::Configuration& configuration = fonted.harness.video.getCore().getConfiguration();
+    Label label(*fonted.harness.gui);
+    // The same text in the same room, laid out again and again, as its container does whenever
+    // a neighbour changes.
+    for (int layout = 0; layout < 3; ++layout) {
+        EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a, 0), (Lines{"aaa |bbb", "ccc"}));
+        EXPECT_EQ(label.getSize(), ferun::core::Vector(8 * a, 2 * fonted.lineHeight, 0, 1));
+    }
+    // Each change comes through: the room, the wrapping, the style, the text.
+    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb |ccc"}));
+    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb |ccc"}));
+    label.setWordWrap(false);
+    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0).size(), 1u);
+    label.setWordWrap(true);
+    label.setStyle("<style size='30'/>");
+    layOut(label, "aaa bbb ccc", 8 * a - 1, 0);
+    EXPECT_GT(label.getSize().y, 3 * fonted.lineHeight);
+    label.setStyle("<style/>");
+    EXPECT_EQ(layOut(label, "aaa", 8 * a, 0), (Lines{"aaa"}));
+    // Text inserted from outside follows its source at the next layout, the caption unchanged.
+    configuration.set("Network/Name", "Host");
+    EXPECT_EQ(layOut(label, "<configuration name='Network/Name'/>", 20 * a, 0), (Lines{"Host"}));
+    EXPECT_EQ(layOut(label, "<configuration name='Network/Name'/>", 20 * a, 0), (Lines{"Host"}));
+    configuration.set("Network/Name", "Guest");
+    EXPECT_EQ(layOut(label, "<configuration name='Network/Name'/>", 20 * a, 0), (Lines{"Guest"}));
+}
+
 TEST(Label, TextThatDoesNotFitEndsInDots)
 {
     FontedGUI fonted;
