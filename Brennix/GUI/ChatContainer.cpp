@@ -201,8 +201,7 @@ void ChatContainer::addLine(const std::string& markup)
     auto item = std::make_unique<ferun::gui::LabeledListItem>(gameGUI);
     item->getLabel()->setCaption(ferun::core::UTF32String("<style name='Shadowed'/>" + markup));
     ferun::gui::ScrollBar* bar = outputList->getVerticalScrollBar();
-    const bool atEnd =
-        bar == nullptr || bar->getPosition() == std::max(bar->getTotal(), bar->getPage()) - bar->getPage();
+    const bool atEnd = bar == nullptr || bar->getPosition() == bar->getRange();
     outputList->addItem(std::move(item));
     // The oldest lines go: the list a new line lays out stays short however long the talk.
     while (outputList->getItemCount() > ferun::core::limits::maxChatLinesShown) {
@@ -236,7 +235,7 @@ void ChatContainer::update(double seconds)
     setProgressive(false);
     outputList->rearrange();
     if (ferun::gui::ScrollBar* bar = outputList->getVerticalScrollBar()) {
-        bar->setPosition(std::max(bar->getTotal(), bar->getPage()) - bar->getPage());
+        bar->setPosition(bar->getRange());
     }
 }
 

@@ -2708,10 +2708,9 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     // scrolled back stays where it is as more come.
     ferun::gui::ScrollBar* lines = chat.getOutputList()->getVerticalScrollBar();
     ASSERT_NE(lines, nullptr);
-    const auto lastPage = [&] { return std::max(lines->getTotal(), lines->getPage()) - lines->getPage(); };
     frame();
-    EXPECT_GT(lastPage(), 0u);
-    EXPECT_EQ(lines->getPosition(), lastPage());
+    EXPECT_GT(lines->getRange(), 0u);
+    EXPECT_EQ(lines->getPosition(), lines->getRange());
     lines->setPosition(0);
     chat.getInputTextBox()->setText("while scrolled back");
     chat.send();
