@@ -744,6 +744,12 @@ TEST_F(ServerTest, AFloodOfAnyKindIsAnsweredAtItsRateWhileAnotherClientIsServedB
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(flooder->send(flood));
         ASSERT_TRUE(other->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, 0, "still here"))));
+        // The connections read on their own thread: once the flood stands in the host's queue, the
+        // honest line is heard while the flood still waits, however slowly the machine delivered it.
+        const auto arrival = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (host.waiting() < static_cast<std::size_t>(floodCount) && std::chrono::steady_clock::now() < arrival) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_TRUE(runUntil([&] {
             return std::any_of(recorder.chats.begin() + static_cast<std::ptrdiff_t>(chats), recorder.chats.end(),
                                [](const SessionRecorder::Chat& chat) { return chat.sender == 2; });
