@@ -55,6 +55,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/StringManager.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/ComponentMessage.h"
@@ -64,9 +65,9 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Input/Mouse.h"
+#include "Ferun/Scene/PresentationRandom.h"
 
 #include <algorithm>
-#include <random>
 
 namespace brennix::gui::world {
 
@@ -514,7 +515,7 @@ void SelectionController::update(double seconds)
 
 std::uint32_t SelectionController::drawVariant(std::uint32_t count)
 {
-    return std::uniform_int_distribution<std::uint32_t>(0, count - 1)(voiceRandom);
+    return ferun::core::Random::getInt(ferun::scene::PresentationRandom::getEngine(), 0u, std::max(count, 1u) - 1);
 }
 
 void SelectionController::playInterfaceSound(const std::string& name)

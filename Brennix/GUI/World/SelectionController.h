@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 
@@ -227,7 +226,6 @@ private:
     ferun::input::Control* selectPreviousControl = nullptr;
     SelectionMode mode = SelectionMode::None;
     std::unique_ptr<ferun::audio::CachedSource> voiceSource;
-    std::minstd_rand voiceRandom{std::random_device{}()};
     brennix::world::Actor* voiceSpeaker = nullptr;
     std::string lastResponseSound;
     brennix::world::action::Action* selectedAction = nullptr;

@@ -10,6 +10,7 @@
 #include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
+#include "Brennix/World/Action/Unit/UseWeapon.h"
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/WeaponModel.h"
@@ -102,6 +103,22 @@ public:
     std::unique_ptr<brennix::test::TestUnitScene> unitScene;
 };
 
+// Whether the action is of one of the kinds.
+template <typename... Kinds>
+bool isAnyOf(const brennix::world::action::Action& action)
+{
+    return ((dynamic_cast<const Kinds*>(&action) != nullptr) || ...);
+}
+
+// Whether the action's scene state places its effect at the bone its model names.
+bool standsAtItsBone(const brennix::world::action::Action& action)
+{
+    namespace kind = brennix::world::action;
+    return isAnyOf<kind::Shockwave, kind::PsychicScream, kind::Sacrifice, kind::CultistSacrifice, kind::LifeLeech,
+                   kind::ExaltedStrike, kind::RollOverThem, kind::BringItDown, kind::FullThrottle,
+                   kind::GunnersKillOnSight, kind::StrikeAndShroud, kind::WarShout, kind::WhirlingDeath>(action);
+}
+
 // Every unit type the game's data defines, of every faction, builds its scene unit from its own
 // look: a model naming its own mesh (no fallback) and material, the bone its effects centre on,
 // and clips (idle variants, the move clip with its beginning and end, the attack, melee and die
@@ -179,7 +196,20 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
             ++transparentTypes;
             EXPECT_NE(video.getMaterialManager().find(model->getMaterial() + "Occluder"), nullptr);
         }
-        const std::size_t bones = group.getMembers().front()->getMesh()->getBones()->getNames().size();
+        const std::vector<std::string>& boneNames = group.getMembers().front()->getMesh()->getBones()->getNames();
+        const std::size_t bones = boneNames.size();
+
+        // A bone an action's model names is on the mesh; the actions whose visual stands at their
+        // bone name one, or the unit's whole visual is dropped when they play.
+        for (const brennix::world::action::Action* action : unit.getActions().getActions()) {
+            const std::string& bone = action->getModel().bone;
+            if (!bone.empty()) {
+                EXPECT_NE(std::find(boneNames.begin(), boneNames.end(), bone), boneNames.end()) << bone;
+            }
+            if (standsAtItsBone(*action)) {
+                EXPECT_FALSE(bone.empty()) << action->getName();
+            }
+        }
 
         // The clips the states play for this type.
         std::vector<std::string> clips;
