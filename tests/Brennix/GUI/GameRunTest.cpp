@@ -165,13 +165,26 @@ public:
     int hoverY = 100;
 };
 
-// A point of the game's window of 800 x 600.
+// A point of the game's window, in its pixels.
 struct Point {
     int x;
     int y;
 
     bool operator==(const Point&) const = default;
 };
+
+// The game's windows are 640 x 480 at a GUI scale of 0.8: the layout of a window of 800 x 600 in
+// the GUI's units, with two thirds of the pixels for the software driver to draw each frame.
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 480;
+const std::string windowSize = "640x480";
+const std::string guiScale = "0.8";
+
+// The pixel of the window where a point of the 800 x 600 layout lies.
+constexpr Point inWindow(int x, int y)
+{
+    return {(x * windowWidth + 400) / 800, (y * windowHeight + 300) / 600};
+}
 
 // The build folder, where the runs keep their pictures and logs.
 std::filesystem::path artefactFolder(const std::string& run)
@@ -194,7 +207,8 @@ public:
         ferun::core::Configuration configuration(nullptr, "configuration");
         configuration.setDirectory(configurationFolder);
         configuration.setFileName("Brennix.xml");
-        configuration.set("Video/WindowedResolution", "800x600");
+        configuration.set("Video/WindowedResolution", windowSize);
+        configuration.set("Video/GUIScale", guiScale);
         configuration.set("Video/DisplayMode", "1");
         configuration.set("Video/ValidationLayers", "1");
         // The runs check play, not pictures (the scene's tests check those): frames without the
@@ -205,6 +219,11 @@ public:
             configuration.set(effect, "0");
         }
         configuration.set("General/AnimationSpeed", "1");
+        // Five frames a second see every click and key through, and leave the processor to the
+        // computer players, the world's workers and the tests beside the run.
+        for (const char* cap : {"Video/MaxFocusedTickrate", "Video/MaxUnfocusedTickrate"}) {
+            configuration.set(cap, "5");
+        }
         for (const auto& [key, value] : settings) {
             configuration.set(key, value);
         }
@@ -285,7 +304,7 @@ public:
     bool findWindow()
     {
         const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
-        while (!keyboard.findWindow(800, 600, window.x, window.y)) {
+        while (!keyboard.findWindow(windowWidth, windowHeight, window.x, window.y)) {
             if (Clock::now() > end) {
                 return false;
             }
@@ -293,8 +312,9 @@ public:
         }
         // In the top right corner: over the map the pointer would raise the hovered tile's hint,
         // which hides what lies under it from the clicks.
-        keyboard.hoverX = window.x + 790;
-        keyboard.hoverY = window.y + 8;
+        const Point corner = inWindow(790, 8);
+        keyboard.hoverX = window.x + corner.x;
+        keyboard.hoverY = window.y + corner.y;
         return true;
     }
 
@@ -459,7 +479,7 @@ public:
 
 private:
     std::string name;
-    ferun::test::VirtualDisplay display{800, 600};
+    ferun::test::VirtualDisplay display{windowWidth, windowHeight};
     TempDocuments documents;
     TempDirectory output;
     FakeKeyboard keyboard;
@@ -582,28 +602,28 @@ std::string sanitizerReports(ScriptedGame& game)
     return {};
 }
 
-// Where the menu's controls lie in a window of 800 x 600 (the blueprints' layout).
-constexpr Point newGameEntry{400, 192};
-constexpr Point lobbyFactionImage{36, 108};
-constexpr Point lobbyBackButton{323, 520};
+// Where the menu's controls lie (the blueprints' layout of a window of 800 x 600).
+constexpr Point newGameEntry = inWindow(400, 192);
+constexpr Point lobbyFactionImage = inWindow(20, 108);
+constexpr Point lobbyBackButton = inWindow(323, 520);
 // A network game's lobby holds its chat on a page of its own and stands where a single player's does.
-constexpr Point lobbyStartButton{429, 520};
-constexpr Point betaFactionEntry{220, 180};
-constexpr Point factionOKButton{362, 462};
-constexpr Point lobbySeedBox{228, 453};
+constexpr Point lobbyStartButton = inWindow(429, 520);
+constexpr Point betaFactionEntry = inWindow(220, 180);
+constexpr Point factionOKButton = inWindow(362, 462);
+constexpr Point lobbySeedBox = inWindow(228, 453);
 // A network game's lobby shows the game's visibility above the seed.
-constexpr Point networkLobbySeedBox{228, 483};
-constexpr Point topBarMenuButton{22, 13};
-constexpr Point menuSaveEntry{329, 219};
-constexpr Point menuMainMenuEntry{329, 347};
-constexpr Point menuQuitEntry{301, 379};
-constexpr Point mainMenuLoadEntry{330, 256};
-constexpr Point newSaveButton{552, 496};
+constexpr Point networkLobbySeedBox = inWindow(228, 483);
+constexpr Point topBarMenuButton = inWindow(22, 13);
+constexpr Point menuSaveEntry = inWindow(329, 219);
+constexpr Point menuMainMenuEntry = inWindow(329, 347);
+constexpr Point menuQuitEntry = inWindow(301, 379);
+constexpr Point mainMenuLoadEntry = inWindow(330, 256);
+constexpr Point newSaveButton = inWindow(552, 496);
 // The new save's panel over the middle of the save screen.
-constexpr Point saveNameBox{400, 297};
-constexpr Point saveButton{450, 330};
-constexpr Point firstSaveRow{490, 131};
-constexpr Point loadButton{500, 496};
+constexpr Point saveNameBox = inWindow(400, 297);
+constexpr Point saveButton = inWindow(450, 330);
+constexpr Point firstSaveRow = inWindow(490, 131);
+constexpr Point loadButton = inWindow(500, 496);
 
 // A map of the smallest size whose start shows two units with somewhere to go and a city.
 const std::string worldSeed = "4711";
@@ -739,7 +759,7 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
             return missing("Complete.");
         }
         if (!game.findWindow()) {
-            return "no window of 800 x 600";
+            return "no window of " + windowSize;
         }
         // The menu's fades take a quarter second, a frame of a sanitized build up to a second.
         std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -1172,7 +1192,7 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
             return missing(client, "the joined lobby");
         }
         if (!host.findWindow() || !client.findWindow()) {
-            return "no window of 800 x 600";
+            return "no window of " + windowSize;
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
         host.typeInto(networkLobbySeedBox, worldSeed);
