@@ -99,7 +99,7 @@ endfunction()
 # such names shows on the developer's machine as it does in CI. -DFERUN_UNITY_BUILD=OFF compiles
 # one source at a time, to check that each source includes what it uses.
 option(FERUN_UNITY_BUILD "Compile the libraries and the test programs in batches of sources" ON)
-set(FERUN_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
+set(FERUN_UNITY_BUILD_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build")
 function(ferun_unity_build target)
     if(FERUN_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
