@@ -96,10 +96,12 @@ endfunction()
 # the shared headers and emits their inline functions once instead of once per source, which
 # removes most of those targets' compile time. A source's file-local helpers then share the batch
 # with its neighbours', so they carry names of their own; with batches in every build a clash of
-# such names shows on the developer's machine as it does in CI. -DFERUN_UNITY_BUILD=OFF compiles
-# one source at a time, to check that each source includes what it uses.
+# such names shows on the developer's machine as it does in CI. Unoptimised, most of a batch's time
+# goes to emitting the inline and template functions its sources use, once per batch: batches of 64
+# take a sixth less processor time than batches of 16. -DFERUN_UNITY_BUILD=OFF compiles one source
+# at a time, to check that each source includes what it uses.
 option(FERUN_UNITY_BUILD "Compile the libraries and the test programs in batches of sources" ON)
-set(FERUN_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
+set(FERUN_UNITY_BUILD_BATCH_SIZE 64 CACHE STRING "Sources per batch of a unity build")
 function(ferun_unity_build target)
     if(FERUN_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON

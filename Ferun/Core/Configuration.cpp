@@ -531,7 +531,10 @@ struct EntryValue {
     std::size_t end = 0;
 };
 
-bool isBlank(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
+bool isDocumentBlank(char character)
+{
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+}
 
 // Scans a configuration document in place for the first "entry" element with both a name and
 // a value of each key, the way the loader reads it: children of the root element, references
@@ -553,14 +556,14 @@ bool findEntryValues(std::string_view text, std::string_view rootName, std::span
         return true;
     };
     const auto skipBlanks = [&] {
-        while (position < text.size() && isBlank(text[position])) {
+        while (position < text.size() && isDocumentBlank(text[position])) {
             ++position;
         }
     };
     const auto readName = [&] {
         const std::size_t begin = position;
-        while (position < text.size() && !isBlank(text[position]) && text[position] != '/' && text[position] != '>' &&
-               text[position] != '=') {
+        while (position < text.size() && !isDocumentBlank(text[position]) && text[position] != '/' &&
+               text[position] != '>' && text[position] != '=') {
             ++position;
         }
         return text.substr(begin, position - begin);

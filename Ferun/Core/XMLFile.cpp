@@ -41,7 +41,7 @@ std::size_t skipPast(std::string_view text, std::size_t position, const char* en
 }
 
 // Whether the parser takes the character for a blank between names and attributes.
-bool isBlank(char c)
+bool isMarkupBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -73,7 +73,7 @@ std::size_t skipDocumentType(std::string_view text, std::size_t position)
 std::size_t findStartTagEnd(std::string_view text, std::size_t position)
 {
     std::size_t end = position + 1;
-    while (end < text.size() && !isBlank(text[end]) && text[end] != '/' && text[end] != '>' && text[end] != '?') {
+    while (end < text.size() && !isMarkupBlank(text[end]) && text[end] != '/' && text[end] != '>' && text[end] != '?') {
         ++end;
     }
     for (; end < text.size() && text[end] != '>'; ++end) {
@@ -81,7 +81,7 @@ std::size_t findStartTagEnd(std::string_view text, std::size_t position)
             continue;
         }
         std::size_t quote = end + 1;
-        while (quote < text.size() && isBlank(text[quote])) {
+        while (quote < text.size() && isMarkupBlank(text[quote])) {
             ++quote;
         }
         if (quote < text.size() && (text[quote] == '"' || text[quote] == '\'')) {
@@ -113,7 +113,7 @@ unsigned measureNesting(std::string_view text)
         } else if (text.compare(position, 2, "<?") == 0) {
             position = skipPast(text, position + 2, "?>");
         } else if (text.compare(position, 9, "<!DOCTYPE") == 0 && position + 9 < text.size() &&
-                   isBlank(text[position + 9])) {
+                   isMarkupBlank(text[position + 9])) {
             position = skipDocumentType(text, position + 9);
         } else if (text.compare(position, 2, "<!") == 0) {
             position = skipPast(text, position + 2, ">");

@@ -14,25 +14,25 @@
 
 namespace {
 
-constexpr std::uint32_t width = 128;
-constexpr std::uint32_t height = 96;
-constexpr std::uint32_t samplesX = 32 * width + 17;
+constexpr std::uint32_t groundWidth = 128;
+constexpr std::uint32_t groundHeight = 96;
+constexpr std::uint32_t samplesX = 32 * groundWidth + 17;
 
 void GroundStripIndices(benchmark::State& state)
 {
     std::size_t written = 0;
     for (auto _ : state) {
-        for (std::uint32_t row = 0; row < height; ++row) {
-            for (std::uint32_t column = 0; column < width; ++column) {
-                const std::vector<std::uint32_t> indices =
-                    brennix::scene::Ground::getStripIndices(brennix::scene::Ground::getRectangle(column, row, width), samplesX);
+        for (std::uint32_t row = 0; row < groundHeight; ++row) {
+            for (std::uint32_t column = 0; column < groundWidth; ++column) {
+                const std::vector<std::uint32_t> indices = brennix::scene::Ground::getStripIndices(
+                    brennix::scene::Ground::getRectangle(column, row, groundWidth), samplesX);
                 written += indices.size();
                 benchmark::DoNotOptimize(indices.data());
             }
         }
     }
     state.counters["indices"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kIsRate);
-    state.counters["tiles"] = benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
+    state.counters["tiles"] = benchmark::Counter(static_cast<double>(state.iterations()) * groundWidth * groundHeight,
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(GroundStripIndices)->Unit(benchmark::kMillisecond);
@@ -44,7 +44,7 @@ void BareIndexLoop(benchmark::State& state)
     std::vector<std::uint32_t> indices(perTile);
     std::size_t written = 0;
     for (auto _ : state) {
-        for (std::uint32_t tile = 0; tile < width * height; ++tile) {
+        for (std::uint32_t tile = 0; tile < groundWidth * groundHeight; ++tile) {
             for (std::uint32_t index = 0; index < perTile; ++index) {
                 indices[index] = tile + index;
             }

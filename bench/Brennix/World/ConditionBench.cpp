@@ -39,7 +39,7 @@ using ferun::bench::withLocale;
 
 // Five leaves under the unit group and a player group of two that converts the unit to its
 // player: every leaf holds, so every leaf is asked.
-const char* const tree = R"(<conditions>
+const char* const conditionTree = R"(<conditions>
 	<unit>
 		<noTrait name="Flyer"/>
 		<trait name="Veteran"/>
@@ -63,7 +63,7 @@ public:
             std::make_unique<Unit>(world, &world.getUnitTypeManager().get("Alpha/Trooper"), player));
         unit->getTraits().add(std::make_unique<Trait>(world, world.getTraitTypeManager().get("Veteran"), player));
         world.setLive(true);
-        std::istringstream stream(tree);
+        std::istringstream stream(conditionTree);
         boost::property_tree::ptree xml;
         boost::property_tree::read_xml(stream, xml);
         conditions.deserialize(*xml.begin());

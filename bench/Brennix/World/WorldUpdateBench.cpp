@@ -36,7 +36,7 @@ using namespace brennix::world;
 
 using ferun::bench::dataDirectory;
 
-constexpr std::size_t unitCount = 600;
+constexpr std::size_t updatedUnitCount = 600;
 constexpr double frameAllowanceMilliseconds = 6.0;
 
 std::size_t countUnits(const World& world)
@@ -68,7 +68,7 @@ struct LargeGame {
         const UnitType& trooper = world.getUnitTypeManager().get("Alpha/Trooper");
         std::size_t dealt = 0;
         const auto count = static_cast<std::uint32_t>(world.getTileManager().getWidth() * world.getTileManager().getHeight());
-        for (std::uint32_t id = 0; id < count && countUnits(world) < unitCount; id += 7) {
+        for (std::uint32_t id = 0; id < count && countUnits(world) < updatedUnitCount; id += 7) {
             Tile* tile = world.getTileManager().find(id);
             if (tile != nullptr && tile->getLevel() >= 2 && tile->getUnit() == nullptr) {
                 world.getUnitManager().add(std::make_unique<Unit>(trooper, *players[dealt++ % players.size()], *tile, nullptr));

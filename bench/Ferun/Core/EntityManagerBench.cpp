@@ -15,7 +15,7 @@ struct Thing : ferun::core::Entity {
     std::uint32_t payload = 0;
 };
 
-constexpr std::uint32_t count = 1000000;
+constexpr std::uint32_t entityCount = 1000000;
 
 // A million entities added, every second one removed (the odd ids, highest first, so the
 // heap sees them out of order), half a million added again into the holes, then all removed.
@@ -29,18 +29,18 @@ void EntityManagerAddRemoveMillion(benchmark::State& state)
         {
             const auto start = Clock::now();
             ferun::core::EntityManager<Thing> manager;
-            for (std::uint32_t index = 0; index < count; ++index) {
+            for (std::uint32_t index = 0; index < entityCount; ++index) {
                 manager.add(std::make_unique<Thing>());
             }
-            for (std::uint32_t id = count - 1; id < count; id -= 2) {
+            for (std::uint32_t id = entityCount - 1; id < entityCount; id -= 2) {
                 manager.remove(id).reset();
             }
-            for (std::uint32_t index = 0; index < count / 2; ++index) {
+            for (std::uint32_t index = 0; index < entityCount / 2; ++index) {
                 if (manager.add(std::make_unique<Thing>())->getID() != 2 * index + 1) {
                     std::abort();
                 }
             }
-            for (std::uint32_t id = 0; id < count; ++id) {
+            for (std::uint32_t id = 0; id < entityCount; ++id) {
                 manager.remove(id).reset();
             }
             managerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -48,16 +48,16 @@ void EntityManagerAddRemoveMillion(benchmark::State& state)
         {
             const auto start = Clock::now();
             std::vector<std::unique_ptr<Thing>> plain;
-            for (std::uint32_t index = 0; index < count; ++index) {
+            for (std::uint32_t index = 0; index < entityCount; ++index) {
                 plain.push_back(std::make_unique<Thing>());
             }
-            for (std::uint32_t id = count - 1; id < count; id -= 2) {
+            for (std::uint32_t id = entityCount - 1; id < entityCount; id -= 2) {
                 plain[id].reset();
             }
-            for (std::uint32_t index = 0; index < count / 2; ++index) {
+            for (std::uint32_t index = 0; index < entityCount / 2; ++index) {
                 plain[2 * index + 1] = std::make_unique<Thing>();
             }
-            for (std::uint32_t id = 0; id < count; ++id) {
+            for (std::uint32_t id = 0; id < entityCount; ++id) {
                 plain[id].reset();
             }
             benchmark::DoNotOptimize(plain.data());
@@ -68,7 +68,7 @@ void EntityManagerAddRemoveMillion(benchmark::State& state)
     state.counters["manager_ms"] = 1000 * managerSeconds / iterations;
     state.counters["plain_vector_ms"] = 1000 * vectorSeconds / iterations;
     state.counters["ratio"] = managerSeconds / vectorSeconds;
-    state.counters["ns_per_operation"] = 1e9 * managerSeconds / iterations / (3.0 * count);
+    state.counters["ns_per_operation"] = 1e9 * managerSeconds / iterations / (3.0 * entityCount);
 }
 BENCHMARK(EntityManagerAddRemoveMillion)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -24,7 +24,7 @@
 namespace {
 
 using ferun::network::MessageID;
-using ferun::network::Packet;
+using NetworkPacket = ferun::network::Packet;
 using ferun::network::tcp::Connection;
 using ferun::network::tcp::TCP;
 using ferun::test::MasterServer;
@@ -37,7 +37,7 @@ using ferun::bench::secondsSince;
 class CountingServer : public ferun::network::tcp::Server {
 public:
     using Server::Server;
-    void process(Packet& packet) override
+    void process(NetworkPacket& packet) override
     {
         if (packet.getID() >= MessageID::firstGame) {
             ++packets[packet.getSenderID()];
@@ -213,7 +213,7 @@ void relayedBesideDirect(benchmark::State& state, std::size_t count, std::size_t
         const std::size_t expected = host.server().packets[sender] + count;
         const Clock::time_point start = Clock::now();
         for (std::size_t index = 0; index < count; ++index) {
-            Packet packet(MessageID::firstGame, slot, -1);
+            NetworkPacket packet(MessageID::firstGame, slot, -1);
             packet.encodeData(body.data(), body.size());
             joiner.tcp.getClient().enqueue(std::move(packet));
         }

@@ -34,7 +34,7 @@ namespace {
 
 namespace asio = boost::asio;
 using ferun::network::MessageID;
-using ferun::network::Packet;
+using NetworkPacket = ferun::network::Packet;
 using ferun::network::tcp::TCP;
 using ferun::bench::Clock;
 using ferun::bench::quietLog;
@@ -45,7 +45,7 @@ using ferun::bench::secondsSince;
 class EchoServer : public ferun::network::tcp::Server {
 public:
     using Server::Server;
-    void process(Packet& packet) override
+    void process(NetworkPacket& packet) override
     {
         if (packet.getID() < MessageID::firstGame) {
             Server::process(packet);
@@ -61,7 +61,7 @@ public:
 class CountingClient : public ferun::network::tcp::Client {
 public:
     using Client::Client;
-    void process(Packet& packet) override
+    void process(NetworkPacket& packet) override
     {
         if (packet.getID() < MessageID::firstGame) {
             if (packet.getID() == MessageID::connected) {
@@ -117,11 +117,11 @@ public:
 
     // Sends the packets and runs the main loop until every echo is back; seconds. The main loop
     // lets the other threads in between frames, as a game's frame limiter does.
-    double run(std::vector<Packet> packets)
+    double run(std::vector<NetworkPacket> packets)
     {
         const std::size_t expected = client().packets + packets.size();
         const Clock::time_point start = Clock::now();
-        for (Packet& packet : packets) {
+        for (NetworkPacket& packet : packets) {
             client().enqueue(std::move(packet));
         }
         while (client().packets < expected) {
@@ -313,7 +313,7 @@ void echoBesideRawAsio(benchmark::State& state, std::size_t count, std::size_t s
     }
     const std::vector<char> stream = frameStream(bodies);
     const auto makePackets = [&] {
-        std::vector<Packet> packets;
+        std::vector<NetworkPacket> packets;
         packets.reserve(count);
         for (const std::vector<char>& body : bodies) {
             packets.emplace_back(MessageID::firstGame, 0, -1);
@@ -334,7 +334,7 @@ void echoBesideRawAsio(benchmark::State& state, std::size_t count, std::size_t s
     double byteSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<Packet> packets = makePackets();
+        std::vector<NetworkPacket> packets = makePackets();
         state.ResumeTiming();
         ourSeconds += ours.run(std::move(packets));
         frameSeconds += frames.run(stream, count);
@@ -358,7 +358,7 @@ BENCHMARK(echoOneLargePacket)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 class SlowServer : public ferun::network::tcp::Server {
 public:
     using Server::Server;
-    void process(Packet& packet) override
+    void process(NetworkPacket& packet) override
     {
         if (packet.getID() < MessageID::firstGame) {
             Server::process(packet);
@@ -483,7 +483,7 @@ void largePacketToEightConnections(benchmark::State& state)
         }
         // Counted from the serialization of the packet on: the packet itself is one copy.
         ferun::bench::allocations::start();
-        Packet packet(MessageID::firstGame, -1, -1);
+        NetworkPacket packet(MessageID::firstGame, -1, -1);
         packet.encodeData(received[0].data(), size);
         server.enqueue(std::move(packet));
         while (done < players) {

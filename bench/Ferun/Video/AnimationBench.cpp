@@ -39,7 +39,7 @@ std::vector<Animation::Keyframes> makeBones()
 }
 
 // A clip file written once for the run.
-const std::filesystem::path& getClipFile()
+const std::filesystem::path& getAnimationClipFile()
 {
     static const std::filesystem::path path = [] {
         char folder[] = "/tmp/ferun_bench_animation_XXXXXX";
@@ -54,7 +54,7 @@ const std::filesystem::path& getClipFile()
 
 void BM_AnimationFileRawRead(benchmark::State& state)
 {
-    const std::filesystem::path& path = getClipFile();
+    const std::filesystem::path& path = getAnimationClipFile();
     for (auto _ : state) {
         std::ifstream stream(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -68,7 +68,7 @@ void BM_AnimationFileANMLoad(benchmark::State& state)
 {
     // Loading may log, and the log's time stamps need the program's UTF-8 locale.
     ferun::core::Core::setUTF8Locale();
-    const std::filesystem::path& path = getClipFile();
+    const std::filesystem::path& path = getAnimationClipFile();
     Animation clip("Walk", path);
     for (auto _ : state) {
         clip.load();

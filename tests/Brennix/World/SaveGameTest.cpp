@@ -63,16 +63,16 @@ namespace {
 
 // The running build and the older versions it reads, as the game sets them at start-up; the
 // previous ones come back when the test ends.
-class RunningVersion {
+class SaveVersions {
 public:
-    RunningVersion() : running(ferun::core::Version::getRunning()), supported(ferun::core::Version::getSupported())
+    SaveVersions() : running(ferun::core::Version::getRunning()), supported(ferun::core::Version::getSupported())
     {
         ferun::core::Version::setRunning(ferun::core::Version("1.14.3", "", "main", "4711", "Debug"));
         ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1", "1.14.2"});
     }
-    RunningVersion(const RunningVersion&) = delete;
-    RunningVersion& operator=(const RunningVersion&) = delete;
-    ~RunningVersion()
+    SaveVersions(const SaveVersions&) = delete;
+    SaveVersions& operator=(const SaveVersions&) = delete;
+    ~SaveVersions()
     {
         ferun::core::Version::setRunning(running);
         ferun::core::Version::setSupported(supported);
@@ -178,13 +178,13 @@ protected:
         return packet;
     }
 
-    RunningVersion version;
+    SaveVersions version;
     DataDirectory mod;
     ferun::test::TempDirectory directory;
     std::unique_ptr<TestWorld> source;
 };
 
-std::string messageOf(const std::function<void()>& step)
+std::string thrownMessage(const std::function<void()>& step)
 {
     try {
         step();
@@ -577,7 +577,7 @@ TEST_F(SaveGameTest, ABrokenRandomEngineStateIsRefused)
         ferun::core::Random::seed(3);
         const std::vector<std::uint32_t> before = nextDraws(ferun::core::Random::getEngine());
         ferun::test::LogCapture log;
-        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(packet); }).find("The saved game is damaged."),
+        EXPECT_NE(thrownMessage([&] { copy->get().loadFromPacket(packet); }).find("The saved game is damaged."),
                   std::string::npos);
         EXPECT_FALSE(packet.isValid());
         EXPECT_EQ(nextDraws(ferun::core::Random::getEngine()), before);
@@ -589,7 +589,7 @@ TEST_F(SaveGameTest, ABrokenRandomEngineStateIsRefused)
     }
     ferun::core::Packet packet;
     packet.getData() = bytes;
-    EXPECT_EQ(messageOf([&] { copy->get().loadFromPacket(packet); }), "");
+    EXPECT_EQ(thrownMessage([&] { copy->get().loadFromPacket(packet); }), "");
 }
 
 TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
@@ -600,7 +600,7 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
     std::unique_ptr<TestWorld> copy = makeWorld();
 
     // Inflating stops at its limit.
-    EXPECT_NE(messageOf([&path] { SaveGame::load(path, 64); }), "");
+    EXPECT_NE(thrownMessage([&path] { SaveGame::load(path, 64); }), "");
 
     // A version this build does not read is refused after its version line, before the world.
     {
@@ -610,7 +610,8 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
         future.serialize(packet);
         packet.encode("not a world");
         ferun::test::LogCapture log;
-        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(packet); }).find("Save not compatible."), std::string::npos);
+        EXPECT_NE(thrownMessage([&] { copy->get().loadFromPacket(packet); }).find("Save not compatible."),
+                  std::string::npos);
         EXPECT_TRUE(log.contains("World game version: 2.0.0 r"));
     }
 
@@ -618,12 +619,12 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
     const std::string whole = ferun::test::readFile(path);
     const std::filesystem::path cut = directory / "Cut.BrennixSave";
     ferun::test::writeFile(cut, whole.substr(0, whole.size() / 2));
-    EXPECT_NE(messageOf([&] { copy->get().loadFromFile(cut); }), "");
+    EXPECT_NE(thrownMessage([&] { copy->get().loadFromFile(cut); }), "");
     const std::filesystem::path tiny = directory / "Tiny.BrennixSave";
     ferun::test::writeFile(tiny, "1.14");
     EXPECT_FALSE(SaveGame::loadVersion(tiny).isSupported());
     EXPECT_FALSE(SaveGame::loadHeader(tiny).version.isSupported());
-    EXPECT_NE(messageOf([&] { copy->get().loadFromFile(directory / "Missing.BrennixSave"); }), "");
+    EXPECT_NE(thrownMessage([&] { copy->get().loadFromFile(directory / "Missing.BrennixSave"); }), "");
 
     // A header longer than the first block (a long list of mods) is still read whole.
     getWorld().getWorldParameters().mods.assign(100, std::string(80, 'm'));
@@ -676,11 +677,11 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedNamingTheFile)
         const std::filesystem::path damaged = directory / name;
         ferun::test::writeFile(damaged, bytes);
         const std::string expected = "The saved game \"" + damaged.string() + "\" is damaged.";
-        EXPECT_TRUE(ferun::test::endsWith(messageOf([&] { SaveGame::load(damaged); }), expected));
-        EXPECT_TRUE(ferun::test::endsWith(messageOf([&] { copy->get().loadFromFile(damaged); }), expected));
+        EXPECT_TRUE(ferun::test::endsWith(thrownMessage([&] { SaveGame::load(damaged); }), expected));
+        EXPECT_TRUE(ferun::test::endsWith(thrownMessage([&] { copy->get().loadFromFile(damaged); }), expected));
     }
     // The whole file still loads.
-    EXPECT_EQ(messageOf([&] { copy->get().loadFromFile(path); }), "");
+    EXPECT_EQ(thrownMessage([&] { copy->get().loadFromFile(path); }), "");
 }
 
 namespace {
@@ -890,7 +891,7 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
             damaged.getData() = bytes;
         }
         ferun::test::LogCapture log;
-        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
+        EXPECT_NE(thrownMessage([&] { copy->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
                   std::string::npos)
             << damage.name;
         EXPECT_FALSE(damaged.isValid()) << damage.name;
@@ -898,7 +899,7 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
     // Each load clears what the refused one before it left; a good save loads whole after them.
     ferun::core::Random::getEngine() = engine;
     ferun::core::Packet good = packetOf(getWorld());
-    ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "");
+    ASSERT_EQ(thrownMessage([&] { copy->get().loadFromPacket(good); }), "");
     copy->get().setControllerID(getWorld().getControllerID());
     EXPECT_TRUE(bytesOf(copy->get()) == written);
 }
@@ -966,7 +967,7 @@ TEST_F(SaveGameTest, QuestListsThatHoldAQuestNotTheirOwnAreRefused)
         ferun::core::Packet damaged = packetOf(world);
 
         ferun::test::LogCapture log;
-        EXPECT_NE(messageOf([&] { target->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
+        EXPECT_NE(thrownMessage([&] { target->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
                   std::string::npos)
             << testCase.name;
         EXPECT_FALSE(damaged.isValid()) << testCase.name;
@@ -977,7 +978,7 @@ TEST_F(SaveGameTest, QuestListsThatHoldAQuestNotTheirOwnAreRefused)
     }
     // The genuine save still loads whole, and writes back the bytes it was read from.
     ferun::core::Packet good = packetOfSave();
-    ASSERT_EQ(messageOf([&] { target->get().loadFromPacket(good); }), "");
+    ASSERT_EQ(thrownMessage([&] { target->get().loadFromPacket(good); }), "");
     target->get().setControllerID(getWorld().getControllerID());
     EXPECT_TRUE(bytesOf(target->get()) == written);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Record {
+struct JobRecord {
     std::size_t index = 0;
     bool fails = false;
     std::atomic<int> runs{0};
@@ -42,10 +42,10 @@ TEST(ResourceJobsTest, EveryRecordRunsOnceAndTheFirstFailureInListOrderReachesTh
                              Case{37, 4, {30, 3, 12}}, Case{20, 1, {17}}}) {
         SCOPED_TRACE(testing::Message() << test.records << " records on " << test.threads << " threads");
         ferun::core::ThreadPool pool(test.threads);
-        std::vector<std::unique_ptr<Record>> owned;
-        std::vector<Record*> records;
+        std::vector<std::unique_ptr<JobRecord>> owned;
+        std::vector<JobRecord*> records;
         for (std::size_t index = 0; index < test.records; ++index) {
-            owned.push_back(std::make_unique<Record>());
+            owned.push_back(std::make_unique<JobRecord>());
             owned.back()->index = index;
             records.push_back(owned.back().get());
         }
@@ -57,7 +57,7 @@ TEST(ResourceJobsTest, EveryRecordRunsOnceAndTheFirstFailureInListOrderReachesTh
         std::string text;
         std::string cause;
         try {
-            brennix::world::resource::runJobs(pool, records, &Record::update, "test");
+            brennix::world::resource::runJobs(pool, records, &JobRecord::update, "test");
         } catch (const ferun::core::Exception& exception) {
             text = exception.what();
             try {
@@ -66,7 +66,7 @@ TEST(ResourceJobsTest, EveryRecordRunsOnceAndTheFirstFailureInListOrderReachesTh
                 cause = nested.what();
             }
         }
-        for (const Record* record : records) {
+        for (const JobRecord* record : records) {
             EXPECT_EQ(record->runs.load(), 1) << record->index;
         }
         if (test.failing.empty()) {
