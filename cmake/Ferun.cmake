@@ -92,6 +92,17 @@ function(ferun_precompile_headers target)
     endif()
 endfunction()
 
+# ferun_optimise_under_sanitizers(<source>...): sources of the current directory whose loops run
+# over every sample of a map or every vector of a scene compile optimised in the sanitizer build,
+# its checks still in. Unoptimised they took a fifth of each scene's build, which most of the
+# scene's, the screens' and the whole-program tests repeat. Such a source compiles on its own,
+# without the shared header (made unoptimised, which the compiler would refuse).
+function(ferun_optimise_under_sanitizers)
+    if(FERUN_SANITIZE)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
+
 # Every build compiles the largest targets in batches of sources (unity builds): each batch parses
 # the shared headers and emits their inline functions once instead of once per source, which
 # removes most of those targets' compile time. A source's file-local helpers then share the batch
