@@ -24,7 +24,9 @@ built=$(date +%s)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=$?
+# One test more than cores: the whole-program runs wait on the game's steps part of the time, and a
+# third test uses those moments.
+(cd "$build" && ctest --output-on-failure -j "$((jobs + 1))" --timeout 600) || status=$?
 tested=$(date +%s)
 
 echo "Install time: $((installed - start)) s"
