@@ -78,6 +78,17 @@ void EffectManager::restart(Effect& effect, Component& component)
         return;
     }
     models.push_back(std::make_unique<EffectModel>(*this, component, effect));
+    if (updating) {
+        startedDuringPass.push_back(models.back().get());
+    }
+}
+
+bool EffectManager::isInPass(const EffectModel* model) const
+{
+    // A model started during the pass may sit where a stopped one was: its address alone does not
+    // tell the two apart.
+    return contains(model) &&
+           std::find(startedDuringPass.begin(), startedDuringPass.end(), model) == startedDuringPass.end();
 }
 
 void EffectManager::stopEffect(EffectModel& model)
@@ -98,14 +109,24 @@ void EffectManager::update(double seconds)
     for (const std::unique_ptr<EffectModel>& model : models) {
         pass.push_back(model.get());
     }
+    updating = true;
+    startedDuringPass.clear();
+    struct PassEnd {
+        EffectManager& manager;
+        ~PassEnd()
+        {
+            manager.updating = false;
+            manager.startedDuringPass.clear();
+        }
+    } passEnd{*this};
     for (EffectModel* model : pass) {
-        if (!contains(model)) {
+        if (!isInPass(model)) {
             continue;
         }
         Component& component = model->getComponent();
         model->update(seconds);
         component.onEffectUpdated(model->getEffect());
-        if (!contains(model) || !model->isFinished()) {
+        if (!isInPass(model) || !model->isFinished()) {
             continue;
         }
         if (component.getEffect() == nullptr || !component.isVisible()) {

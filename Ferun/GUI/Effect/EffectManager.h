@@ -62,6 +62,8 @@ public:
 private:
     EffectModel* findModel(const Component& component) const;
     bool contains(const EffectModel* model) const;
+    // The model is still running and was not started during the current update pass.
+    bool isInPass(const EffectModel* model) const;
     // Steps 2 and 3 of a start: an existing model switches effect, else a new one is made.
     void restart(Effect& effect, Component& component);
     std::size_t getCurrentSlot() const;
@@ -70,6 +72,9 @@ private:
     std::vector<ferun::video::Texture*> freeTextures;
     bool enabled = true;
     std::vector<std::unique_ptr<EffectModel>> models;
+    // While update runs: the models started since it began, which wait for the next pass.
+    bool updating = false;
+    std::vector<const EffectModel*> startedDuringPass;
     GUI& gui;
     std::array<std::vector<ferun::video::Texture*>, frameSlots> releasedTextures;
     std::size_t textureCount = 0;
