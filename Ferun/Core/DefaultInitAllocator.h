@@ -4,6 +4,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ferun::core {
 
@@ -38,3 +39,9 @@ public:
 };
 
 } // namespace ferun::core
+
+// The byte vector of packets and file buffers has its members made once, in
+// DefaultInitAllocator.cpp: its growth goes through the allocator a byte at a time, which an
+// unoptimised build does one call at a time, and the sanitizer build optimises that one source
+// (checks still in), so that a buffer of hundreds of megabytes grows at the speed of a copy.
+extern template class std::vector<char, ferun::core::DefaultInitAllocator<char>>;
