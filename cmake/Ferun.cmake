@@ -92,11 +92,12 @@ function(ferun_precompile_headers target)
     endif()
 endfunction()
 
-# ferun_optimise_under_sanitizers(<source>...): sources of the current directory whose loops run
-# over every sample of a map or every vector of a scene compile optimised in the sanitizer build,
-# its checks still in. Unoptimised they took a fifth of each scene's build, which most of the
-# scene's, the screens' and the whole-program tests repeat. Such a source compiles on its own,
-# without the shared header (made unoptimised, which the compiler would refuse).
+# ferun_optimise_under_sanitizers(<source>...): sources of the current directory whose inner loops
+# run over every sample of a map, every vector of a scene or every byte of a packet compile
+# optimised in the sanitizer build, its checks still in. Unoptimised, the ground's and the
+# groundmaps' loops took a fifth of each scene's build, which most of the scene's, the screens' and
+# the whole-program tests repeat. Such a source compiles on its own, without the shared header
+# (made unoptimised, which the compiler would refuse).
 function(ferun_optimise_under_sanitizers)
     if(FERUN_SANITIZE)
         set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
