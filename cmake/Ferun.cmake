@@ -36,10 +36,12 @@ if(FERUN_SANITIZE)
     target_link_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
     # Line tables only (-g1, after the build type's -g): sanitizer reports and crash traces still
     # name functions, files and lines, and the objects carry far less debug information to
-    # write and link. FERUN_SANITIZE_FULL_DEBUG_INFO keeps -g for a debugger's variables.
+    # write and link. The uninstrumented targets, which this build only compiles, carry none
+    # (-g0). FERUN_SANITIZE_FULL_DEBUG_INFO keeps -g for a debugger's variables.
     option(FERUN_SANITIZE_FULL_DEBUG_INFO "Full debug information in the sanitizer build" OFF)
     if(NOT FERUN_SANITIZE_FULL_DEBUG_INFO)
-        target_compile_options(ferun_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+        target_compile_options(ferun_options INTERFACE
+            "$<$<CONFIG:Debug,RelWithDebInfo>:$<IF:$<BOOL:$<TARGET_PROPERTY:FERUN_UNINSTRUMENTED>>,-g0,-g1>>")
     endif()
 endif()
 if(FERUN_TSAN)
