@@ -108,10 +108,17 @@ public:
     void encodeEntityID(const Entity* entity) { encode(entity ? entity->getID() : Entity::noID); }
 
     // Appends raw bytes. Inline, so that the copy of a fixed-width value becomes a plain store.
+    // The buffer grows through its resize, made once and optimised, and the bytes come in one
+    // copy: an insert of a range is made in every source that appends, and unoptimised it
+    // constructs the bytes one call at a time.
     void encodeData(const void* source, std::uint64_t size)
     {
-        const char* bytes = static_cast<const char*>(source);
-        data.insert(data.end(), bytes, bytes + size);
+        if (size == 0) {
+            return;
+        }
+        const std::size_t start = data.size();
+        data.resizeForOverwrite(start + size);
+        std::memcpy(data.data() + start, source, size);
     }
 
     // Appends a record of fixed-width values and strings (std::string or a literal) with one

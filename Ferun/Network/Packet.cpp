@@ -24,10 +24,12 @@ Packet::Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, s
         bytes.insert(bytes.begin(), 2, '\0');
     } else {
         // Inserting in front would take a buffer of twice the size; one of the exact size does.
-        bytes.reserve(source.size() + 2);
-        bytes.push_back('\0');
-        bytes.push_back('\0');
-        bytes.insert(bytes.end(), source.begin(), source.end());
+        const std::size_t size = source.size();
+        bytes.reserve(size + 2);
+        bytes.resize(size + 2);
+        if (size > 0) {
+            std::memcpy(bytes.data() + 2, source.data(), size);
+        }
         source = core::PacketBuffer();
     }
     std::memcpy(bytes.data(), &id, 2);
