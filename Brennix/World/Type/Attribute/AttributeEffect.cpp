@@ -57,20 +57,32 @@ bool isDecimal(const std::string& text)
     return position == text.size();
 }
 
+// The element's attributes, null when it has none. An effect reads up to sixteen of them: the
+// attributes are looked up once, rather than through a path from the element for each.
+const boost::property_tree::ptree* attributesOf(const boost::property_tree::ptree& element)
+{
+    const auto found = element.find("<xmlattr>");
+    return found == element.not_found() ? nullptr : &found->second;
+}
+
 // A number only when its whole text, blanks around it aside, reads as one finite decimal number
 // (a value beyond the range of a double does not read either).
-std::optional<double> readNumber(const boost::property_tree::ptree& element, const char* attribute)
+std::optional<double> readNumber(const boost::property_tree::ptree* attributes, const char* attribute)
 {
-    const auto value = element.get_optional<std::string>(std::string("<xmlattr>.") + attribute);
-    if (!value) {
+    if (attributes == nullptr) {
         return std::nullopt;
     }
-    const std::size_t first = value->find_first_not_of(blanks);
+    const auto found = attributes->find(attribute);
+    if (found == attributes->not_found()) {
+        return std::nullopt;
+    }
+    const std::string& value = found->second.data();
+    const std::size_t first = value.find_first_not_of(blanks);
     if (first == std::string::npos) {
         return std::nullopt;
     }
-    const std::size_t last = value->find_last_not_of(blanks);
-    const std::string text = value->substr(first, last - first + 1);
+    const std::size_t last = value.find_last_not_of(blanks);
+    const std::string text = value.substr(first, last - first + 1);
     if (!isDecimal(text)) {
         return std::nullopt;
     }
@@ -93,22 +105,23 @@ void AttributeEffect::deserialize(const Node& node)
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     const boost::property_tree::ptree& element = node.second;
-    add = readNumber(element, "add").value_or(0.0);
-    addMax = readNumber(element, "addMax").value_or(add);
-    addMin = readNumber(element, "addMin").value_or(add);
-    set = readNumber(element, "base");
+    const boost::property_tree::ptree* attributes = attributesOf(element);
+    add = readNumber(attributes, "add").value_or(0.0);
+    addMax = readNumber(attributes, "addMax").value_or(add);
+    addMin = readNumber(attributes, "addMin").value_or(add);
+    set = readNumber(attributes, "base");
     if (!set) {
-        set = readNumber(element, "set");
+        set = readNumber(attributes, "set");
     }
-    max = readNumber(element, "max").value_or(largest);
-    maxMax = readNumber(element, "maxMax").value_or(max);
-    maxMin = readNumber(element, "maxMin").value_or(max);
-    min = readNumber(element, "min").value_or(-largest);
-    minMax = readNumber(element, "minMax").value_or(min);
-    minMin = readNumber(element, "minMin").value_or(min);
-    mul = readNumber(element, "mul").value_or(0.0);
-    mulMax = readNumber(element, "mulMax").value_or(mul);
-    mulMin = readNumber(element, "mulMin").value_or(mul);
+    max = readNumber(attributes, "max").value_or(largest);
+    maxMax = readNumber(attributes, "maxMax").value_or(max);
+    maxMin = readNumber(attributes, "maxMin").value_or(max);
+    min = readNumber(attributes, "min").value_or(-largest);
+    minMax = readNumber(attributes, "minMax").value_or(min);
+    minMin = readNumber(attributes, "minMin").value_or(min);
+    mul = readNumber(attributes, "mul").value_or(0.0);
+    mulMax = readNumber(attributes, "mulMax").value_or(mul);
+    mulMin = readNumber(attributes, "mulMin").value_or(mul);
     checkSlotBounds(element);
 }
 
@@ -121,7 +134,7 @@ void AttributeEffect::checkSlotBounds(const boost::property_tree::ptree& element
     }
     const double cap = ferun::core::limits::maxUnitSlots;
     for (const char* attribute : {"add", "addMax", "addMin", "base", "set"}) {
-        const std::optional<double> value = readNumber(element, attribute);
+        const std::optional<double> value = readNumber(attributesOf(element), attribute);
         if (value && std::abs(*value) > cap) {
             FERUN_THROW(name + " " + attribute + " " + element.get<std::string>(std::string("<xmlattr>.") + attribute) +
                         " is beyond the limit of " + std::to_string(ferun::core::limits::maxUnitSlots) + ".");
