@@ -733,10 +733,16 @@ void Display::captureScreenShot(ImageFormat format)
     try {
         texture->setPixelsFromImage();
         const std::vector<std::uint8_t>& rgba = texture->getPixels();
-        rgb.reserve(rgba.size() / 4 * 3);
-        for (std::size_t index = 0; index + 3 < rgba.size(); index += 4) {
-            rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(index),
-                       rgba.begin() + static_cast<std::ptrdiff_t>(index + 3));
+        // Each pixel's red, green and blue, its alpha left out; plain stores, since a vector's
+        // insert per pixel costs several calls each in an unoptimised build.
+        const std::size_t pixels = rgba.size() / 4;
+        rgb.resize(pixels * 3);
+        const std::uint8_t* from = rgba.data();
+        std::uint8_t* to = rgb.data();
+        for (std::size_t pixel = 0; pixel < pixels; ++pixel, from += 4, to += 3) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
         }
     } catch (...) {
         texture->getPixels().clear();
