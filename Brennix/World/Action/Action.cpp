@@ -701,7 +701,7 @@ void Action::end()
     }
 }
 
-void Action::execute(Tile&) { processUse(); }
+void Action::execute(Tile*) { processUse(); }
 
 std::string Action::getLevelHintKey() const
 {

@@ -289,8 +289,9 @@ public:
     virtual void end();
     // The player pays the costs (an order is queued); the change is announced.
     virtual void payCost();
-    // An instant order on the tile: the plain action is used.
-    virtual void execute(Tile& target);
+    // An instant order on the tile, null for an action that takes none (not a selectable
+    // target): the plain action is used.
+    virtual void execute(Tile* target);
     // "GUI/Upgrade", "GUI/LevelableAction" or empty.
     virtual std::string getLevelHintKey() const;
     virtual double getConsumedActionPoints(const ModifierParameters& parameters) const;

@@ -164,10 +164,12 @@ void Actor::executeOrder(const Order& order)
         return;
     }
     action::Action& action = order.getAction();
-    if (order.target == nullptr || !action.isValid(order.target)) {
+    // An action that takes a tile needs one; the others (a rush of production, a weapon's cycle)
+    // use none, and the screens give none.
+    if ((order.target == nullptr && action.getData().selectableTarget) || !action.isValid(order.target)) {
         return;
     }
-    action.execute(*order.target);
+    action.execute(order.target);
     onOrderExecuted(order);
 }
 

@@ -78,8 +78,10 @@ bool ReclaimUnit::isValid(const Tile* targetTile) const
     return getInfluenceCost(getModifierParameters()) <= resourcesOf(getPlayer()).getInfluence();
 }
 
-void ReclaimUnit::execute(Tile& target)
+void ReclaimUnit::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     Unit* unit = target.getUnit();
     FERUN_ASSERT(unit);
     Player& player = getPlayer();

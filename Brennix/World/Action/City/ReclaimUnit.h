@@ -25,7 +25,7 @@ public:
     // the headquarters, and an affordable price. Asserts "targetTile".
     bool isValid(const Tile* targetTile) const override;
     // Asserts "unit".
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     // The biomass and production a tile's unit gives back, as the map shows them.
     std::string getTargetLabel(const Tile& tile) const;
     // The map's yield overlay shows that over each tile the action accepts.

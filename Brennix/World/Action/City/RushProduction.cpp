@@ -38,9 +38,8 @@ bool RushProduction::isValid(const Tile* targetTile) const
     return getBuildingGroup().getTurnsToComplete() > 1.0;
 }
 
-void RushProduction::execute(Tile& target)
+void RushProduction::execute(Tile*)
 {
-    static_cast<void>(target);
     BuildingGroup& group = getBuildingGroup();
     Action* action = group.getCurrentOrder().action;
     FERUN_ASSERT(action);

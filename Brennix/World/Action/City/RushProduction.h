@@ -16,7 +16,7 @@ public:
     // More than one turn is left on the current order.
     bool isValid(const Tile* targetTile) const override;
     // The player pays; the order's progress is set to what it needs. Asserts "action".
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
 };
 
 // The same rush, as a second kind of its own.

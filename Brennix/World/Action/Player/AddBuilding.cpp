@@ -28,8 +28,10 @@ AddBuilding::AddBuilding(const AddBuilding& other) = default;
 
 AddBuilding::~AddBuilding() = default;
 
-void AddBuilding::execute(Tile& target)
+void AddBuilding::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     City& city = *target.getCity();
     World& world = getWorld();
     BuildingManager& manager = buildingManagerOf(world);

@@ -24,7 +24,7 @@ public:
     ~AddBuilding() override;
 
     // Runs at once, costs nothing and uses no charge.
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     bool isValid(const Tile* target) const override;
 
     const BuildingType& getBuildingType() const { return *typeData->buildingType; }

@@ -7,6 +7,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/Map/FeatureType.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
@@ -25,8 +26,10 @@ AddFeature::AddFeature(const AddFeature& other) = default;
 
 AddFeature::~AddFeature() = default;
 
-void AddFeature::execute(Tile& target)
+void AddFeature::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     World& world = getWorld();
     FeatureManager& manager = featureManagerOf(world);
     Feature& feature = *manager.add(std::make_unique<Feature>(target, getFeatureType(), &getPlayer()));

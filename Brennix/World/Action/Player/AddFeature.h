@@ -24,7 +24,7 @@ public:
     ~AddFeature() override;
 
     // Runs at once, costs nothing and uses no charge.
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     bool isValid(const Tile* target) const override;
 
     const FeatureType& getFeatureType() const { return *typeData->featureType; }

@@ -8,6 +8,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Brennix/World/Type/Unit/UnitType.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
@@ -26,8 +27,10 @@ AddUnit::AddUnit(const AddUnit& other) = default;
 
 AddUnit::~AddUnit() = default;
 
-void AddUnit::execute(Tile& target)
+void AddUnit::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     World& world = getUnitType().getWorld();
     UnitManager& manager = unitManagerOf(world);
     Unit& unit = *manager.add(std::make_unique<Unit>(getUnitType(), getPlayer(), target, nullptr));

@@ -2,6 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
@@ -14,8 +15,10 @@ LowerGround::LowerGround(World& world) : Action(world)
     data->visible = false;
 }
 
-void LowerGround::execute(Tile& target)
+void LowerGround::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     target.setLevel(target.getLevel() - 1);
     target.setUpdated();
 }

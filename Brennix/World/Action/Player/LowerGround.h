@@ -10,7 +10,7 @@ public:
     explicit LowerGround(World& world);
 
     // Runs at once, costs nothing and uses no charge.
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     bool isValid(const Tile* target) const override;
 };
 

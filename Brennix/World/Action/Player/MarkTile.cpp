@@ -4,6 +4,7 @@
 #include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Entity/PlayerQueries.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
@@ -18,8 +19,10 @@ MarkTile::MarkTile(World& world) : Action(world)
 
 void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }
 
-void MarkTile::execute(Tile& target)
+void MarkTile::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     // The tool belongs to the player itself.
     Player* player = asPlayer(getActor());
     toggleMarkedTileOf((player != nullptr ? *player : getPlayer()), target);

@@ -11,7 +11,7 @@ public:
 
     void registerWith(Actions& actions) override;
     // Marks the tile for the acting player, or takes the mark away.
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     // Any tile but the map's edge.
     bool isValid(const Tile* target) const override;
 };

@@ -6,6 +6,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world::action {
 
@@ -18,8 +19,10 @@ RemoveFeature::RemoveFeature(World& world) : Action(world)
     data->visible = false;
 }
 
-void RemoveFeature::execute(Tile& target)
+void RemoveFeature::execute(Tile* targetTile)
 {
+    FERUN_ASSERT(targetTile);
+    Tile& target = *targetTile;
     Feature& newest = *target.getFeatures().back();
     World& world = getWorld();
     FeatureManager& manager = featureManagerOf(world);

@@ -81,7 +81,7 @@ void CycleWeapon::deserialize(ferun::core::Packet& packet)
     activeWeaponIndex = index < cycleData->weaponSlotNames.size() ? index : 0;
 }
 
-void CycleWeapon::execute(Tile&) { cycleWeapon(); }
+void CycleWeapon::execute(Tile*) { cycleWeapon(); }
 
 void CycleWeapon::cycleWeapon()
 {

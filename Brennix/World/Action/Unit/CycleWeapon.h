@@ -28,7 +28,7 @@ public:
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
 
-    void execute(Tile& target) override;
+    void execute(Tile* target) override;
     // The next slot becomes the active one: exactly its weapon is enabled afterwards.
     void cycleWeapon();
     // Asserts the index against the list and "weapon".

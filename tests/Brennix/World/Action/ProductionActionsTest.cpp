@@ -555,7 +555,8 @@ TEST_F(ProductionActionsTest, RushingPaysFourInfluencePerMissingPointAndFinishes
     EXPECT_DOUBLE_EQ(rush.getInfluenceCost(parameters), 60.0);
     ASSERT_TRUE(rush.isValid(&tile(3, 3)));
     const double influence = player->getResources().getInfluence();
-    group.executeOrder(Order(rush, &tile(3, 3)));
+    // The city list's button gives no tile: the rush needs none.
+    group.executeOrder(Order(rush, nullptr));
     EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), influence - 60.0);
     EXPECT_DOUBLE_EQ(group.getProgress(), needed);
     // With nothing missing there is nothing to rush.

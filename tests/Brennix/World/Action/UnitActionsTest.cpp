@@ -568,7 +568,8 @@ TEST_F(UnitActionsTest, CyclingEnablesExactlyTheActiveWeapon)
     EXPECT_EQ(&cycle.getActiveWeapon(), &rifle);
     EXPECT_FALSE(cycle.isAvailable());
 
-    cycle.execute(trooper.getTile());
+    // The unit's panel executes it without a tile.
+    trooper.executeOrder(Order(cycle, nullptr));
     EXPECT_EQ(cycle.getActiveWeaponIndex(), 1u);
     EXPECT_FALSE(rifle.isEnabled());
     EXPECT_TRUE(flamer.isEnabled());
@@ -705,9 +706,9 @@ TEST_F(UnitActionsTest, MarkingATileTwiceLeavesItUnmarked)
     copy->setActor(player);
     Action* mark = copy.get();
     EXPECT_FALSE(mark->isValid(&tile(0, 0)));
-    mark->execute(tile(2, 2));
+    mark->execute(&tile(2, 2));
     EXPECT_TRUE(player->isTileMarked(tile(2, 2)));
-    mark->execute(tile(2, 2));
+    mark->execute(&tile(2, 2));
     EXPECT_FALSE(player->isTileMarked(tile(2, 2)));
 }
 

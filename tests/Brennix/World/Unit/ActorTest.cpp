@@ -92,7 +92,7 @@ public:
         log("end");
         Action::end();
     }
-    void execute(Tile&) override { log("execute"); }
+    void execute(Tile*) override { log("execute"); }
     void processUse() override
     {
         log("use");
