@@ -322,6 +322,8 @@ const ActionModel& Action::getModel() const
 
 bool Action::isPassive() const { return data->passive; }
 
+bool Action::refusesQueue() const { return data->passive || data->executeImmediately; }
+
 void Action::updateTypeName()
 {
     data->name = data->variantName.empty() ? data->baseName : data->baseName + "/" + data->variantName;

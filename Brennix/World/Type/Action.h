@@ -132,6 +132,11 @@ public:
         const std::string& getName() const { return name; }
     };
 
+    // The duration of an order that does its work as it begins: a timed order ends in the next
+    // update pass, its use processed, its end announced and its tiles given back, and the actor's
+    // next order begins.
+    static constexpr double instantOrderSeconds = 0.001;
+
     explicit Action(World& world);
     // Copies every instance field and shares the definition.
     Action(const Action& other);
@@ -370,8 +375,11 @@ public:
     virtual void setEnabled(bool next);
     virtual void setRank(std::int32_t next);
     virtual bool targetsBuildings() const { return false; }
-    // Only unit production refuses, when the type's limit for the player is reached.
-    virtual bool refusesQueue() const { return false; }
+    // An action that is never an order of its actor refuses the queue: a passive one acts on its
+    // own, one executed at once never becomes current, and the level-up and shop buttons open a
+    // mode of the screen. Unit production refuses too, when the type's limit for the player is
+    // reached. Begun, such an order would stay current for ever: nothing would end it.
+    virtual bool refusesQueue() const;
 
     // Why the action cannot be used now (localised), or empty.
     std::string getUnusableReason() const;

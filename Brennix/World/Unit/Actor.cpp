@@ -721,6 +721,11 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
     }
     currentOrder = current;
     orders.swap(read);
+    // An earlier version kept a tactic's order current untimed for good: timed as its action is
+    // now, a save that holds one goes on, the order ending at the first update pass.
+    if (orderDuration <= 0.0 && currentOrder.action != nullptr && currentOrder.action->getDurationInSeconds() > 0.0) {
+        orderDuration = currentOrder.action->getDurationInSeconds();
+    }
 }
 
 } // namespace brennix::world

@@ -380,11 +380,12 @@ TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
     world::Unit* hostUnit = firstUnitOf(host(), 1);
     ASSERT_NE(hostUnit, nullptr);
     world::Unit& replicaUnit = replica.getUnitManager().get(hostUnit->getID());
-    // An action the unit can begin at once, without a target.
+    // An order the unit can begin at once, without a target.
     world::action::Action* action = nullptr;
     for (world::action::Action* candidate : hostUnit->getActions().getActions()) {
         if (action == nullptr && !candidate->getData().selectableTarget && !candidate->isIdle() &&
-            !candidate->refusesQueue() && candidate->isAffordable() && candidate->canBegin(nullptr)) {
+            !candidate->refusesQueue() && candidate->isAffordable() && candidate->isValid(nullptr) &&
+            candidate->canBegin(nullptr)) {
             action = &replica.getActionManager().get(candidate->getID());
         }
     }

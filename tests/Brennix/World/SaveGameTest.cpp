@@ -20,7 +20,11 @@
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Cargo.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/PlayerResources.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/Action.h"
+#include "Brennix/World/Type/Actions.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/WeaponListener.h"
@@ -1087,4 +1091,54 @@ TEST_F(SaveGameTest, FramesLeaveTheWorldAloneWhileTheSceneHearsItsEntities)
     getWorld().getUnitManager().getListeners().remove(gate);
     getWorld().update(1.0);
     EXPECT_EQ(timer.getElapsedTime(), 1.0);
+}
+
+// A build of 1.14.2 never ended a tactic's order: its saves hold the player with the tactic
+// current and untimed and the orders behind it paid and waiting. Loaded, the tactic ends at the
+// first update pass, its cooldown begins, and the waiting order follows.
+TEST_F(SaveGameTest, ASaveWithATacticThatNeverEndedLoadsAndGoesOn)
+{
+    Player& ada = *getWorld().getPlayerManager().getEntities().front();
+    ASSERT_EQ(ada.getName(), "Ada");
+    ada.getResources().setInfluence(100.0, false);
+    action::Action& rally = *ada.getActions().find("AlphaRally");
+    ada.enqueueOrder(Order(rally, nullptr));
+    ada.enqueueOrder(Order(*ada.getActions().find("PurchaseOre"), nullptr));
+    ada.update(0.0);
+    ASSERT_EQ(ada.getCurrentOrder().action, &rally);
+
+    getWorld().getSerializer().setVersion(ferun::core::Version("1.14.2"));
+    SaveGame::Header header(getWorld());
+    header.version = ferun::core::Version("1.14.2");
+    ferun::core::Packet packet;
+    header.serialize(packet);
+    getWorld().getSerializer().serialize(packet, getWorld());
+    getWorld().getSerializer().setVersion(ferun::core::Version::getRunning());
+    // The order's duration as that build wrote it: the only instant order of the world.
+    ferun::core::PacketBuffer& bytes = packet.getData();
+    const double instant = action::Action::instantOrderSeconds;
+    const double untimed = 0.0;
+    std::array<char, sizeof(double)> pattern{};
+    std::memcpy(pattern.data(), &instant, sizeof(double));
+    const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(std::search(at + 1, bytes.end(), pattern.begin(), pattern.end()), bytes.end());
+    std::memcpy(&*at, &untimed, sizeof(double));
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    copy->get().loadFromPacket(packet);
+    ASSERT_TRUE(copy->get().isGameLoaded());
+    Player& loaded = *copy->get().getPlayerManager().find(ada.getID());
+    action::Action& loadedRally = *loaded.getCurrentOrder().action;
+    ASSERT_EQ(loadedRally.getData().getName(), "AlphaRally");
+    ASSERT_EQ(loaded.getOrders().size(), 2u);
+
+    loaded.update(1.0 / 30.0);
+    EXPECT_TRUE(loaded.getCurrentOrder().action->isIdle());
+    EXPECT_TRUE(loadedRally.isExhausted());
+    loaded.update(1.0 / 30.0);
+    EXPECT_EQ(loaded.getCurrentOrder().action->getData().getName(), "PurchaseOre");
+    loaded.update(1.0 / 30.0);
+    EXPECT_TRUE(loaded.getCurrentOrder().action->isIdle());
+    EXPECT_TRUE(loaded.getOrders().empty());
 }

@@ -56,7 +56,7 @@ public:
 
     // The type's limit for the player is reached (a limit of 0 or less is none).
     bool isLimitReached() const override;
-    bool refusesQueue() const override { return isLimitReached(); }
+    bool refusesQueue() const override { return Action::refusesQueue() || isLimitReached(); }
 
     // A free tile for the new unit exists near the rally point.
     bool canEnd() const override;

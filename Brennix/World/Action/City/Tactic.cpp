@@ -142,6 +142,8 @@ void Tactic::begin()
     announceTacticActivated(world, player, *this);
 }
 
+double Tactic::getDurationInSeconds() const { return std::max(Action::getDurationInSeconds(), instantOrderSeconds); }
+
 bool Tactic::canBegin(const Tile*) const
 {
     const Data& lists = *tacticData;

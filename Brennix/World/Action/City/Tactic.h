@@ -48,6 +48,10 @@ public:
     void setEnabled(bool next) override;
     // Applies the lists and tells the player's listeners.
     void begin() override;
+    // A tactic does all its work as it begins: its order is an instant one whatever the
+    // definition says, so that the next update pass ends it (its cooldown and charges, its end
+    // announced, the tiles its lists touched given back) and the actor's next order can begin.
+    double getDurationInSeconds() const override;
     // No list may reach a busy actor, player, city or a unit on a blocked tile.
     bool canBegin(const Tile* target) const override;
     // The definition's conditions about the actor's player.

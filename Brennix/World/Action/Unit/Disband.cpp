@@ -8,7 +8,7 @@ namespace brennix::world::action {
 
 Disband::Disband(World& world) : UnitAction(world)
 {
-    data->durationInSeconds = 0.001;
+    data->durationInSeconds = instantOrderSeconds;
     data->baseName = brennix::action::disband;
     updateTypeName();
 }

@@ -12,6 +12,8 @@ public:
 
     // While the unit has a level-up left to spend, and only then.
     bool isUsable() const override;
+    // A mode of the unit's panel, never an order.
+    bool refusesQueue() const override { return true; }
 };
 
 } // namespace brennix::world::action

@@ -15,7 +15,7 @@ SetRallyPoint::SetRallyPoint(World& world) : UnitAction(world)
     unit.consumedActionPoints = 0.0;
     unit.requiredActionPoints = 0.0;
     unit.consumedMovement = 0.0;
-    data->durationInSeconds = 0.001;
+    data->durationInSeconds = instantOrderSeconds;
     data->selectableTarget = true;
 }
 

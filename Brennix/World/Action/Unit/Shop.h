@@ -27,6 +27,8 @@ public:
     bool isAvailable() const override { return false; }
     // While the unit stands at a shop.
     bool isUsable() const override { return getShop() != nullptr; }
+    // The shop's screen opens instead.
+    bool refusesQueue() const override { return true; }
 };
 
 } // namespace brennix::world::action

@@ -25,7 +25,7 @@ namespace brennix::world::action {
 
 SpawnUnits::SpawnUnits(World& world) : UnitAction(world), typeData(std::make_shared<Data>())
 {
-    data->durationInSeconds = 0.001;
+    data->durationInSeconds = instantOrderSeconds;
 }
 
 SpawnUnits::SpawnUnits(const SpawnUnits& other) = default;

@@ -17,6 +17,8 @@
 #include "Brennix/World/Action/City/TranscendentBliss.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Type/Faction/Faction.h"
@@ -63,8 +65,18 @@ public:
         tactics.push_back(&message.getTactic());
         players.push_back(&message.getEntity());
     }
+    void onMessage(const PlayerOrderBegunMessage&) override { orders.emplace_back("begun"); }
+    void onMessage(const PlayerOrderEndedMessage&) override { orders.emplace_back("ended"); }
     std::vector<const Tactic*> tactics;
     std::vector<Player*> players;
+    std::vector<std::string> orders;
+};
+
+class CityOrders : public CityListener {
+public:
+    void onMessage(const CityOrderBegunMessage&) override { orders.emplace_back("begun"); }
+    void onMessage(const CityOrderEndedMessage&) override { orders.emplace_back("ended"); }
+    std::vector<std::string> orders;
 };
 
 // A rite that counts the Alpha headquarters twice, as a kind counts the types of its list.
@@ -365,4 +377,71 @@ TEST_F(TacticsTest, ARiteCountsItsTypesInACityWithPeopleToSpare)
     // A kind whose types the world lacks, without a fallback type, cannot be made.
     const std::string message = ferun::test::messageOf([&] { GenericAction<RiteOfPestilence> pestilence(getWorld()); });
     EXPECT_NE(message.find("does not exist"), std::string::npos) << message;
+}
+
+// A tactic does its work as it begins and its order ends in the next update pass: the use is
+// processed (its cooldown runs), the end is announced, the tiles its lists touched are given
+// back, and the order queued behind it begins. Nothing is refunded once it has begun.
+TEST_F(TacticsTest, ATacticsOrderEndsRightAfterItBeginsAndTheNextOrderFollows)
+{
+    // The player's actions as a game gives them, Idle among them.
+    player->setTypeAndPlayer(getWorld().getFactionManager().get("Alpha"), *player);
+    auto& rally = dynamic_cast<Tactic&>(*player->getActions().find("AlphaRally"));
+    auto& ore = dynamic_cast<Tactic&>(*player->getActions().find("PurchaseOre"));
+    Activations heard;
+    getWorld().getPlayerManager().getListeners().add(heard);
+    const double influence = player->getResources().getInfluence();
+    player->enqueueOrder(Order(rally, nullptr));
+    const double paidForRally = player->getResources().getInfluence();
+    player->enqueueOrder(Order(ore, nullptr));
+    ASSERT_LT(player->getResources().getInfluence(), paidForRally);
+    ASSERT_LT(paidForRally, influence);
+
+    player->update(0.0);
+    ASSERT_EQ(player->getCurrentOrder().action, &rally);
+    EXPECT_EQ(heard.tactics.size(), 1u);
+    EXPECT_EQ(first->getTile().getAffectingAction(), &rally) << "held while current";
+    // Neither the player's cancel nor a computer player's clearing of the queue takes back what
+    // the begun tactic did.
+    player->cancelOrder(player->getCurrentOrder().id);
+    player->cancelAllOrders();
+    EXPECT_EQ(player->getCurrentOrder().action, &rally);
+    EXPECT_EQ(player->getOrders().size(), 1u) << "the running tactic stays, the queued purchase goes";
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), paidForRally) << "only the purchase is refunded";
+    player->enqueueOrder(Order(ore, nullptr));
+
+    player->update(1.0 / 30.0);
+    EXPECT_TRUE(player->getCurrentOrder().action->isIdle());
+    EXPECT_GT(rally.getCooldownRemaining(), 0.0);
+    EXPECT_TRUE(rally.isExhausted()) << "its button no longer takes clicks";
+    EXPECT_EQ(first->getTile().getAffectingAction(), nullptr);
+    EXPECT_EQ(second->getTile().getAffectingAction(), nullptr);
+
+    // The purchase begins and ends the same way.
+    const double oreStock = player->getResources().getOre();
+    player->update(1.0 / 30.0);
+    EXPECT_EQ(player->getCurrentOrder().action, &ore);
+    EXPECT_DOUBLE_EQ(player->getResources().getOre(), oreStock + 20.0);
+    player->update(1.0 / 30.0);
+    EXPECT_TRUE(player->getCurrentOrder().action->isIdle());
+    EXPECT_TRUE(player->getOrders().empty());
+    getWorld().getPlayerManager().getListeners().remove(heard);
+    // Idle begins after each.
+    EXPECT_EQ(heard.orders, (std::vector<std::string>{"begun", "ended", "begun", "begun", "ended", "begun"}));
+
+    // A city's tactic, whatever its definition's duration, ends the same way.
+    CityOrders cityHeard;
+    getWorld().getCityManager().getListeners().add(cityHeard);
+    auto& bliss = own<Tactic>(*city, "<transcendentBliss durationInSeconds=\"0\" cooldown=\"2\"><unitModifiers><modifier><effects>"
+                                     "<morale add=\"1\"/></effects></modifier></unitModifiers></transcendentBliss>");
+    city->enqueueOrder(Order(bliss, nullptr));
+    city->update(0.0);
+    EXPECT_EQ(city->getCurrentOrder().action, &bliss);
+    EXPECT_EQ(first->getTile().getAffectingAction(), &bliss);
+    city->update(1.0 / 30.0);
+    getWorld().getCityManager().getListeners().remove(cityHeard);
+    EXPECT_TRUE(city->getCurrentOrder().action->isIdle());
+    EXPECT_TRUE(bliss.isExhausted());
+    EXPECT_EQ(first->getTile().getAffectingAction(), nullptr);
+    EXPECT_EQ(cityHeard.orders, (std::vector<std::string>{"begun", "ended", "begun"}));
 }
