@@ -315,10 +315,24 @@ void Player::onOrderBegun()
     }
 }
 
+void Player::onOrderCanceled(const Order& order)
+{
+    if (getWorld().getPlayerManager().find(getID()) == this) {
+        getWorld().getPlayerManager().getListeners().send(PlayerOrderCanceledMessage(*this, order.id, getWorld()));
+    }
+}
+
 void Player::onOrderEnded()
 {
     if (getWorld().getPlayerManager().find(getID()) == this) {
         getWorld().getPlayerManager().getListeners().send(PlayerOrderEndedMessage(*this, getWorld()));
+    }
+}
+
+void Player::onOrderEnqueued(const Order& order)
+{
+    if (getWorld().getPlayerManager().find(getID()) == this) {
+        getWorld().getPlayerManager().getListeners().send(PlayerOrderEnqueuedMessage(*this, order, getWorld()));
     }
 }
 

@@ -58,10 +58,13 @@ public:
     double getSkravaBalance() const { return skravaBalance; }
     // The player's cities and units learn of the upgrade too.
     void onUpgradeAdded(const Upgrade& upgrade) override;
-    // The player's own orders are announced to the player manager's listeners.
+    // The player's own orders are announced to the player manager's listeners: on a joined
+    // machine the requests to queue, carry out and cancel them reach the host so.
     void onExecuteOrder(const Order& order) override;
     void onOrderBegun() override;
+    void onOrderCanceled(const Order& order) override;
     void onOrderEnded() override;
+    void onOrderEnqueued(const Order& order) override;
 
     // The faction's modifiers, then those of the player's active traits.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;

@@ -133,6 +133,27 @@ TEST_F(TwoProcessSession, HostAndClientHoldTheSameWorldAtEveryTurn)
         EXPECT_TRUE(host->logged(begun)) << begun << host->output();
     }
     EXPECT_GT(moves, 0u) << asked;
+
+    // The seat's tactics and purchases, asked for on the client, began on the host and each one
+    // ended: an order of the seat's own that never ended would hold back every later one.
+    EXPECT_NE(asked.find("] Seat 1 uses "), std::string::npos) << asked;
+    const std::string carried = host->output();
+    std::map<std::string, int> running;
+    std::size_t begun = 0;
+    static const std::regex step(R"(\] Seat 1 (begins|ends) ([A-Za-z/]+)\.\n)");
+    for (auto match = std::sregex_iterator(carried.begin(), carried.end(), step); match != std::sregex_iterator(); ++match) {
+        const std::string name = (*match)[2];
+        if ((*match)[1] == "begins") {
+            ++begun;
+            EXPECT_EQ(running[name]++, 0) << name << " began again before it ended";
+        } else {
+            EXPECT_EQ(running[name]--, 1) << name << " ended without beginning";
+        }
+    }
+    EXPECT_GT(begun, 2u) << carried;
+    for (const auto& [name, open] : running) {
+        EXPECT_EQ(open, 0) << name << " never ended";
+    }
 }
 
 TEST_F(TwoProcessSession, AClientKilledMidGameIsDroppedAndTheComputerPlaysItsSeatOn)

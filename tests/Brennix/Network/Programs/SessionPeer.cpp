@@ -30,6 +30,7 @@
 #include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
@@ -107,6 +108,34 @@ private:
     bool takenOver = false;
 };
 
+// The seat's own orders (its tactics and purchases) as the host carries them out: each one that
+// begins must end, or every later order of the seat would wait behind it for good.
+class SeatPlayerOrders : public brennix::world::PlayerListener {
+public:
+    explicit SeatPlayerOrders(const brennix::world::Player& seat) : seat(seat) {}
+
+    using brennix::world::PlayerListener::onMessage;
+    void onMessage(const brennix::world::PlayerOrderBegunMessage& message) override
+    {
+        const brennix::world::action::Action* action = message.getEntity().getCurrentOrder().action;
+        if (&message.getEntity() != &seat || action == nullptr || action->isIdle()) {
+            return;
+        }
+        ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + " begins " + action->getData().getName() + ".");
+    }
+    void onMessage(const brennix::world::PlayerOrderEndedMessage& message) override
+    {
+        const brennix::world::action::Action* action = message.getEntity().getCurrentOrder().action;
+        if (&message.getEntity() != &seat || action == nullptr) {
+            return;
+        }
+        ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + " ends " + action->getData().getName() + ".");
+    }
+
+private:
+    const brennix::world::Player& seat;
+};
+
 // Both sides run one build; its version is set, as the game's start-up sets it.
 void setVersion() { ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug")); }
 
@@ -122,8 +151,9 @@ int host(std::uint32_t turns)
 {
     brennix::test::TestWorld data;
     brennix::world::World& world = data.get();
-    // Two computer seats; the second is the one the client takes.
-    brennix::test::WholeGame game(world, {{"Alpha", "Beta"}, 0, 11, 1});
+    // Two computer seats; the second, of the faction with tactics and purchases of its own, is
+    // the one the client takes.
+    brennix::test::WholeGame game(world, {{"Beta", "Alpha"}, 0, 11, 1});
     // A seat whose client goes is played on by the computer.
     world.getWorldParameters().aiControlDisconnectedPlayers = true;
     // The wandering unit's countdown runs on the host alone, and the client's copy stays as the
@@ -156,6 +186,8 @@ int host(std::uint32_t turns)
     ferun::core::logger.log("Seat " + std::to_string(clientSeat) + " joined as " + seat.getName() + ".");
     SeatOrders orders(seat);
     world.getUnitManager().getListeners().add(orders);
+    SeatPlayerOrders playerOrders(seat);
+    world.getPlayerManager().getListeners().add(playerOrders);
 
     bool joined = true;
     std::uint32_t announced = game.getTurn();
@@ -209,6 +241,7 @@ int host(std::uint32_t turns)
         watchSeat();
         pause();
     }
+    world.getPlayerManager().getListeners().remove(playerOrders);
     world.getUnitManager().getListeners().remove(orders);
     ferun::core::logger.log("Played to turn " + std::to_string(game.getTurn()) + ".");
     return 0;
@@ -250,6 +283,7 @@ public:
         }
         endedTurn = turn;
         order(*seat);
+        useOwnActions(*seat);
         client.getGameListeners().send(brennix::network::ReadyMessage(&client, Client::hostSlot));
     }
 
@@ -285,6 +319,21 @@ private:
         ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + " moves unit " + std::to_string(chosen->getID()) +
                                 " to tile " + std::to_string(target->getID()) + ".");
         chosen->enqueueOrder(brennix::world::Order(*move, target));
+    }
+
+    // The seat's own actions that need no target, each that the replica shows usable, as their
+    // buttons order them: the replica asks the host, which queues, begins and ends each.
+    void useOwnActions(brennix::world::Player& seat)
+    {
+        for (brennix::world::action::Action* action : seat.getActions().getActions()) {
+            const auto& data = action->getData();
+            if (!data.visible || data.passive || data.selectableTarget || data.executeImmediately || action->isIdle() ||
+                !action->isUsable() || !action->isAffordable()) {
+                continue;
+            }
+            ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + " uses " + data.getName() + ".");
+            seat.enqueueOrder(brennix::world::Order(*action, nullptr));
+        }
     }
 
     Client& client;
