@@ -105,9 +105,12 @@ struct ExpectedFault {
 
 // EXPECTED FAILURES: faults the check finds today, each to be mended and then removed from this
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
-// {resolution (empty: any), screen, kind, part of the component's path}. Every screen reads today,
-// so the table is empty: a fault brought back fails the test.
-const std::vector<ExpectedFault> expectedFaults = {};
+// {resolution (empty: any), screen, kind, part of the component's path}. A fault brought back that
+// is not listed fails the test.
+const std::vector<ExpectedFault> expectedFaults = {
+    // The quest log has no panel: its title and texts stand on the bare map.
+    {"", "quests", "bare text", "questHUD/"},
+};
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
              const LayoutFault& fault)

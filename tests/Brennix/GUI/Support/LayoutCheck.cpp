@@ -330,7 +330,8 @@ bool glowsEverywhere(const ferun::gui::Label& label)
 }
 
 // What it draws over its whole box that text can be read on: a surface or picture that is not
-// too faint, a clip's frames, or a widget of its own kind (a chart, a portrait).
+// too faint, or a clip's frames. Other widgets of their own kind may draw nothing there (the map's
+// controllers span the screen and only take input).
 bool isGround(const Component& component)
 {
     const auto opacity = static_cast<float>(component.getOpacity());
@@ -340,11 +341,7 @@ bool isGround(const Component& component)
     if (const auto* image = dynamic_cast<const ferun::gui::Image*>(&component)) {
         return image->getTexture() != nullptr && image->getColor().a * opacity >= groundAlpha;
     }
-    if (dynamic_cast<const ferun::gui::Cinematic*>(&component) != nullptr) {
-        return true;
-    }
-    return dynamic_cast<const Container*>(&component) == nullptr &&
-           dynamic_cast<const ferun::gui::Label*>(&component) == nullptr && !isPlainComponent(component);
+    return dynamic_cast<const ferun::gui::Cinematic*>(&component) != nullptr;
 }
 
 // The part of the box that the parts draw on, a label by its text alone and a list or an area

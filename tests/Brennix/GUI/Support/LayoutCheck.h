@@ -50,8 +50,8 @@ std::string toString(const LayoutFault& fault);
 //   a button, a list's entry or an area that scrolls) on which nothing is drawn, or which leaves
 //   a wide strip across it empty above or below what it holds;
 // - bare text: text that neither has something drawn under it to stand on (a surface or picture
-//   that is not too faint, a clip, a widget of its own kind) nor glows, such as a label over the
-//   map with no panel behind it.
+//   that is not too faint, or a clip) nor glows, such as a label over the map with no panel
+//   behind it.
 class LayoutCheck {
 public:
     struct Options {
