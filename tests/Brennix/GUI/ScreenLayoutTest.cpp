@@ -825,6 +825,11 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
                  commands.getItem(index).setVisible(true, true, false);
              }
          }},
+        {"settings over the map",
+         [&] {
+             openInGameMenu();
+             inGameMenu.getNavigationList()->selectItem("settings", true);
+         }},
         {"save",
          [&] {
              openInGameMenu();
