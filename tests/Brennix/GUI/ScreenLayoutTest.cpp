@@ -714,6 +714,16 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
              ASSERT_NE(longest, nullptr);
              factions.selectItem(longest, false);
          }},
+        {"lobby: every seat taken",
+         [&] {
+             // More seats than the list shows: its scroll bar takes room beside them.
+             mainMenuEntry("newGame");
+             settle();
+             for (int seat = 0; seat < 16 && lobby.getAddPlayerImage()->getParent() != nullptr; ++seat) {
+                 click(*lobby.getAddPlayerImage());
+                 settle();
+             }
+         }},
         {"lobby: advanced",
          [&] {
              mainMenuEntry("newGame");
