@@ -1,6 +1,7 @@
 #include "Brennix/GUI/Support/LayoutCheck.h"
 
 #include "Ferun/Core/Blueprint.h"
+#include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Container.h"
@@ -290,7 +291,6 @@ bool isScrolledArea(const Component& component)
     }
     return false;
 }
-
 
 // A ground text can be read on: a surface or picture no fainter than this, over the scene.
 constexpr float groundAlpha = 0.3f;
