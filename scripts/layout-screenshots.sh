@@ -3,7 +3,8 @@
 # walks every screen and panel the layout check walks (the menus, each settings page, the lobby's
 # tabs, the world HUD with a unit and with a city selected, the full-screen views, statistics,
 # save, load, the in-game menu, a tip, open drop lists and a hint) at each of the check's
-# resolutions, and writes a screenshot of each: <folder>/<width>x<height>/<number> <screen>.png.
+# resolutions (at 1600 x 900 only the screens whose lists follow the screen's size), and writes a
+# screenshot of each: <folder>/<width>x<height>/<number> <screen>.png.
 # What the check found is written beside them, to check.txt; the pictures show what it cannot
 # judge.
 #

@@ -71,6 +71,16 @@ PAGES = {
     ]),
 }
 
+# The panel's widest (its padding on either side of the categories and the widest page a row needs),
+# its padding, the categories' width, and a row's: a caption of 380 and a control of 260, or a caption
+# and the buttons of an action's bindings. A screen 1024 wide leaves the page
+# 1024 - 2 x 16 - 2 x 16 - 180 - 4 = 776, the bar of a scrolled page 16 of it; 32 above and below keep
+# the panel off the version in the corner.
+PANEL_PADDING = 16
+CATEGORY_WIDTH = 180
+PANEL_WIDTH = 2 * PANEL_PADDING + CATEGORY_WIDTH + 4 + 880
+ROW_WIDTH = 740
+
 # Each item names the value "Video/GUIScale" takes.
 GUI_SCALES = ["0.75", "1", "1.25", "1.5", "2"]
 
@@ -149,14 +159,16 @@ def caption(key):
 
 
 def page(name, prefix, rows):
-    lines = ['\t\t<container name="%s.container" preferredSize="880 440" layout="Flow" layout.direction="TopToBottom" '
-             'visible="0" showEffect="FadeIn" hideEffect="FadeOut">' % prefix]
+    lines = ['\t\t<container name="%s.container" preferredSize="FillParent FillParent" layout="Flow" '
+             'layout.direction="TopToBottom" visible="0" showEffect="FadeIn" hideEffect="FadeOut">' % prefix]
+    # The rows take the height the buttons below leave.
+    scrolled = 'preferredSize="FillParent FillParent" weights="0 1" wheelScroll="Vertical"'
     if name == "Controls":
-        lines.append('\t\t\t<scrollableContainer name="%s.scrollableContainer" preferredSize="880 400" wheelScroll="Vertical"/>' % prefix)
+        lines.append('\t\t\t<scrollableContainer name="%s.scrollableContainer" %s/>' % (prefix, scrolled))
     else:
-        lines.append('\t\t\t<scrollableContainer preferredSize="880 400" wheelScroll="Vertical">')
+        lines.append('\t\t\t<scrollableContainer %s>' % scrolled)
         for member, key, kind, extra in rows:
-            lines.append('\t\t\t\t<container preferredSize="860 30" layout="Flow" layout.alignment="MiddleLeft">')
+            lines.append('\t\t\t\t<container preferredSize="%d 30" layout="Flow" layout.alignment="MiddleLeft">' % ROW_WIDTH)
             lines.append('\t\t\t\t\t<label caption=%s preferredSize="380 24" interactive="0"/>' % caption(key))
             lines.append("\t\t\t\t\t" + control_element(kind, prefix + "." + member, extra))
             lines.append("\t\t\t\t</container>")
@@ -173,23 +185,33 @@ def page(name, prefix, rows):
 
 def settings_blueprint():
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
-             "<!-- Written by scripts/make-settings-data.py. The categories on the left, the chosen page on the right,",
-             "     OK below. Every named child is one the screen binds. -->",
-             '<settingsHUD preferredSize="FillParent FillParent" layout="Flow" layout.direction="TopToBottom" '
-             'layout.alignment="MiddleCenter" showEffect="FadeInLeft" hideEffect="FadeOutRight">',
-             '\t<label style="Title" caption=%s interactive="0"/>' % quoteattr("<string name='MainMenu/Settings'/>"),
-             '\t<container preferredSize="WrapContent WrapContent" layout="Flow">',
-             '\t\t<list name="categoryList" preferredSize="180 440" highlightOnHover="1" highlightOnSelect="1" hideScrollBars="1">']
+             "<!-- Written by scripts/make-settings-data.py. On a panel of its own, so that over the map no text",
+             "     stands on bare ground: the categories on the left, the chosen page on the right, OK below. The panel takes the",
+             "     screen's height and, up to %d, its width, less a margin, so that a page shows as many rows as"
+             % PANEL_WIDTH,
+             "     the screen holds; its rows fit the page of a screen 1024 wide. Every named child is one the",
+             "     screen binds. -->",
+             '<settingsHUD preferredSize="FillParent FillParent" layout="Relative" layout.alignment="MiddleCenter" '
+             'showEffect="FadeInLeft" hideEffect="FadeOutRight">',
+             '\t<contentContainer preferredSize="FillParent FillParent" maxSize="%d 0" margin="16 32" '
+             'surface.texture="GUI/ShadowedSurface" content.margin="%d 8" content.layout="Flow" '
+             'content.layout.direction="TopToBottom" content.layout.alignment="TopCenter">' % (PANEL_WIDTH, PANEL_PADDING),
+             '\t\t<label style="Title" caption=%s interactive="0"/>' % quoteattr("<string name='MainMenu/Settings'/>"),
+             '\t\t<container preferredSize="FillParent FillParent" weights="0 1" layout="Flow">',
+             '\t\t\t<list name="categoryList" preferredSize="%d FillParent" highlightOnHover="1" highlightOnSelect="1" '
+             'hideScrollBars="1">' % CATEGORY_WIDTH]
     for name in PAGES:
-        lines.append('\t\t\t<navigationListItem name="%s" preferredSize="180 32" label.caption=%s/>' % (
-            name, caption(name)))
-    lines.append("\t\t</list>")
-    lines.append('\t\t<container name="categoryContainer" preferredSize="880 440" layout="Absolute">')
+        lines.append('\t\t\t\t<navigationListItem name="%s" preferredSize="%d 32" label.caption=%s/>' % (
+            name, CATEGORY_WIDTH, caption(name)))
+    lines.append("\t\t\t</list>")
+    lines.append('\t\t\t<container name="categoryContainer" preferredSize="FillParent FillParent" weights="1 0" '
+                 'layout="Absolute">')
     for name, (prefix, rows) in PAGES.items():
-        lines.extend("\t" + line for line in page(name, prefix, rows))
+        lines.extend("\t\t" + line for line in page(name, prefix, rows))
+    lines.append("\t\t\t</container>")
     lines.append("\t\t</container>")
-    lines.append("\t</container>")
-    lines.append('\t<navigationOKButton name="okButton" label.caption=%s/>' % quoteattr("<string name='GUI/OK'/>"))
+    lines.append('\t\t<navigationOKButton name="okButton" label.caption=%s/>' % quoteattr("<string name='GUI/OK'/>"))
+    lines.append("\t</contentContainer>")
     lines.append("</settingsHUD>")
     return "\n".join(lines) + "\n"
 
@@ -197,9 +219,9 @@ def settings_blueprint():
 CONTROL_CONTAINER = """<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by scripts/make-settings-data.py. An action's name, then a button per binding, side by side;
      bindings too long for one line take a second one, and the row grows. -->
-<controlContainer preferredSize="860 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft">
+<controlContainer preferredSize="740 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft">
 	<label name="label" caption="" preferredSize="380 24" interactive="0"/>
-	<container name="bindingButtonsContainer" preferredSize="470 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft"/>
+	<container name="bindingButtonsContainer" preferredSize="356 WrapContent" minSize="0 30" layout="Flow" layout.alignment="MiddleLeft"/>
 </controlContainer>
 """
 

@@ -438,9 +438,7 @@ SettingsHUD::VideoSettings::VideoSettings(SettingsHUD& screen) : Settings(screen
     });
     Setting& resolution =
         add(Kind::dropList, "resolutionDropList", "Video/WindowedResolution", [this](Setting& setting) { changeResolution(setting); });
-    resolution.refresh = [this](Setting& setting, bool notify) {
-        setting.dropList->selectItem(getConfiguration().get(getResolutionKey()), notify);
-    };
+    resolution.refresh = [this](Setting& setting, bool notify) { selectResolution(setting, notify); };
     add(Kind::dropList, "shadowQualityDropList", "Video/ShadowQuality", [this](Setting& setting) {
         if (scene::Scene* scene = this->screen.getGameGUI().getApplication().getScene()) {
             scene->setShadowQuality(static_cast<unsigned>(std::max(0, std::atoi(selectedName(*setting.dropList).c_str()))),
@@ -525,7 +523,21 @@ void SettingsHUD::VideoSettings::changeDisplayMode(Setting& setting)
     }
     configuration.setInt(setting.key, mode);
     if (Setting* resolution = find(prefixed("resolutionDropList"))) {
-        resolution->dropList->selectItem(configuration.get(getResolutionKey()), false);
+        selectResolution(*resolution, false);
+    }
+}
+
+void SettingsHUD::VideoSettings::selectResolution(Setting& setting, bool notify)
+{
+    const std::string stored = getConfiguration().get(getResolutionKey());
+    // A stored size the desktop cannot hold (the default window on a small screen, a setting
+    // from another machine) opened at the size the window has: the list shows that one, and the
+    // setting stays as it was until the player chooses.
+    const std::string shown = screen.getVideo().getDisplay().getViewportSize().toString();
+    if (setting.dropList->findItem(stored) == nullptr && setting.dropList->findItem(shown) != nullptr) {
+        setting.dropList->selectItem(shown, false);
+    } else {
+        setting.dropList->selectItem(stored, notify);
     }
 }
 
@@ -603,16 +615,29 @@ void SettingsHUD::VideoSettings::fillDropLists()
     for (const std::string& monitor : video.getDisplay().getMonitorNames()) {
         addLabeledItem(gui, monitors, monitor, monitor);
     }
-    // Smaller modes would not fit the screens' layouts.
     ferun::gui::DropList& resolutions = list("resolutionDropList");
+    const ferun::video::WindowSystem::VideoMode& desktop = video.getDisplay().getDesktopMode();
     for (const ferun::video::Display::Resolution& resolution : video.getDisplay().getResolutions()) {
-        if (resolution.x > smallestWidth || (resolution.x == smallestWidth && resolution.y >= smallestHeight)) {
+        if (isOfferedResolution(resolution.x, resolution.y, desktop.width, desktop.height)) {
             addLabeledItem(gui, resolutions, resolution.toString(), resolution.toString());
         }
     }
     numbered("shadowQualityDropList", "Settings/Video/ShadowQuality", {0, 1, 2});
     numbered("textureQualityDropList", "Settings/Video/TextureQuality", {0, 1, 2});
     numbered("verticalSynchronizationDropList", "Settings/Video/VerticalSynchronization", {-1, 0, 1});
+}
+
+bool SettingsHUD::isOfferedResolution(float width, float height, int desktopWidth, int desktopHeight)
+{
+    const auto desktopX = static_cast<float>(desktopWidth);
+    const auto desktopY = static_cast<float>(desktopHeight);
+    // Larger than the desktop, a window would not fit it and a full screen would squeeze its
+    // picture; smaller than the screens' layouts, they would not fit. The desktop's own mode is
+    // what the player has, whatever its size.
+    const bool isDesktop = width == desktopX && height == desktopY;
+    const bool fitsDesktop = width <= desktopX && height <= desktopY;
+    const bool fitsLayouts = width >= static_cast<float>(smallestWidth) && height >= static_cast<float>(smallestHeight);
+    return isDesktop || (fitsDesktop && fitsLayouts);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,12 +180,17 @@ public:
         void applySceneSettings() const;
         // The resolution key of the display's current mode.
         std::string getResolutionKey() const;
+        // The entry of that key, else the one of the window's size.
+        void selectResolution(Setting& setting, bool notify);
     };
 
-    // The smallest resolution offered: the screens are laid out for it (a mode of this width
-    // counts from this height, a wider one from any).
-    static constexpr int smallestWidth = 1280;
+    // The smallest width and height offered: the screens are laid out for them (a desktop of
+    // 1024 x 768, a wide one of 1280 x 720).
+    static constexpr int smallestWidth = 1024;
     static constexpr int smallestHeight = 720;
+    // Whether the Video page offers the mode on that desktop: it fits the desktop and the
+    // screens' layouts, or it is the desktop's own.
+    static bool isOfferedResolution(float width, float height, int desktopWidth, int desktopHeight);
 
     explicit SettingsHUD(GUI& gui);
     ~SettingsHUD() override;

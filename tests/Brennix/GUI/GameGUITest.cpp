@@ -586,18 +586,38 @@ TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenCon
     EXPECT_EQ(gui().getMaxFocusedTickrate(), 61u);
     EXPECT_DOUBLE_EQ(std::round(configuration.getDouble("Video/MaxFocusedTickrate")), 61.0);
 
-    // Only modes from 1280 x 720 on are offered.
-    for (const auto& [width, height] : {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}}) {
+    // The modes offered fit both the screens' layouts (from 1024 wide and 720 high) and the
+    // desktop (here 1280 x 1024); the desktop's own is offered whatever its size.
+    const ferun::video::WindowSystem::VideoMode& desktop = display.getDesktopMode();
+    ASSERT_EQ(desktop.width, 1280);
+    ASSERT_EQ(desktop.height, 1024);
+    for (const auto& [width, height] :
+         {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}, {1366, 768}, {1600, 1200}, {800, 600}}) {
         display.addResolution(ferun::video::Display::Resolution(static_cast<float>(width), static_cast<float>(height)));
     }
     settings.getVideoSettings().fillDropLists();
     settings.getVideoSettings().refresh(false);
     ferun::gui::DropList& resolutions = *setting("videoSettings.resolutionDropList").dropList;
     const std::vector<std::string> offered = itemNames(resolutions);
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "1280x720"), offered.end());
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "1600x600"), offered.end());
-    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1280x600"), offered.end());
-    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1024x768"), offered.end());
+    for (const char* expected : {"1024x768", "1280x720", "1280x1024"}) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), expected), offered.end()) << expected;
+    }
+    for (const char* refused : {"1280x600", "1600x600", "1366x768", "1600x1200", "800x600"}) {
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), refused), offered.end()) << refused;
+    }
+    struct OfferCase {
+        int width, height, desktopWidth, desktopHeight;
+        bool offered;
+    };
+    for (const OfferCase& offer : std::initializer_list<OfferCase>{
+             {1024, 768, 1024, 768, true}, {1366, 768, 1024, 768, false}, {1280, 720, 1024, 768, false},
+             {800, 600, 800, 600, true}, {640, 480, 800, 600, false}, {1024, 720, 1920, 1080, true},
+             {1152, 648, 1920, 1080, false}, {1920, 1080, 1920, 1080, true}, {2560, 1440, 1920, 1080, false}}) {
+        EXPECT_EQ(SettingsHUD::isOfferedResolution(static_cast<float>(offer.width), static_cast<float>(offer.height),
+                                                   offer.desktopWidth, offer.desktopHeight),
+                  offer.offered)
+            << offer.width << "x" << offer.height << " on " << offer.desktopWidth << "x" << offer.desktopHeight;
+    }
     // Choosing one stores it for the current mode, recreates the window and lets the GUI scale
     // itself again; another mode brings its own stored resolution, and a stored one the list does
     // not offer selects nothing.
@@ -622,6 +642,18 @@ TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenCon
     EXPECT_EQ(display.getMode(), ferun::video::Display::windowed);
     EXPECT_EQ(display.getWindowSize().x, ferun::video::Display::Resolution::parse(windowed)->x);
     EXPECT_EQ(selected(resolutions), "");
+    // A stored window larger than the desktop opens at the desktop's work area: the list shows
+    // that size, and the setting keeps what was stored until the player chooses.
+    configuration.set("Video/WindowedResolution", "1600x1200");
+    modes.selectItem("2", true);
+    modes.selectItem("1", true);
+    EXPECT_EQ(display.getViewportSize().toString(), "1280x1024");
+    EXPECT_EQ(selected(resolutions), "1280x1024");
+    EXPECT_EQ(configuration.get("Video/WindowedResolution"), "1600x1200");
+    configuration.set("Video/WindowedResolution", windowed);
+    modes.selectItem("2", true);
+    modes.selectItem("1", true);
+    ASSERT_EQ(display.getWindowSize().x, ferun::video::Display::Resolution::parse(windowed)->x);
     // A new filtering level reaches the samplers, which are made again at the textures' next use.
     ferun::gui::DropList& anisotropy = *setting("videoSettings.anisotropicFilteringDropList").dropList;
     ASSERT_EQ(selected(anisotropy), "4");

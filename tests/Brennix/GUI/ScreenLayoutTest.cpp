@@ -37,7 +37,9 @@
 #include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
+#include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/ContentContainer.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/FlowLayout.h"
@@ -46,6 +48,7 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ListItem.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
 #include "Ferun/Input/Event.h"
@@ -102,9 +105,12 @@ struct ExpectedFault {
 
 // EXPECTED FAILURES: faults the check finds today, each to be mended and then removed from this
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
-// {resolution (empty: any), screen, kind, part of the component's path}. Every screen reads today,
-// so the table is empty: a fault brought back fails the test.
-const std::vector<ExpectedFault> expectedFaults = {};
+// {resolution (empty: any), screen, kind, part of the component's path}. A fault brought back that
+// is not listed fails the test.
+const std::vector<ExpectedFault> expectedFaults = {
+    // The quest log has no panel: its title and texts stand on the bare map.
+    {"", "quests", "bare text", "questHUD/"},
+};
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
              const LayoutFault& fault)
@@ -283,6 +289,18 @@ struct ScreenCase {
     std::function<void()> show;
 };
 
+// Between the smallest screens and the largest, a screen whose size is fixed reads as it reads at
+// both ends: 1600 x 900 walks only the screens whose lists take the room the screen has.
+bool isWalkedAt(const Resolution& resolution, const ScreenCase& screen)
+{
+    if (resolution.width != 1600 || resolution.height != 900) {
+        return true;
+    }
+    static const char* const growing[] = {"settings", "lobby", "research", "statistics"};
+    return std::any_of(std::begin(growing), std::end(growing),
+                       [&](const char* name) { return screen.name.rfind(name, 0) == 0; });
+}
+
 // One part with each fault the check knows, over the main menu: each is found and named.
 TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
 {
@@ -403,6 +421,82 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     EXPECT_EQ(found.size(), 7u) << all;
 }
 
+// With the menu's clip hidden nothing is drawn under the parts, as over the map: a box with nothing
+// on its background, one whose parts leave a wide strip of it empty and text standing on nothing are
+// each found and named; text on a panel, text that glows and a box that its parts fill are not.
+TEST_F(ScreenLayout, TheCheckSeesAnEmptyBoxAndTextStandingOnNothing)
+{
+    using ferun::core::Vector;
+    setResolution({1280, 720});
+    showMainMenuOnly(menu(), gui());
+    ferun::gui::Cinematic& clip = *menu().getCinematic();
+    clip.setVisible(false, true, false);
+    settle();
+    const LayoutCheck check(gui(), {});
+    const std::vector<LayoutFault> before = check.run();
+
+    ferun::video::Texture& white = application().getVideo()->getTextureManager().get("GUI/White", false);
+    std::vector<std::unique_ptr<ferun::gui::Component>> parts;
+    const auto make = [&parts](auto part, const std::string& name) -> auto& {
+        part->setName(name);
+        auto& made = *part;
+        parts.push_back(std::move(part));
+        return made;
+    };
+    auto& layer = make(std::make_unique<ferun::gui::Container>(gui()), "grounds");
+    layer.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+    layer.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+    const auto label = [&](ferun::gui::Container& into, const std::string& name, const std::string& caption,
+                           float x, float y) -> ferun::gui::Label& {
+        auto& made = make(std::make_unique<ferun::gui::Label>(gui()), name);
+        made.setCaption(ferun::core::UTF32String(caption));
+        made.setPreferredSize(Vector(200, 24, 0, 1));
+        made.setPreferredPosition(Vector(x, y, 0, 1));
+        into.addChild(made);
+        return made;
+    };
+    const auto box = [&](const std::string& name, float x, float y, float height) -> ferun::gui::ContentContainer& {
+        auto& made = make(std::make_unique<ferun::gui::ContentContainer>(gui()), name);
+        made.getSurface()->setTexture(&white);
+        made.getSurface()->setColor(ferun::core::Color(0.1f, 0.1f, 0.1f, 0.9f));
+        made.setPreferredSize(Vector(240, height, 0, 1));
+        made.setPreferredPosition(Vector(x, y, 0, 1));
+        made.getContent()->setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+        layer.addChild(made);
+        return made;
+    };
+    label(layer, "bare", "On nothing", 40, 40);
+    label(layer, "glowing", "<style glowColor='0 0 0 1'/>Glowing", 40, 80);
+    box("empty", 300, 40, 100);
+    label(*box("filled", 300, 200, 60).getContent(), "onPanel", "On a panel", 8, 8);
+    label(*box("strip", 600, 40, 200).getContent(), "atTheFoot", "At the foot", 8, 160);
+
+    gui().addChild(layer);
+    settle();
+    std::vector<LayoutFault> found = check.run();
+    layer.removeFromParent();
+    clip.setVisible(true, true, false);
+    settle();
+    for (const LayoutFault& fault : before) {
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](const LayoutFault& other) { return toString(other) == toString(fault); }),
+                    found.end());
+    }
+    std::string all;
+    for (const LayoutFault& fault : found) {
+        all += toString(fault) + "\n";
+    }
+    const auto has = [&](const std::string& kind, const std::string& path) {
+        return std::any_of(found.begin(), found.end(), [&](const LayoutFault& fault) {
+            return fault.kind == kind && fault.component == path;
+        });
+    };
+    EXPECT_TRUE(has("bare text", "grounds/bare")) << all;
+    EXPECT_TRUE(has("empty box", "grounds/empty")) << all;
+    EXPECT_TRUE(has("empty box", "grounds/strip")) << all;
+    EXPECT_EQ(found.size(), 3u) << all;
+}
+
 // A hotseat game needs turns one after another: the player's mouse, through the X server and the
 // window, opens the lobby's advanced tab, wheels its option into view and switches it off, and
 // then hands the computer's seat to a second player at this machine.
@@ -477,8 +571,12 @@ TEST_F(ScreenLayout, AHotseatGameIsSetUpInTheLobbyThroughItsScrolledAdvancedTab)
 
 TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApartOnScreenBackedAndScrollable)
 {
-    const std::vector<Resolution> resolutions = {
-        {brennix::gui::SettingsHUD::smallestWidth, brennix::gui::SettingsHUD::smallestHeight}, {1280, 720}, {1920, 1080}};
+    // The narrowest and the lowest screens the settings offer (a desktop of 1024 x 768, a wide one of
+    // 1280 x 720), then larger ones, where the screens' lists take the room they have.
+    const std::vector<Resolution> resolutions = {{brennix::gui::SettingsHUD::smallestWidth, 768},
+                                                 {1280, brennix::gui::SettingsHUD::smallestHeight},
+                                                 {1600, 900},
+                                                 {1920, 1080}};
     std::vector<Resolution> distinct;
     for (const Resolution& resolution : resolutions) {
         if (std::none_of(distinct.begin(), distinct.end(), [&](const Resolution& other) {
@@ -575,6 +673,11 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
              openDropList(*settings.findSetting("videoSettings.displayModeDropList")->dropList);
          }},
         {"multiplayer", [&] { mainMenuEntry("multiplayer"); }},
+        {"direct connection",
+         [&] {
+             mainMenuEntry("multiplayer");
+             click(*menuScreen.getMultiplayerHUD()->getDirectConnectButton());
+         }},
         {"lobby: basic", [&] { mainMenuEntry("newGame"); }},
         {"lobby: world sizes open",
          [&] {
@@ -589,6 +692,37 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
          [&] {
              mainMenuEntry("newGame");
              openDropList(*lobby.getControllerContainer()->getFactionDropList());
+         }},
+        {"lobby: the longest faction's name in a seat",
+         [&] {
+             mainMenuEntry("newGame");
+             settle();
+             // Shown only: the seat's player keeps its faction.
+             ferun::gui::DropList& factions = *lobby.getControllerContainer()->getFactionDropList();
+             const auto name = [](const ferun::gui::ListItem* item) {
+                 const std::string caption =
+                     static_cast<const ferun::gui::LabeledListItem*>(item)->getLabel()->getCaption().toUTF8();
+                 return caption.substr(caption.rfind("/>") + 2);
+             };
+             ferun::gui::ListItem* longest = nullptr;
+             for (std::uint32_t index = 0; index < factions.getList()->getItemCount(); ++index) {
+                 ferun::gui::ListItem& item = factions.getList()->getItem(index);
+                 if (longest == nullptr || name(&item).size() > name(longest).size()) {
+                     longest = &item;
+                 }
+             }
+             ASSERT_NE(longest, nullptr);
+             factions.selectItem(longest, false);
+         }},
+        {"lobby: every seat taken",
+         [&] {
+             // More seats than the list shows: its scroll bar takes room beside them.
+             mainMenuEntry("newGame");
+             settle();
+             for (int seat = 0; seat < 16 && lobby.getAddPlayerImage()->getParent() != nullptr; ++seat) {
+                 click(*lobby.getAddPlayerImage());
+                 settle();
+             }
          }},
         {"lobby: advanced",
          [&] {
@@ -606,7 +740,7 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     for (const Resolution& resolution : distinct) {
         setResolution(resolution);
         for (const ScreenCase& screen : menuCases) {
-            if (!wanted(screen)) {
+            if (!wanted(screen) || !isWalkedAt(resolution, screen)) {
                 continue;
             }
             // The pointer rests where nothing has a hint.
@@ -691,6 +825,21 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
              dispatch(ferun::input::Event::CursorMoved, centreOf(*inGameMenu.getNavigationList()));
              step(1.0);
          }},
+        {"in-game menu, every command shown",
+         [&] {
+             // A network game's host sees the timer's and the turn order's commands too.
+             openInGameMenu();
+             settle();
+             ferun::gui::List& commands = *inGameMenu.getNavigationList();
+             for (std::uint32_t index = 0; index < commands.getItemCount(); ++index) {
+                 commands.getItem(index).setVisible(true, true, false);
+             }
+         }},
+        {"settings over the map",
+         [&] {
+             openInGameMenu();
+             inGameMenu.getNavigationList()->selectItem("settings", true);
+         }},
         {"save",
          [&] {
              openInGameMenu();
@@ -715,7 +864,7 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
     for (const Resolution& resolution : distinct) {
         setResolution(resolution);
         for (const ScreenCase& screen : worldCases) {
-            if (!wanted(screen)) {
+            if (!wanted(screen) || !isWalkedAt(resolution, screen)) {
                 continue;
             }
             showWorldHUDOnly();

@@ -1,6 +1,8 @@
 #include "Brennix/GUI/Support/LayoutCheck.h"
 
 #include "Ferun/Core/Blueprint.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/ContentContainer.h"
@@ -10,11 +12,14 @@
 #include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabelStyle.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ListItem.h"
 #include "Ferun/GUI/Panel.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
+#include "Ferun/GUI/TextBox.h"
 
 #include <cxxabi.h>
 
@@ -287,6 +292,101 @@ bool isScrolledArea(const Component& component)
     return false;
 }
 
+// A ground text can be read on: a surface or picture no fainter than this, over the scene.
+constexpr float groundAlpha = 0.3f;
+// A background this small is a swatch, a frame or a field, not a box that holds parts.
+constexpr float smallestBox = 40.0f;
+// A strip across a box with nothing on it this high, and this share of the box, is room left
+// empty.
+constexpr float emptyStrip = 48.0f;
+constexpr float emptyShare = 1.0f / 3.0f;
+
+// Where the label's text lies: its lines aligned in its box.
+Box textExtentOf(const ferun::gui::Label& label)
+{
+    const Box box = label.getBox();
+    const Vector text(label.getTextWidth(), label.getTextHeight(), 0, 1);
+    const Vector offset = ferun::core::Aligner::getOffset(text, label.getSize(), label.alignment);
+    return Box(Vector(box.getMin().x + offset.x, box.getMin().y + offset.y, 0, 1),
+               Vector(box.getMin().x + offset.x + text.x, box.getMin().y + offset.y + text.y, 0, 1));
+}
+
+// Text made to stand on the scene itself: every piece of it has a glow around its glyphs.
+bool glowsEverywhere(const ferun::gui::Label& label)
+{
+    bool any = false;
+    for (const ferun::gui::Label::Line& line : label.getLines()) {
+        for (const ferun::gui::Label::LineItem& item : line) {
+            if (!item.isText()) {
+                continue;
+            }
+            any = true;
+            if (!item.style.glowColor || item.style.glowColor->a <= 0) {
+                return false;
+            }
+        }
+    }
+    return any;
+}
+
+// What it draws over its whole box that text can be read on: a surface or picture that is not
+// too faint, or a clip's frames. Other widgets of their own kind may draw nothing there (the map's
+// controllers span the screen and only take input).
+bool isGround(const Component& component)
+{
+    const auto opacity = static_cast<float>(component.getOpacity());
+    if (const auto* surface = dynamic_cast<const ferun::gui::Surface*>(&component)) {
+        return surface->getTexture() != nullptr && surface->getColor().a * opacity >= groundAlpha;
+    }
+    if (const auto* image = dynamic_cast<const ferun::gui::Image*>(&component)) {
+        return image->getTexture() != nullptr && image->getColor().a * opacity >= groundAlpha;
+    }
+    return dynamic_cast<const ferun::gui::Cinematic*>(&component) != nullptr;
+}
+
+// The part of the box that the parts draw on, a label by its text alone and a list or an area
+// that scrolls by its whole box, which is there for what it may hold.
+Box inkBox(const Component& component)
+{
+    if (const auto* label = dynamic_cast<const ferun::gui::Label*>(&component)) {
+        return drawsItself(*label) ? textExtentOf(*label) : Box();
+    }
+    if (dynamic_cast<const ferun::gui::ScrollableContainer*>(&component) != nullptr) {
+        return component.getBox();
+    }
+    if (dynamic_cast<const ferun::gui::Surface*>(&component) == nullptr && drawsItself(component)) {
+        return component.getBox();
+    }
+    Box drawn;
+    if (const auto* container = dynamic_cast<const Container*>(&component)) {
+        for (const Component* child : container->getChildren()) {
+            if (isPresent(*child) && dynamic_cast<const ferun::gui::Surface*>(child) == nullptr) {
+                drawn = unionOf(drawn, inkBox(*child));
+            }
+        }
+        if (container->getClipMode() == ferun::gui::ClipMode::Clipped && !isEmptyBox(drawn)) {
+            drawn = intersection(drawn, container->getBox());
+        }
+    }
+    return drawn;
+}
+
+// A box that holds parts on a background of its own, rather than a field, a button, an entry of
+// a list or an area that scrolls, whose room is there for what may come.
+bool isHoldingBox(const Component& component)
+{
+    const auto* content = dynamic_cast<const ferun::gui::ContentContainer*>(&component);
+    if (content == nullptr || dynamic_cast<const ferun::gui::ScrollableContainer*>(&component) != nullptr ||
+        dynamic_cast<const ferun::gui::TextBox*>(&component) != nullptr ||
+        dynamic_cast<const ferun::gui::Button*>(&component) != nullptr ||
+        dynamic_cast<const ferun::gui::ListItem*>(&component) != nullptr) {
+        return false;
+    }
+    const ferun::gui::Surface* surface = content->getSurface();
+    return surface != nullptr && isPresent(*surface) && isGround(*surface) && component.getSize().x >= smallestBox &&
+           component.getSize().y >= smallestBox;
+}
+
 } // namespace
 
 std::string toString(const LayoutFault& fault)
@@ -300,6 +400,8 @@ struct LayoutCheck::Walk {
     unsigned depth = 0;
     // Parts reported outside their flow: what they hold is outside with them.
     std::vector<const Component*> outside;
+    // What the walk has drawn so far that text can stand on, in the order it is drawn.
+    std::vector<Box> grounds;
 
     bool isInsideReported(const Component& component) const
     {
@@ -406,6 +508,9 @@ void LayoutCheck::visit(const Component& component, const Box& clip, bool clippe
         }
     }
     checkLabel(component, clip, clipped, inScrolledContent, walk);
+    checkBareText(component, clip, clipped, walk);
+    noteGround(component, clip, clipped, walk);
+    checkEmptyBox(component, walk);
     checkBackground(component, walk);
     checkScrolling(component, clip, clipped, walk);
     const auto* container = dynamic_cast<const Container*>(&component);
@@ -489,6 +594,72 @@ void LayoutCheck::checkLabel(const Component& component, const Box& clip, bool c
             (shown.getMin().x < edgeMargin || shown.getMin().y < edgeMargin ||
              shown.getMax().x > screen.getMax().x - edgeMargin || shown.getMax().y > screen.getMax().y - edgeMargin)) {
             walk.add("off screen", component, caption + " at " + boxText(shown) + " touches the screen's edge");
+        }
+    }
+}
+
+void LayoutCheck::noteGround(const Component& component, const Box& clip, bool clipped, Walk& walk) const
+{
+    if (!isGround(component)) {
+        return;
+    }
+    const Box box = clipped ? intersection(component.getBox(), clip) : component.getBox();
+    if (!isEmptyBox(box)) {
+        walk.grounds.push_back(box);
+    }
+}
+
+void LayoutCheck::checkBareText(const Component& component, const Box& clip, bool clipped, Walk& walk) const
+{
+    const auto* label = dynamic_cast<const ferun::gui::Label*>(&component);
+    if (label == nullptr || !drawsItself(*label) || glowsEverywhere(*label)) {
+        return;
+    }
+    const Box text = clipped ? intersection(textExtentOf(*label), clip) : textExtentOf(*label);
+    if (isEmptyBox(text)) {
+        return;
+    }
+    // Drawn before the label, under it: a ground that holds the whole text.
+    const bool onGround = std::any_of(walk.grounds.begin(), walk.grounds.end(),
+                                      [&](const Box& ground) { return isInside(text, ground); });
+    if (!onGround) {
+        walk.add("bare text", component,
+                 "\"" + captionOf(*label) + "\" at " + boxText(text) +
+                     " stands on nothing drawn under it, without a glow of its own");
+    }
+}
+
+void LayoutCheck::checkEmptyBox(const Component& component, Walk& walk) const
+{
+    if (!isHoldingBox(component)) {
+        return;
+    }
+    const auto& content = static_cast<const ferun::gui::ContentContainer&>(component);
+    const Box box = content.getSurface()->getBox();
+    Box ink;
+    for (const Component* child : content.getChildren()) {
+        if (isPresent(*child) && child != content.getSurface()) {
+            ink = unionOf(ink, inkBox(*child));
+        }
+    }
+    ink = isEmptyBox(ink) ? ink : intersection(ink, box);
+    const std::string where = " on its background at " + boxText(box);
+    if (isEmptyBox(ink)) {
+        walk.add("empty box", component, "nothing is drawn" + where);
+        return;
+    }
+    // Across the box only: a column kept for what a choice shows beside a list is a layout's own.
+    const float height = box.getMax().y - box.getMin().y;
+    const struct Strip {
+        const char* side;
+        float length;
+    } strips[] = {{"above", ink.getMin().y - box.getMin().y}, {"below", box.getMax().y - ink.getMax().y}};
+    for (const Strip& strip : strips) {
+        if (strip.length >= emptyStrip && strip.length >= height * emptyShare) {
+            walk.add("empty box", component,
+                     "a strip of " + std::to_string(std::lround(strip.length)) + " is empty " + strip.side +
+                         " what is drawn at " + boxText(ink) + where);
+            return;
         }
     }
 }

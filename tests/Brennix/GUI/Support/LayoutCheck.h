@@ -16,7 +16,7 @@ namespace brennix::test {
 
 // One thing on the screen a player cannot read or reach.
 struct LayoutFault {
-    // "text", "overlap", "off screen", "background", "scroll" or "gap".
+    // "text", "overlap", "off screen", "background", "scroll", "gap", "empty box" or "bare text".
     std::string kind;
     // The blueprint the component was built from, or that of its nearest ancestor that has one.
     std::string blueprint;
@@ -45,7 +45,13 @@ std::string toString(const LayoutFault& fault);
 //   without a scroll bar for that axis that is shown, drawn and on the screen, a list whose
 //   entries are wider than it (a list scrolls along its entries only), and a flow that places
 //   its children outside itself;
-// - gap: a hidden child that keeps its room in a flow between shown children.
+// - gap: a hidden child that keeps its room in a flow between shown children;
+// - empty box: a box on a background of its own (a panel, a hint, a frame of parts; not a field,
+//   a button, a list's entry or an area that scrolls) on which nothing is drawn, or which leaves
+//   a wide strip across it empty above or below what it holds;
+// - bare text: text that neither has something drawn under it to stand on (a surface or picture
+//   that is not too faint, or a clip) nor glows, such as a label over the map with no panel
+//   behind it.
 class LayoutCheck {
 public:
     struct Options {
@@ -71,6 +77,12 @@ private:
     void checkLabel(const ferun::gui::Component& component, const ferun::core::Box& clip, bool clipped,
                     bool inScrolledContent, Walk& walk) const;
     void checkBackground(const ferun::gui::Component& component, Walk& walk) const;
+    // What is drawn under the text that follows, and text that has nothing under it.
+    void noteGround(const ferun::gui::Component& component, const ferun::core::Box& clip, bool clipped,
+                    Walk& walk) const;
+    void checkBareText(const ferun::gui::Component& component, const ferun::core::Box& clip, bool clipped,
+                       Walk& walk) const;
+    void checkEmptyBox(const ferun::gui::Component& component, Walk& walk) const;
     void checkScrolling(const ferun::gui::Component& component, const ferun::core::Box& clip, bool clipped,
                         Walk& walk) const;
     void checkFlow(const ferun::gui::Container& container, Walk& walk) const;

@@ -2791,6 +2791,37 @@ TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnT
         bar.refreshTurnLabel();
         EXPECT_EQ(shown(bar.getTurnLabel()), entry.shown);
     }
+
+    // In the game's smallest window (the suite's, 800 wide) the bar is one line whichever faction
+    // plays, the timer running: no part wraps under the menu button or reaches past the screen.
+    ASSERT_EQ(gui().getSize().x, 800.0f);
+    timer.setDuration(300);
+    timer.setRemainingTime(75.9);
+    timer.start();
+    bar.refreshTurnLabel();
+    for (bw::Faction* faction : world().getFactionManager().getAll()) {
+        if (!faction->isPlayable()) {
+            continue;
+        }
+        SCOPED_TRACE(faction->getName());
+        player().setFaction(faction);
+        bar.refreshResources();
+        bar.refreshPlayerLabel();
+        gui().rearrange();
+        const ferun::core::Box line = bar.getMenuButton()->getBox();
+        for (const ferun::gui::Component* part : std::initializer_list<const ferun::gui::Component*>{
+                 bar.getPlayerLabel(), bar.getResourcesLabel(), bar.getTurnLabel()}) {
+            const ferun::core::Box box = part->getBox();
+            EXPECT_TRUE(box.getMin().y < line.getMax().y && box.getMax().y > line.getMin().y &&
+                        box.getMax().x <= gui().getSize().x)
+                << part->getName() << " at (" << box.getMin().x << ", " << box.getMin().y << ")-(" << box.getMax().x
+                << ", " << box.getMax().y << ") beside the menu button at (" << line.getMin().y << " to "
+                << line.getMax().y << ")";
+        }
+    }
+    player().setFaction(own);
+    bar.refreshResources();
+    bar.refreshPlayerLabel();
     timer.setDuration(duration);
     timer.setRemainingTime(remaining);
     if (running) {
