@@ -216,7 +216,8 @@ void Server::stop()
     connectionKeys.clear();
     seatWaits.clear();
     allowances.clear();
-    peerWarnings.clear();
+    // The connections' warning throttles stay: a packet being handled may be logging through one,
+    // and each new peer's Connected event starts its own anew.
     ferun::network::tcp::Server::stop();
     ferun::network::RemoveServerInfoMessage removal;
     removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
