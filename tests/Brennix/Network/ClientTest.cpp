@@ -50,6 +50,7 @@
 #include "Brennix/Network/SurrenderMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/VersionMessage.h"
+#include "Brennix/Network/WorldChecksum.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
@@ -75,7 +76,9 @@
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/Statistics.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
@@ -1269,6 +1272,56 @@ TEST_F(ClientTest, TheHostsAnimationSpeedAndLobbiesReachTheReplicaWithinTheirBou
         EXPECT_FLOAT_EQ(factor(), entry.factor);
     }
     ann.client().getGameListeners().remove(lobbies);
+}
+
+// A machine that joins a running game, or joins it again after its program was killed, holds the
+// host's world byte for byte once it has shown it: the players' records came with the world, and
+// the scene's replay of the entities it makes when it builds is no news to count again.
+TEST(ClientLateJoinTest, AJoinedReplicaHoldsTheHostsBytesAfterTheScenesReplay)
+{
+    HostVersion version;
+    test::TestWorld hostWorld;
+    test::WholeGame game(hostWorld.get(), {{"Alpha", "Beta", "Beta"}, 0, 7, 1});
+    // The host's scene announces the new game's entities, which its players' records count.
+    hostWorld->sendCreationMessages();
+    game.playTurn();
+    Machine hostMachine(hostWorld.get());
+    hostMachine.server().host();
+    std::uint16_t port = 0;
+    {
+        auto lock = hostMachine.server().lock();
+        port = hostMachine.server().getListeningPort(lock);
+    }
+    Joiner ann;
+    ferun::network::tcp::ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = port;
+    ann.client().connect(parameters);
+    const auto runUntil = [&](const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            hostMachine.frame();
+            ann.machine.frame();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return ann.client().isForwardingOrders(); }));
+    ann.client().getGameListeners().send(VersionMessage(&ann.client(), Client::hostSlot));
+    ann.client().getGameListeners().send(JoinMessage(Client::hostSlot, "Ann"));
+    ASSERT_TRUE(runUntil([&] {
+        return ann.world->getControllerID() == 1 &&
+               ann.world->getUnitManager().getAll().size() == hostWorld->getUnitManager().getAll().size();
+    }));
+    ASSERT_FALSE(hostWorld->getPlayerManager().get(1).getStatistics().getUnitsAdded().empty());
+    // The scene's build announces every entity once more.
+    ann.world->sendCreationMessages();
+    EXPECT_EQ(WorldChecksum::compute(ann.world.get()), WorldChecksum::compute(hostWorld.get()));
+    EXPECT_EQ(ann.world->getPlayerManager().get(1).getStatistics().getUnitsAdded(),
+              hostWorld->getPlayerManager().get(1).getStatistics().getUnitsAdded());
 }
 
 } // namespace
