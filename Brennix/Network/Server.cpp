@@ -781,8 +781,11 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
         if (player == nullptr || player->isHuman() || player->isNeutral() || seatKeys.contains(player->getID())) {
             continue;
         }
-        if ((pass == Pass::matchedName && player->getName() == name) ||
-            (pass == Pass::freeNotLost && !player->isLost()) || pass == Pass::freeLost) {
+        // A name matches as the seat was given it: "Ann" is the seat "Ann (2)" that this join
+        // under "Ann" would have been given.
+        const bool named = pass == Pass::matchedName &&
+                           (player->getName() == name || claimName(name, player->getID()) == player->getName());
+        if (named || (pass == Pass::freeNotLost && !player->isLost()) || pass == Pass::freeLost) {
             return player;
         }
     }

@@ -894,6 +894,10 @@ TEST_F(ServerTest, ANameThatLooksLikeAnotherPlayersOnScreenIsToldApart)
         EXPECT_EQ(host.read(*cid).id, MessageID::playerUpdated);
         EXPECT_EQ(player(1).getName(), rename.given);
     }
+    // A seat whose name was told apart is found by the name its player asks for again.
+    player(2).setName("Host (2)");
+    std::unique_ptr<ScriptedPeer> back = join("Host", 2);
+    EXPECT_TRUE(log.contains("Assigning connection 1 to player 2 (matched name) ..."));
 }
 
 // Peers that connect and never take a seat (a byte now and then of a frame they never end) hold
