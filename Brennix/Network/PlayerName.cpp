@@ -31,7 +31,7 @@ bool isUnseen(UChar32 character)
            u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-void appendUTF8(std::string& text, UChar32 character)
+void appendNameCharacter(std::string& text, UChar32 character)
 {
     char bytes[U8_MAX_LENGTH];
     std::int32_t length = 0;
@@ -99,7 +99,7 @@ std::u16string visibleCharacters(const std::string& name)
     return visible;
 }
 
-std::string toUTF8(const std::u16string& text)
+std::string utf16ToUTF8(const std::u16string& text)
 {
     std::string result;
     std::int32_t index = 0;
@@ -107,14 +107,14 @@ std::string toUTF8(const std::u16string& text)
     while (index < size) {
         UChar32 character = 0;
         U16_NEXT(text.data(), index, size, character);
-        appendUTF8(result, character);
+        appendNameCharacter(result, character);
     }
     return result;
 }
 
 // Runs an ICU transformation that writes UTF-16, sized by a first call that only measures.
 template <typename Transform>
-std::u16string transform(const std::u16string& text, Transform run, bool& failed)
+std::u16string runICUTransform(const std::u16string& text, Transform run, bool& failed)
 {
     UErrorCode status = U_ZERO_ERROR;
     const auto length = static_cast<std::int32_t>(text.size());
@@ -157,7 +157,7 @@ const USpoofChecker* getSpoofChecker()
 
 std::string PlayerName::bound(const std::string& name)
 {
-    const std::string visible = toUTF8(visibleCharacters(name));
+    const std::string visible = utf16ToUTF8(visibleCharacters(name));
     std::size_t begin = 0;
     while (begin < visible.size() && isBlank(visible[begin])) {
         ++begin;
@@ -174,7 +174,7 @@ std::string PlayerName::getSkeleton(const std::string& name)
         if (checker == nullptr) {
             return text;
         }
-        return transform(
+        return runICUTransform(
             text,
             [checker](const UChar* source, std::int32_t length, UChar* target, std::int32_t capacity, UErrorCode& status) {
                 return uspoof_getSkeleton(checker, 0, source, length, target, capacity, &status);
@@ -189,13 +189,13 @@ std::string PlayerName::getSkeleton(const std::string& name)
     // the folded letters.
     std::u16string folded = skeleton(visibleCharacters(name));
     if (U_SUCCESS(status)) {
-        folded = transform(
+        folded = runICUTransform(
             folded,
             [caseFolding](const UChar* source, std::int32_t length, UChar* target, std::int32_t capacity,
                           UErrorCode& result) { return unorm2_normalize(caseFolding, source, length, target, capacity, &result); },
             failed);
     }
-    return toUTF8(skeleton(folded));
+    return utf16ToUTF8(skeleton(folded));
 }
 
 bool PlayerName::isSameName(const std::string& first, const std::string& second)

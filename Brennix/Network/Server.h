@@ -29,8 +29,8 @@
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Listenable.h"
-#include "Ferun/Core/WarningThrottle.h"
 #include "Ferun/Core/TokenBucket.h"
+#include "Ferun/Core/WarningThrottle.h"
 #include "Ferun/Distribution/EOS/MatchmakingListener.h"
 #include "Ferun/Distribution/EOS/UserListener.h"
 #include "Ferun/Distribution/Steam/MatchmakingListener.h"
@@ -86,8 +86,8 @@ namespace brennix::network {
 // never empty nor another player's, nor one that looks like another's on screen. A seat whose
 // player left a running game waits for the holder of the key the host gave that player at its
 // join, for a bounded time or until the host frees it. A join the host refuses is answered with
-// the reason before its connection closes. What one peer makes the host warn about is logged once
-// in a while, with the count of the warnings held back.
+// the reason before its connection closes. A warning that one peer makes the host repeat is
+// logged once in a while, named after the peer's connection, with the count of those held back.
 //
 // Main thread only, but for the communicator's own work on the I/O threads.
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,
