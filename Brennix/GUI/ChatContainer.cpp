@@ -36,6 +36,20 @@ namespace brennix::gui {
 
 namespace {
 
+// The first characters of a chat line, as many as a chat box takes.
+std::string cutToChatLine(const std::string& text)
+{
+    std::size_t end = 0;
+    for (std::uint32_t characters = 0; end < text.size() && characters < ferun::core::limits::maxChatLineCharacters;
+         ++characters) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
+            ++end;
+        }
+    }
+    return text.substr(0, end);
+}
+
 // The text cut at the bound, never inside a character's UTF-8 sequence.
 std::string cutAtBound(const std::string& text)
 {
@@ -86,6 +100,8 @@ void ChatContainer::onBlueprintBuilt()
 {
     ferun::gui::ContentContainer::onBlueprintBuilt();
     inputTextBox->getTextBoxListeners().add(*this);
+    // A line is as long as the lines shown.
+    inputTextBox->setMaxLength(ferun::core::limits::maxChatLineCharacters);
     // The lines are only read.
     outputList->setInteractive(false);
     if (ferun::gui::ScrollBar* bar = outputList->getVerticalScrollBar()) {
@@ -159,7 +175,7 @@ bool ChatContainer::isShown(std::int32_t connectionID) const
 std::string ChatContainer::toShownText(const std::string& text)
 {
     std::string shown;
-    for (const char character : cutAtBound(text)) {
+    for (const char character : cutToChatLine(text)) {
         const auto byte = static_cast<unsigned char>(character);
         shown += byte < 0x20 || byte == 0x7F ? ' ' : character;
     }

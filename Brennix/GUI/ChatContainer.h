@@ -32,8 +32,8 @@ class GUI;
 // The chat of a network game and its lobby: an input line, the destinations (everybody, the own
 // team or one player) and the lines received, into which the session's chat lines and
 // announcements are written. A line is sent to the host, which delivers it, and shown here at
-// once. Whatever a line holds is shown as its text, cut at the longest line the host delivers; the
-// newest maxChatLinesShown lines are kept.
+// once. Whatever a line holds is shown as its text, cut at the longest line a chat box takes
+// (maxChatLineCharacters); the newest maxChatLinesShown lines are kept.
 class ChatContainer : public ferun::gui::ContentContainer,
                       public brennix::network::CommunicatorListener,
                       public ferun::gui::TextBoxListener {
@@ -73,9 +73,8 @@ public:
     // the destinations are filled.
     void send();
 
-    // A line of outside text for the label: cut at the longest line delivered (on a character's
-    // boundary), each control character a blank, and every "<" escaped, so nothing in it opens a
-    // tag or breaks the line.
+    // A line of outside text for the label: cut at maxChatLineCharacters characters, each control
+    // character a blank, and every "<" escaped, so nothing in it opens a tag or breaks the line.
     static std::string toShownText(const std::string& text);
 
     ferun::gui::DropList* getDestinationDropList() const { return destinationDropList; }

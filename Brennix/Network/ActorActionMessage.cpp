@@ -19,8 +19,9 @@ void ActorActionMessage::serialize(ferun::core::Packet& packet) const
 void ActorActionMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decodeEntity(action, getWorld().getActionManager());
+    // In the sender's turn only, as the host's own screen takes it.
     const world::Player* sender = findApplyingSender(packet);
-    if (sender == nullptr) {
+    if (sender == nullptr || !sender->canAct()) {
         return;
     }
     world::Actor* actor = action != nullptr ? action->findActor() : nullptr;

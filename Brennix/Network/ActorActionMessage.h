@@ -15,7 +15,7 @@ class Action;
 namespace brennix::network {
 
 // A command about one action: the action's id. On the host a derived class's command is applied
-// only for an action whose actor the sending player plays.
+// only for an action whose actor the sending player plays, in that player's turn.
 class ActorActionMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

@@ -31,7 +31,9 @@ void BuyItemMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
-    if (itemType == nullptr || unit == nullptr || unit->findPlayer() != sender) {
+    // The shop opens for the sender's unit in its turn, never from a transport.
+    if (itemType == nullptr || unit == nullptr || unit->findPlayer() != sender || !sender->canAct() ||
+        unit->getTransport() != nullptr) {
         return;
     }
     // Only where a trader offers the type: the peer's shop screen offers nothing elsewhere.

@@ -767,27 +767,32 @@ void Client::onMessage(const JoinMessage& message)
     // The key of the seat this host gave before comes with the join: the seat is this machine's
     // again, whoever asked for it meanwhile.
     JoinMessage join = message;
-    if (join.getSeatKey().empty()) {
-        if (const auto key = seatKeys.find(getHostEndpoint()); key != seatKeys.end()) {
-            join.setSeatKey(key->second);
-        }
+    joinedHost = getHostEndpoint();
+    if (join.getSeatKey().empty() && !joinedHost.empty()) {
+        join.setSeatKey(seatKeys.find(joinedHost));
     }
     forward(MessageID::join, join, message.getConnectionID());
 }
 
 void Client::onMessage(const AcceptMessage& message)
 {
-    if (!message.getSeatKey().empty()) {
-        if (const std::string endpoint = getHostEndpoint(); !endpoint.empty()) {
-            seatKeys[endpoint] = message.getSeatKey();
-        }
+    if (!message.getSeatKey().empty() && !joinedHost.empty()) {
+        seatKeys.keep(joinedHost, message.getSeatKey());
     }
 }
 
-std::string Client::getSeatKey(const std::string& address, std::uint16_t port) const
+void Client::onMessage(const LeaveMessage& message)
 {
-    const auto key = seatKeys.find(address + ":" + std::to_string(port));
-    return key != seatKeys.end() ? key->second : std::string();
+    // A seat the host forgot (its game ended with the host's leaving, or the player was sent away)
+    // waits for nobody: its key is of no more use.
+    if (!joinedHost.empty() && (message.getReason() == LeaveMessage::hostLeft || message.getReason() == LeaveMessage::kicked)) {
+        seatKeys.forget(joinedHost);
+    }
+}
+
+std::string Client::getSeatKey(const std::string& address, std::uint16_t port)
+{
+    return seatKeys.find(address + ":" + std::to_string(port));
 }
 
 std::string Client::getHostEndpoint()

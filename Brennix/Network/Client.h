@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/SeatKeys.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/PlayerListener.h"
@@ -120,8 +121,13 @@ public:
     void onMessage(const SetControllerIDMessage& message) override;
     // The host seats this machine: its seat's key is kept for the next join of that host.
     void onMessage(const AcceptMessage& message) override;
+    // The host's game is over for this machine (the host left, or sent it away): its key goes.
+    void onMessage(const LeaveMessage& message) override;
     // The key this machine holds of a seat of the host at that address and port; empty for none.
-    std::string getSeatKey(const std::string& address, std::uint16_t port) const;
+    std::string getSeatKey(const std::string& address, std::uint16_t port);
+    // Where the seats' keys are kept: the program's "SeatKeys" folder of the user's data; none
+    // (memory only) unless set.
+    SeatKeys& getSeatKeys() { return seatKeys; }
 
     // -- Order requests of the replica's actors, carried to the host --
 
@@ -174,9 +180,10 @@ private:
 
     world::World& world;
     bool forwardingOrders = false;
-    // The seats' keys the hosts gave, by the host's address and port. Kept in memory only, for
-    // as long as the program runs: a key is its seat's proof and nobody else's to read.
-    std::map<std::string, std::string> seatKeys;
+    // The seats' keys the hosts gave, by the host's address and port, and the host this machine
+    // last asked for a seat.
+    SeatKeys seatKeys;
+    std::string joinedHost;
 };
 
 } // namespace brennix::network

@@ -10,6 +10,9 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <string>
 
@@ -75,15 +78,46 @@ void CommunicatorMessage::checkName(ferun::core::Packet& packet, const std::stri
     }
     if (holdsControlCharacter(name)) {
         packet.invalidate(std::string("A ") + what + " name holds a control character.");
+        return;
+    }
+    // Every screen draws it and the host compares it with the others: it is text.
+    if (!isUTF8(name)) {
+        packet.invalidate(std::string("A ") + what + " name is no UTF-8 text.");
     }
 }
 
 bool CommunicatorMessage::holdsControlCharacter(const std::string& text)
 {
-    return std::any_of(text.begin(), text.end(), [](const char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    std::int32_t index = 0;
+    const auto size = static_cast<std::int32_t>(text.size());
+    while (index < size) {
+        UChar32 character = 0;
+        U8_NEXT(text.data(), index, size, character);
+        if (character < 0) {
+            continue;
+        }
+        // The C0 and C1 controls and the line and paragraph separators: each ends a line where
+        // the text is read.
+        const auto kind = static_cast<UCharCategory>(u_charType(character));
+        if (kind == U_CONTROL_CHAR || kind == U_LINE_SEPARATOR || kind == U_PARAGRAPH_SEPARATOR) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommunicatorMessage::isUTF8(const std::string& text)
+{
+    std::int32_t index = 0;
+    const auto size = static_cast<std::int32_t>(text.size());
+    while (index < size) {
+        UChar32 character = 0;
+        U8_NEXT(text.data(), index, size, character);
+        if (character < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CommunicatorMessage::isSeatKey(const std::string& key)

@@ -58,13 +58,15 @@ public:
     // The player's own update notice on the player list (the server forwards it to everyone).
     void publishPlayer(world::Player& player) const;
     // A name a peer gives a player or a unit: the host logs it and every screen shows it, so one
-    // longer than a user name, or holding a control character (a line break would forge lines of
-    // the log and the chat), makes the packet invalid with a warning that leaves the text out.
-    // "what" names the name in that warning ("player", "unit").
+    // longer than a user name, holding a control character (a line break would forge lines of
+    // the log and the chat) or no UTF-8 text makes the packet invalid with a warning that leaves
+    // the text out. "what" names the name in that warning ("player", "unit").
     static void checkName(ferun::core::Packet& packet, const std::string& name, const char* what);
-    // Whether a text from a peer holds a byte below 0x20 or 0x7F: written to the log, a line break
-    // would forge lines of it.
+    // Whether a text from a peer holds a control character (C0, DEL, C1) or a line or paragraph
+    // separator: written to the log, a line break would forge lines of it.
     static bool holdsControlCharacter(const std::string& text);
+    // Whether the bytes are UTF-8 throughout.
+    static bool isUTF8(const std::string& text);
     // Whether the text has the form of a seat's key: seatKeyLength hexadecimal digits.
     static bool isSeatKey(const std::string& key);
 

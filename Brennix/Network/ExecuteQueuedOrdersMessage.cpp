@@ -9,8 +9,10 @@ namespace brennix::network {
 
 void ExecuteQueuedOrdersMessage::deserialize(ferun::core::Packet& packet)
 {
+    // Queued orders run in the sender's turn only: in another group's they would run as that
+    // group's.
     world::Player* player = findApplyingSender(packet);
-    if (player == nullptr) {
+    if (player == nullptr || !player->canAct()) {
         return;
     }
     world::World& world = getWorld();

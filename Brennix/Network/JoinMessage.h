@@ -9,7 +9,9 @@ namespace brennix::network {
 // A peer asks for a player slot under its user name (a string), followed by the key of the seat
 // the same host gave it before, when it holds one (a string; absent otherwise). On the host it is
 // taken only from a connection whose version was accepted and that holds no slot yet: the slot is
-// chosen and the peer is answered (see Server::join).
+// chosen and the peer is answered (see Server::join). A join that does not read whole, whose
+// name the host gives nobody or that comes before the version is answered with the reason, and
+// its connection closed.
 class JoinMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

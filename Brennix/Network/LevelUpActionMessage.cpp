@@ -7,9 +7,8 @@ namespace brennix::network {
 void LevelUpActionMessage::apply(world::action::Action& action, world::Actor& actor)
 {
     static_cast<void>(actor);
-    if (action.canIncreaseRank()) {
-        action.setRank(action.getRank() + 1);
-    }
+    // As on the host's own screen: a level-up of the unit's, paid for; nothing else rises.
+    action.levelUp();
 }
 
 } // namespace brennix::network

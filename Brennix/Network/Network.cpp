@@ -14,6 +14,7 @@ namespace brennix::network {
 Network::Network(ferun::core::Core& core, world::World& world)
     : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName())), world(world)
 {
+    keepSeatKeysIn(core);
     statsReporter = std::make_unique<StatsReporter>(*this, &world);
 }
 
@@ -23,10 +24,17 @@ Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<f
                               settings),
       world(world)
 {
+    keepSeatKeysIn(core);
     statsReporter = std::make_unique<StatsReporter>(*this, &world);
 }
 
 Network::~Network() = default;
+
+void Network::keepSeatKeysIn(const ferun::core::Core& core)
+{
+    // A restarted game finds the seats it held in the user's data.
+    getGameClient().getSeatKeys().setFolder(core.getProject().getUserDataPath() / "SeatKeys");
+}
 
 Server& Network::getGameServer() const
 {

@@ -43,6 +43,8 @@ public:
     ferun::core::Listeners<CommunicatorListener>& getServerListeners();
 
 private:
+    void keepSeatKeysIn(const ferun::core::Core& core);
+
     world::World& world;
     // Made last and destroyed first: its last records are sent while the rest still stands.
     std::unique_ptr<StatsReporter> statsReporter;

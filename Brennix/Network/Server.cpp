@@ -214,7 +214,10 @@ void Server::stop()
     joinDeadlines.clear();
     seatKeys.clear();
     connectionKeys.clear();
+    seatWaits.clear();
     allowances.clear();
+    // The connections' warning throttles stay: a packet being handled may be logging through one,
+    // and each new peer's Connected event starts its own anew.
     ferun::network::tcp::Server::stop();
     ferun::network::RemoveServerInfoMessage removal;
     removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
@@ -470,6 +473,11 @@ void Server::send(ferun::network::Packet&& packet, std::uint32_t playerID)
 
 void Server::process(ferun::network::Packet& packet)
 {
+    // What a peer's packets make the host warn about is written once in a while, with the count
+    // held back: one peer's stream of broken requests cannot fill the host's log.
+    const std::int32_t sender = packet.getSenderID();
+    const ferun::core::WarningThrottle::Scope warnings(
+        peerWarnings.try_emplace(sender, "Connection " + std::to_string(sender) + ": ").first->second);
     // Whatever a client's bytes make a message do, the frame loop goes on: the packet is dropped.
     try {
         dispatch(packet);
@@ -733,7 +741,15 @@ void Server::checkVersion(std::int32_t connectionID, const ferun::core::Version&
     }
     versionAccepted.erase(connectionID);
     ferun::core::logger.log("Incompatible version " + version.getString() + ".");
-    refuse(connectionID, "IncompatibleVersion");
+    refuse(connectionID, LeaveMessage::incompatibleVersion);
+}
+
+void Server::refuseJoin(std::int32_t connectionID, const std::string& reason)
+{
+    if (connectionID < 0 || connectionPlayers.contains(connectionID) || pendingConnections.contains(connectionID)) {
+        return;
+    }
+    refuse(connectionID, reason);
 }
 
 void Server::refuse(std::int32_t connectionID, const std::string& reason)
@@ -765,8 +781,11 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
         if (player == nullptr || player->isHuman() || player->isNeutral() || seatKeys.contains(player->getID())) {
             continue;
         }
-        if ((pass == Pass::matchedName && player->getName() == name) ||
-            (pass == Pass::freeNotLost && !player->isLost()) || pass == Pass::freeLost) {
+        // A name matches as the seat was given it: "Ann" is the seat "Ann (2)" that this join
+        // under "Ann" would have been given.
+        const bool named = pass == Pass::matchedName &&
+                           (player->getName() == name || claimName(name, player->getID()) == player->getName());
+        if (named || (pass == Pass::freeNotLost && !player->isLost()) || pass == Pass::freeLost) {
             return player;
         }
     }
@@ -852,10 +871,14 @@ std::string Server::claimName(const std::string& requested, std::uint32_t player
 
 void Server::join(std::int32_t connectionID, const std::string& userName, const std::string& seatKey)
 {
-    // Before the version check the peer may speak another protocol; a second join would take a
-    // second seat for one connection.
-    if (connectionID < 0 || !versionAccepted.contains(connectionID) || connectionPlayers.contains(connectionID) ||
-        pendingConnections.contains(connectionID)) {
+    // A second join would take a second seat for one connection.
+    if (connectionID < 0 || connectionPlayers.contains(connectionID) || pendingConnections.contains(connectionID)) {
+        return;
+    }
+    // Before the version check the peer may speak another protocol: it learns that it does.
+    if (!versionAccepted.contains(connectionID)) {
+        ferun::core::logger.log("Connection " + std::to_string(connectionID) + " asked for a seat before its version.");
+        refuse(connectionID, LeaveMessage::incompatibleVersion);
         return;
     }
     std::string address;
@@ -880,6 +903,8 @@ void Server::join(std::int32_t connectionID, const std::string& userName, const 
         return;
     }
 
+    // A seat that waited too long for its key is open to this join like any free one.
+    releaseExpiredSeats(std::chrono::steady_clock::now());
     // The holder of a seat's key takes that seat back first, whoever plays it meanwhile; the
     // host's own seat (0) is never offered to a joining peer.
     world::Player* player = findKeySeat(seatKey);
@@ -898,7 +923,7 @@ void Server::join(std::int32_t connectionID, const std::string& userName, const 
         }
         if (player == nullptr) {
             ferun::core::logger.log("No free slots.");
-            refuse(connectionID, "NoFreeSlots");
+            refuse(connectionID, LeaveMessage::noFreeSlots);
             return;
         }
         ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
@@ -906,6 +931,7 @@ void Server::join(std::int32_t connectionID, const std::string& userName, const 
     }
     const std::uint32_t playerID = player->getID();
     hold(connectionID, playerID);
+    seatWaits.erase(playerID);
     world.getSerializer().setSenderPlayerID(static_cast<std::int32_t>(playerID));
     // The seat's key goes to its player alone: while it exists only its holder takes the seat.
     std::string& key = seatKeys[playerID];
@@ -920,10 +946,11 @@ void Server::join(std::int32_t connectionID, const std::string& userName, const 
     listeners.send(SetControllerIDMessage(this, recipient, playerID));
     listeners.send(
         SetAnimationSpeedMessage(this, recipient, world.getConfiguration().getFloat("General/AnimationSpeed")));
-    ferun::core::logger.log("Player " + std::to_string(playerID) + " \"" + userName + "\" (" + address + ":" +
-                            std::to_string(port) + ") has joined.");
 
+    // The log names the player as every screen does: by the name the seat was given.
     player->setName(claimName(name, playerID));
+    ferun::core::logger.log("Player " + std::to_string(playerID) + " \"" + player->getName() + "\" (" + address + ":" +
+                            std::to_string(port) + ") has joined.");
     player->setDisconnected(false);
     player->setHuman(true);
     player->setComputer(false);
@@ -978,6 +1005,8 @@ void Server::onMessage(const ferun::network::ConnectedMessage& message)
     if (message.senderID < 0) {
         return;
     }
+    // A new peer in the slot: the warnings of the one before it are not held against it.
+    peerWarnings.erase(message.senderID);
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     const std::chrono::steady_clock::duration timeout = getTCP().getSettings().joinTimeout;
     // A time-out too long for the clock never ends.
@@ -986,7 +1015,53 @@ void Server::onMessage(const ferun::network::ConnectedMessage& message)
                                           : now + timeout;
 }
 
-void Server::afterReceiveStep() { dropPeersWithoutSeat(std::chrono::steady_clock::now()); }
+void Server::afterReceiveStep()
+{
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    dropPeersWithoutSeat(now);
+    releaseExpiredSeats(now);
+}
+
+void Server::forgetSeatKey(std::uint32_t playerID)
+{
+    seatKeys.erase(playerID);
+    seatWaits.erase(playerID);
+}
+
+void Server::releaseSeat(std::uint32_t playerID)
+{
+    if (!seatWaits.contains(playerID)) {
+        return;
+    }
+    ferun::core::logger.log("The host frees player " + std::to_string(playerID) + "'s seat for the next join.");
+    forgetSeatKey(playerID);
+    // The screens that offered to free it show it free.
+    if (world::Player* player = world.getPlayerManager().find(playerID)) {
+        world.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(*player, world));
+    }
+}
+
+void Server::releaseExpiredSeats(std::chrono::steady_clock::time_point now)
+{
+    // The common case: nobody waits.
+    if (seatWaits.empty()) {
+        return;
+    }
+    std::vector<std::uint32_t> expired;
+    for (const auto& [playerID, until] : seatWaits) {
+        if (until <= now) {
+            expired.push_back(playerID);
+        }
+    }
+    for (const std::uint32_t playerID : expired) {
+        ferun::core::logger.log("Player " + std::to_string(playerID) +
+                                "'s seat waited its time for its key; it is free for the next join.");
+        forgetSeatKey(playerID);
+        if (world::Player* player = world.getPlayerManager().find(playerID)) {
+            world.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(*player, world));
+        }
+    }
+}
 
 void Server::dropPeersWithoutSeat(std::chrono::steady_clock::time_point now)
 {
@@ -1049,6 +1124,14 @@ void Server::onMessage(const ferun::network::DisconnectedMessage& message)
     world::parameter::WorldParameters& parameters = world.getWorldParameters();
     if (world.isLive()) {
         player->setDisconnected(true);
+        // The seat waits for its key's holder, for a while: a stranger who took it and left
+        // locks it no longer than that.
+        if (seatKeys.contains(playerID)) {
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            seatWaits[playerID] = seatKeyWait > std::chrono::steady_clock::time_point::max() - now
+                                      ? std::chrono::steady_clock::time_point::max()
+                                      : now + seatKeyWait;
+        }
         if (player->isSpectator()) {
             player->updateName();
         } else {
@@ -1058,7 +1141,7 @@ void Server::onMessage(const ferun::network::DisconnectedMessage& message)
     } else {
         // A lobby seat its player left is free again for anyone; a running game's waits for its
         // key's holder.
-        seatKeys.erase(playerID);
+        forgetSeatKey(playerID);
         player->updateName();
         player->setDifficulty(parameters.getDifficulties().getActiveID());
     }
@@ -1114,7 +1197,7 @@ void Server::assignConnections()
     // Copied first: the refusal ends the connection, whose Disconnected event edits the map.
     const std::map<std::int32_t, std::string> unplaced = pendingConnections;
     for (const auto& [connectionID, name] : unplaced) {
-        refuse(connectionID, "NoFreeSlots");
+        refuse(connectionID, LeaveMessage::noFreeSlots);
     }
 
     // Encoded once for every client, whatever the world's size.
@@ -1142,6 +1225,7 @@ void Server::onMessage(const world::LoadingGameMessage&)
     // The loaded game's seats are others: the connections' keys are tied to them anew, and the
     // seats of players away from the old game are open to its passes by name.
     seatKeys.clear();
+    seatWaits.clear();
 }
 
 void Server::onMessage(const world::SendingCreationMessagesStartedMessage&) { removeFromListeners(); }
@@ -1674,8 +1758,8 @@ void Server::onMessage(const LeaveMessage& message)
         return;
     }
     // A kicked player's seat no longer waits for it.
-    if (message.getReason() == "Kicked") {
-        seatKeys.erase(getPlayerID(connectionID));
+    if (message.getReason() == LeaveMessage::kicked) {
+        forgetSeatKey(getPlayerID(connectionID));
     }
     ferun::core::Packet packet;
     message.serialize(packet);

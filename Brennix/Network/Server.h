@@ -30,6 +30,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Core/TokenBucket.h"
+#include "Ferun/Core/WarningThrottle.h"
 #include "Ferun/Distribution/EOS/MatchmakingListener.h"
 #include "Ferun/Distribution/EOS/UserListener.h"
 #include "Ferun/Distribution/Steam/MatchmakingListener.h"
@@ -82,8 +83,11 @@ namespace brennix::network {
 // its connection holds, and a packet of an id the host does not take from clients, or whose body
 // is short or malformed, is dropped. What every player hears of (chat lines, ready flags, seat
 // settings, the turn timer's switches) is taken from one connection at a rate. A seat's name is
-// never empty nor another player's, and a seat whose player left a running game waits for the
-// holder of the key the host gave that player at its join.
+// never empty nor another player's, nor one that looks like another's on screen. A seat whose
+// player left a running game waits for the holder of the key the host gave that player at its
+// join, for a bounded time or until the host frees it. A join the host refuses is answered with
+// the reason before its connection closes. A warning that one peer makes the host repeat is
+// logged once in a while, named after the peer's connection, with the count of those held back.
 //
 // Main thread only, but for the communicator's own work on the I/O threads.
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,
@@ -175,15 +179,29 @@ public:
     // for character, ends the connection with LeaveMessage "IncompatibleVersion".
     void checkVersion(std::int32_t connectionID, const ferun::core::Version& version);
     bool isVersionAccepted(std::int32_t connectionID) const { return versionAccepted.contains(connectionID); }
-    // The join of a connection under a user name: ignored before its version was accepted and
-    // from a connection that holds (or waits for) a slot already. A seat's key (empty for none)
-    // takes back the seat the host gave it; a seat that has a key is no other peer's.
+    // The join of a connection under a user name: refused before its version was accepted,
+    // ignored from a connection that holds (or waits for) a slot already. A seat's key (empty for
+    // none) takes back the seat the host gave it; a seat that has a key is no other peer's.
     void join(std::int32_t connectionID, const std::string& userName, const std::string& seatKey = {});
+    // A join the host does not take (a body or version that does not read, a name it gives
+    // nobody): the peer reads the reason (a LeaveMessage key), then its connection closes. A
+    // connection that holds or waits for a seat keeps it: its stray join changes nothing.
+    void refuseJoin(std::int32_t connectionID, const std::string& reason);
     // The name a seat takes when its player asks for one: bound, and told apart from the other
     // players' names (see PlayerName). Empty when the request holds no name.
     std::string claimName(const std::string& requested, std::uint32_t playerID) const;
     // Whether the seat is kept for the peer holding its key (its player left a running game).
     bool hasSeatKey(std::uint32_t playerID) const { return seatKeys.contains(playerID); }
+    // Whether the seat's player left a running game and the seat waits for its key's holder.
+    bool isSeatWaiting(std::uint32_t playerID) const { return seatWaits.contains(playerID); }
+    // The host gives a waiting seat up (its player lost its key, or a stranger left it): the next
+    // join takes it, by its player's name first. Nothing for a seat that does not wait.
+    void releaseSeat(std::uint32_t playerID);
+    // Frees the seats that have waited for their keys past the wait, as of now. Each frame calls
+    // it with the clock's time.
+    void releaseExpiredSeats(std::chrono::steady_clock::time_point now);
+    // How long a seat waits for its key (seatKeyWaitSeconds unless a test sets another).
+    void setSeatKeyWait(std::chrono::steady_clock::duration value) { seatKeyWait = value; }
 
     // The rates at which one connection's messages that every player hears of are taken, each
     // with room for a burst; the game keeps the defaults of Limits.h.
@@ -388,6 +406,8 @@ private:
     // The seat of a player that another connection holds passes to the key's holder: that
     // connection is closed (it is its stale one, or was given the key by it).
     void takeOverSeat(std::int32_t connectionID, world::Player& player);
+    // The seat no longer waits for a key: the next join may take it.
+    void forgetSeatKey(std::uint32_t playerID);
     // Before the connections close: every client hears that the host has left.
     void sayFarewell();
 
@@ -441,6 +461,11 @@ private:
     // and the key of each connection that holds or waits for a seat. Never logged.
     std::map<std::uint32_t, std::string> seatKeys;
     std::map<std::int32_t, std::string> connectionKeys;
+    // The seats whose players left a running game holding a key, and until when each waits.
+    std::map<std::uint32_t, std::chrono::steady_clock::time_point> seatWaits;
+    std::chrono::steady_clock::duration seatKeyWait{std::chrono::seconds(ferun::core::limits::seatKeyWaitSeconds)};
+    // Each connection's warnings pass a throttle of their own, named after the connection.
+    std::map<std::int32_t, ferun::core::WarningThrottle> peerWarnings;
     std::map<std::int32_t, Allowance> allowances;
     Rates rates;
 };

@@ -26,7 +26,8 @@ void SetResearchQueueMessage::deserialize(ferun::core::Packet& packet)
     }
     world::Research& own = sender->getResearch();
     std::vector<world::Technology*> read;
-    if (!own.deserializeQueue(packet, read) || !isWhole(packet)) {
+    // The research screen takes a choice in the player's turn only.
+    if (!own.deserializeQueue(packet, read) || !isWhole(packet) || !sender->canAct()) {
         return;
     }
     own.setQueue(read);

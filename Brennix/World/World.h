@@ -187,7 +187,8 @@ public:
     // their changes, only then.
     bool isGameLoaded() const { return live; }
     void setGameLoaded(bool next) { live = next; }
-    // The game came from a save file.
+    // The game was read whole, from a save file or (on a joined machine) from the host's world:
+    // its records already count what happened in it.
     bool isLoadedFromSave() const { return loadedFromSave; }
     void setLoadedFromSave(bool next) { loadedFromSave = next; }
     // Held while a hotseat game waits for the next player to take over.

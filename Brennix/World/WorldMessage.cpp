@@ -67,6 +67,9 @@ void WorldCreatedMessage::deserialize(ferun::core::Packet& packet)
     // never the game that receives it.
     try {
         getWorld().loadFromPacket(packet);
+        // Read whole, as a save is: the players' records count what the host's world did, and
+        // the scene's replay of the entities is no news to count again.
+        getWorld().setLoadedFromSave(true);
     } catch (const std::exception& exception) {
         packet.invalidate(exception.what());
         // Nothing half read stays: the client waits for the next world.

@@ -83,13 +83,14 @@ std::string AtomicFileWriter::Result::describe() const
 }
 
 AtomicFileWriter::Result AtomicFileWriter::write(const std::filesystem::path& target, std::string_view bytes,
-                                                 ReplaceCheck mayReplace)
+                                                 ReplaceCheck mayReplace, Access access)
 {
-    return write(target, std::span<const std::string_view>(&bytes, 1), mayReplace);
+    return write(target, std::span<const std::string_view>(&bytes, 1), mayReplace, access);
 }
 
 AtomicFileWriter::Result AtomicFileWriter::write(const std::filesystem::path& linkOrTarget,
-                                                 std::span<const std::string_view> pieces, ReplaceCheck mayReplace)
+                                                 std::span<const std::string_view> pieces, ReplaceCheck mayReplace,
+                                                 Access access)
 {
     // The temporary goes beside the file the links end at: a rename over the link itself
     // would replace the link with a plain file.
@@ -97,12 +98,13 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::filesystem::path& li
     if (target.native().size() >= PATH_MAX) {
         return {ENAMETOOLONG, Step::Create};
     }
-    return writeResolved(target.c_str(), pieces, mayReplace);
+    return writeResolved(target.c_str(), pieces, mayReplace, access);
 }
 
 AtomicFileWriter::Result AtomicFileWriter::writeResolved(const char* target, std::span<const std::string_view> pieces,
-                                                         ReplaceCheck mayReplace)
+                                                         ReplaceCheck mayReplace, Access access)
 {
+    const bool ownerOnly = access == Access::OwnerOnly;
     struct stat existing {};
     const bool hasMode = ::stat(target, &existing) == 0;
     char temporary[PATH_MAX];
@@ -114,7 +116,7 @@ AtomicFileWriter::Result AtomicFileWriter::writeResolved(const char* target, std
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
         makeTemporarySuffix(temporary + prefixLength);
-        descriptor = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        descriptor = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, ownerOnly ? 0600 : 0666);
         if (descriptor < 0 && errno != EEXIST) {
             break;
         }
@@ -128,7 +130,8 @@ AtomicFileWriter::Result AtomicFileWriter::writeResolved(const char* target, std
             error = writeAll(descriptor, piece);
         }
     }
-    if (error == 0 && hasMode && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+    // A secret's file is the user's alone even where the umask or the old file allowed more.
+    if (error == 0 && (ownerOnly || hasMode) && ::fchmod(descriptor, ownerOnly ? 0600 : existing.st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0 && ::fsync(descriptor) != 0) {

@@ -33,6 +33,11 @@ public:
         std::string describe() const;
     };
 
+    // Who may read the new content: as the target allowed (a new file as any new one, the umask
+    // applying), or the user alone (0600 from the temporary's creation on, whatever the target
+    // had), for a secret such as a key.
+    enum class Access { AsTarget, OwnerOnly };
+
     // Asked after the new bytes are on the disk and before they replace the target; false
     // abandons the write (the temporary is removed). Called without any lock of the writer's.
     using ReplaceCheck = bool (*)();
@@ -45,13 +50,14 @@ public:
     // Writes the pieces one after the other as the target's new content. An existing target
     // keeps its permission bits; a new one gets those of any new file (the umask applies).
     static Result write(const std::filesystem::path& target, std::span<const std::string_view> pieces,
-                        ReplaceCheck mayReplace = nullptr);
-    static Result write(const std::filesystem::path& target, std::string_view bytes, ReplaceCheck mayReplace = nullptr);
+                        ReplaceCheck mayReplace = nullptr, Access access = Access::AsTarget);
+    static Result write(const std::filesystem::path& target, std::string_view bytes, ReplaceCheck mayReplace = nullptr,
+                        Access access = Access::AsTarget);
     // The same write to a target that is no symbolic link (resolved by the caller), with
     // nothing but system calls and buffers on the stack: no heap, no lock. For the crash
     // path, which may run on a thread that was stopped inside the allocator.
     static Result writeResolved(const char* target, std::span<const std::string_view> pieces,
-                                ReplaceCheck mayReplace = nullptr);
+                                ReplaceCheck mayReplace = nullptr, Access access = Access::AsTarget);
 
     // The file a chain of symbolic links ends at (relative links resolved against the folder of
     // the link); the path itself when it is no link. Gives up after 40 links.

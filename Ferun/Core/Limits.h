@@ -152,12 +152,25 @@ inline constexpr std::uint32_t maxPlayerNameCharacters = 32;
 inline constexpr std::uint32_t seatKeyBytes = 16;
 inline constexpr std::uint32_t seatKeyLength = 2 * seatKeyBytes;
 
+// How long a running game's seat waits for the holder of its key once its player left. A player
+// whose game crashed starts it again and joins in a minute or two on a slow machine; five minutes
+// leave room for that, and bound what a stranger who took a free seat and left can lock: the seat
+// is free again for the next join (its own player's name first) after that, or at once when the
+// host frees it.
+inline constexpr std::uint32_t seatKeyWaitSeconds = 300;
+
 // A chat line: one typed into the chat box is a few hundred bytes. The host copies each line to
 // every recipient, so a line of a whole frame (1 MiB) would cost that much again per player and
 // hold up the honest clients' reads; every screen shows it, and a label lays out each character.
 // 4 KiB = 4,096 bytes is ten times a long typed line: the host delivers no longer one, and a chat
 // box cuts a longer one it receives there.
 inline constexpr std::uint64_t maxChatTextLength = 4096;
+
+// The characters of one chat line as a chat box takes and shows it: 256, what chat boxes commonly
+// allow (five lines of the chat's 420 pixels in the game's font). A longer line it receives (an
+// older client may send up to maxChatTextLength bytes) is cut there, so every line's labels and
+// glyphs stay small whatever a peer sends.
+inline constexpr std::uint32_t maxChatLineCharacters = 256;
 
 // The lines a chat box keeps: each is a laid-out label, and a list of thousands makes every new
 // line's layout and every scroll slow. 200 lines are an evening's talk; the oldest go first.

@@ -1,5 +1,7 @@
 #include "Ferun/Core/LogThrottle.h"
 
+#include <string>
+
 namespace ferun::core {
 
 LogThrottle::LogThrottle(Clock::duration interval) : interval(interval) {}
@@ -16,6 +18,11 @@ bool LogThrottle::admit(Clock::time_point now, std::uint64_t& held)
     held = heldBack;
     heldBack = 0;
     return true;
+}
+
+std::string LogThrottle::describeHeld(std::uint64_t held)
+{
+    return held > 0 ? " " + std::to_string(held) + " more since the last line not logged." : std::string();
 }
 
 } // namespace ferun::core

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace ferun::core {
 
@@ -18,10 +19,16 @@ public:
     static constexpr Clock::duration frameStepInterval = std::chrono::seconds(10);
 
     explicit LogThrottle(Clock::duration interval = frameStepInterval);
+    LogThrottle(const LogThrottle&) = delete;
+    LogThrottle& operator=(const LogThrottle&) = delete;
 
     // True when the line may be written at this time (the first always may); held receives the
     // number of lines held back since the last one let through. False counts the line as held.
     bool admit(Clock::time_point now, std::uint64_t& held);
+
+    // What a line let through ends with for the lines held back before it (" 3 more since the
+    // last line not logged."); empty for none.
+    static std::string describeHeld(std::uint64_t held);
 
 private:
     std::mutex mutex;

@@ -1,6 +1,7 @@
 #include "Ferun/Core/Logger.h"
 
 #include "Ferun/Core/HeldWarnings.h"
+#include "Ferun/Core/WarningThrottle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -221,6 +222,13 @@ void Logger::logDebug(const std::string& file, int line, const std::string& func
 void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& text)
 {
     if (HeldWarnings::hold(file, line, function, text)) {
+        return;
+    }
+    if (WarningThrottle::isThrottling()) {
+        std::string throttled = text;
+        if (WarningThrottle::admit(file, line, throttled)) {
+            writeSourceLine(Console::Error, file, line, function, ": Warning: ", throttled);
+        }
         return;
     }
     writeSourceLine(Console::Error, file, line, function, ": Warning: ", text);

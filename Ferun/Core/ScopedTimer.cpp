@@ -31,11 +31,7 @@ ScopedTimer::~ScopedTimer()
     if (throttle && !throttle->admit(std::chrono::steady_clock::now(), held)) {
         return;
     }
-    std::string line = name + ": " + toString(seconds) + " s.";
-    if (held > 0) {
-        line += " " + toString(held) + " more since the last line not logged.";
-    }
-    logger.log(line);
+    logger.log(name + ": " + toString(seconds) + " s." + LogThrottle::describeHeld(held));
 }
 
 } // namespace ferun::core

@@ -2,8 +2,8 @@
 
 #include "Ferun/Core/Resource.h"
 
-#include <deque>
 #include <optional>
+#include <vector>
 
 namespace ferun::core {
 
@@ -21,13 +21,15 @@ public:
     // Added after a load, the extension is read by the next load; until then the checksum is
     // that of the files again.
     void addExtension(const std::filesystem::path& extension);
-    const std::deque<std::filesystem::path>& getExtensions() const { return extensions; }
+    const std::vector<std::filesystem::path>& getExtensions() const { return extensions; }
 
     // The XML loader's record of the bytes a load of every file read and delivered.
     void keepLoadedChecksum(const CRC32& checksum) { loadedChecksum = checksum; }
 
 private:
-    std::deque<std::filesystem::path> extensions;
+    // A vector, which holds nothing until an extension comes: label styles are copied for every
+    // run of text, and most resources have no extension.
+    std::vector<std::filesystem::path> extensions;
     std::optional<CRC32> loadedChecksum;
 };
 

@@ -652,8 +652,34 @@ void Label::wrapLines()
     for (Line& line : lines) {
         wrapLine(line, width, height, output, finishedHeight);
     }
+    // The words were cut apart only to find the breaks: the words of one run that share a line
+    // are one item again, so a long text costs an item per run and line, not one per word (each
+    // with its style and its mesh). Within a run the glyphs stand where they stood: an item's
+    // width is its glyphs' advances and kernings, as the gaps between the items were.
+    for (Line& line : output) {
+        joinRuns(line);
+    }
     lines = std::move(output);
     measureLineItems();
+}
+
+void Label::joinRuns(Line& line)
+{
+    if (line.size() < 2) {
+        return;
+    }
+    Line joined;
+    for (LineItem& item : line) {
+        if (!joined.empty()) {
+            LineItem& last = joined.back();
+            if (last.isText() && item.isText() && last.hintLabel == item.hintLabel && last.style == item.style) {
+                last.text += item.text;
+                continue;
+            }
+        }
+        joined.push_back(std::move(item));
+    }
+    line = std::move(joined);
 }
 
 // Words are cut from the items at blanks and before icons; a word's pieces stay together on

@@ -158,6 +158,8 @@ private:
     void addTextRuns(const ferun::core::UTF32String& text, const LabelStyle& style, Line& current,
                      const ferun::core::UTF32String& hint);
     void wrapLine(Line& source, float width, float height, Lines& output, float& finishedHeight);
+    // Neighbouring text items of one style and hint become one.
+    static void joinRuns(Line& line);
     // The label of a hint text, made once and kept while an item uses it or it is shown.
     std::shared_ptr<Label> getHintLabel(const ferun::core::UTF32String& hint);
     void forgetUnusedHintLabels();

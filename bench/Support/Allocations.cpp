@@ -48,6 +48,7 @@ void start()
 void stop() { counting = false; }
 std::int64_t getCount() { return count.load(); }
 std::int64_t getPeakBytes() { return peak.load(); }
+std::int64_t getHeldBytes() { return allocated.load(); }
 
 } // namespace ferun::bench::allocations
 

@@ -11,5 +11,7 @@ void start();
 void stop();
 std::int64_t getCount();
 std::int64_t getPeakBytes();
+// The bytes allocated between start and stop and not released by stop.
+std::int64_t getHeldBytes();
 
 } // namespace ferun::bench::allocations

@@ -45,7 +45,7 @@ public:
     // "Messages/"; any other reason shows leaveReasonFallbackKey's text, so a host never picks
     // the string a player reads.
     static constexpr const char* knownLeaveReasons[] = {"IncompatibleVersion", "NoFreeSlots", "Kicked", "NameRequired",
-                                                        "HostLeft"};
+                                                        "InvalidName", "MalformedJoin", "HostLeft"};
     static constexpr const char* leaveReasonFallbackKey = "Messages/SentAway";
 
     // Joins the store platform's lobby that the command line names after "+connect_lobby", when

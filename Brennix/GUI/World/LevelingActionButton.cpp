@@ -97,13 +97,15 @@ void LevelingActionButton::onMessage(const ferun::gui::ComponentClickedMessage& 
         controller.getSelectionListeners().send(LevelingUpModeDeselectedMessage(controller));
         return;
     }
-    // Only the owner spends a unit's level-ups; the host checks a joined machine's claim again.
-    if (!action->canIncreaseRank() || !action->getActor().getPlayer().isCommandable()) {
+    // Only the owner spends a unit's level-ups, in its turn; the host checks a joined machine's
+    // claim again, with the same rules.
+    const bw::Player& owner = action->getActor().getPlayer();
+    if (!action->canIncreaseRank() || !owner.isCommandable() || !owner.canAct()) {
         return;
     }
     bw::World& world = worldHUD.getWorld();
     if (world.isAuthoritative()) {
-        action->setRank(action->getRank() + 1);
+        action->levelUp();
         return;
     }
     if (network::Network* network = worldHUD.getGameGUI().getApplication().getNetwork()) {

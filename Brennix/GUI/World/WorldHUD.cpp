@@ -34,6 +34,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Type/Actions.h"
@@ -58,12 +59,14 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
 #include "Ferun/Video/Video.h"
 
+#include <algorithm>
 #include <boost/format.hpp>
 
 namespace brennix::gui::world {
@@ -198,6 +201,13 @@ void WorldHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         openView(worldScreen.getCompendiumHUD());
     } else if (&message.component == statsButton) {
         statsPanel->setVisible(!statsPanel->isVisible(), true, true);
+    } else if (const auto freeSeat = std::find_if(freeSeatButtons.begin(), freeSeatButtons.end(),
+                                                  [&](const auto& entry) { return entry.first == &message.component; });
+               freeSeat != freeSeatButtons.end()) {
+        // Freed at the next update: the server's update of the seat's player rebuilds the row,
+        // and with it the button whose click is being told.
+        seatToFree = freeSeat->second;
+        setProgressive(true);
     } else if (&message.component == markTileButton) {
         // The selection controller asks for the tile as for any action's target.
         brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
@@ -208,6 +218,30 @@ void WorldHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
 }
 
 ferun::gui::Component* WorldHUD::getStatisticsPanel() const { return statsPanel; }
+
+void WorldHUD::update(double seconds)
+{
+    ferun::gui::Container::update(seconds);
+    if (!seatToFree) {
+        return;
+    }
+    const std::uint32_t seat = *seatToFree;
+    seatToFree.reset();
+    setProgressive(false);
+    if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getGameServer().releaseSeat(seat);
+    }
+}
+
+ferun::gui::Button* WorldHUD::findFreeSeatButton(std::uint32_t playerID) const
+{
+    for (const auto& [button, seat] : freeSeatButtons) {
+        if (seat == playerID) {
+            return button;
+        }
+    }
+    return nullptr;
+}
 
 void WorldHUD::disableAchievements()
 {
@@ -414,6 +448,10 @@ void WorldHUD::refreshPlayersReady()
     }
     ferun::gui::Container& content = *playersReadyContainer->getScrollableContent();
     content.onBlueprintBuild();
+    freeSeatButtons.clear();
+    brennix::network::Network* network = gameGUI.getApplication().getNetwork();
+    const brennix::network::Server* host =
+        network != nullptr && network->getGameServer().isHosting() ? &network->getGameServer() : nullptr;
     bool everyHumanLost = true;
     world.getPlayerManager().forEach([&everyHumanLost](const brennix::world::Player& player) {
         if (player.isHuman() && !player.isLost()) {
@@ -424,8 +462,22 @@ void WorldHUD::refreshPlayersReady()
         if (player.isNeutral()) {
             return;
         }
-        auto image = std::make_unique<ferun::gui::Image>(gameGUI);
-        image->setPreferredSize(ferun::core::Vector(20, 20, 0, 1));
+        // On the host a seat that waits for its player is a button that frees it.
+        const bool waiting = host != nullptr && host->isSeatWaiting(player.getID());
+        std::unique_ptr<ferun::gui::Component> entry;
+        ferun::gui::Image* image = nullptr;
+        if (waiting) {
+            auto button = std::make_unique<ferun::gui::ImageButton>(gameGUI);
+            button->getListeners().add(*this);
+            freeSeatButtons.emplace_back(button.get(), player.getID());
+            image = button->getImage();
+            entry = std::move(button);
+        } else {
+            auto plain = std::make_unique<ferun::gui::Image>(gameGUI);
+            image = plain.get();
+            entry = std::move(plain);
+        }
+        entry->setPreferredSize(ferun::core::Vector(20, 20, 0, 1));
         const ferun::core::Vector& color = player.getColor();
         image->setColor(ferun::core::Color(color.x, color.y, color.z, color.w));
         const std::string prefix =
@@ -433,25 +485,27 @@ void WorldHUD::refreshPlayersReady()
         const std::string team =
             player.getTeam() != 0 ? "<br/>" + getText(*this, "GUI/Team" + std::to_string(player.getTeam())) : std::string();
         const std::string name = ferun::core::XMLParser::escape(player.getName());
+        std::string hint;
         if (player.isSpectator()) {
             image->setTexture("Icons/Factions/" + player.getFaction().ferun::core::XMLResource::getName());
-            image->setHint("[" + getText(*this, "Factions/Spectator") + "] " + name + team);
+            hint = "[" + getText(*this, "Factions/Spectator") + "] " + name + team;
         } else if (!player.isLost() || everyHumanLost) {
             if (player.isComputer()) {
                 image->setTexture("Icons/AI");
-                image->setHint(prefix + name + team);
+                hint = prefix + name + team;
             } else if (player.isTurnEnded()) {
                 image->setTexture("Icons/Ready");
-                image->setHint(prefix + name + ": " + getText(*this, "GUI/Ready") + team);
+                hint = prefix + name + ": " + getText(*this, "GUI/Ready") + team;
             } else {
                 image->setTexture("Icons/NotReady");
-                image->setHint(prefix + name + ": " + getText(*this, "GUI/NotReady") + team);
+                hint = prefix + name + ": " + getText(*this, "GUI/NotReady") + team;
             }
         } else {
             image->setTexture("Icons/Notifications/PlayerLost");
-            image->setHint(prefix + name + ": " + getText(*this, "GUI/Defeated") + team);
+            hint = prefix + name + ": " + getText(*this, "GUI/Defeated") + team;
         }
-        content.addOwnedChild(std::move(image));
+        entry->setHint(waiting ? hint + "<br/>" + getText(*this, "GUI/FreeSeatHint") : hint);
+        content.addOwnedChild(std::move(entry));
     });
     playersReadyContainer->setVisible(true, true, true);
 }

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace ferun::gui {
 class Button;
@@ -98,8 +101,14 @@ public:
     void refreshButtons();
     // The quest log's button: usable once the controlled player has a quest.
     void refreshQuestsButton();
-    // The row of the players' ready icons of a multiplayer game.
+    // The row of the players' ready icons of a multiplayer game. On the host, the icon of a seat
+    // that waits for its player's key (the player left the game) is a button that frees the seat
+    // for the next join: a player who lost the key joins under the seat's name and takes it.
     void refreshPlayersReady();
+    // The button that frees a waiting seat in the row; null when the row shows none for it.
+    ferun::gui::Button* findFreeSeatButton(std::uint32_t playerID) const;
+    // Frees the seat whose button was clicked.
+    void update(double seconds) override;
     // The chat's destinations, and the chat shown in a network game only.
     void refreshChat();
     // The game GUI advances the map's overlay layer every frame a game is shown; what quest
@@ -186,6 +195,9 @@ private:
     Overlay* overlay = nullptr;
     PlayerActionsPanel* playerActionsPanel = nullptr;
     ferun::gui::ScrollableContainer* playersReadyContainer = nullptr;
+    // The row's buttons that free a waiting seat, with the seat each frees.
+    std::vector<std::pair<ferun::gui::Button*, std::uint32_t>> freeSeatButtons;
+    std::optional<std::uint32_t> seatToFree;
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
     ferun::gui::Button* compendiumButton = nullptr;

@@ -284,6 +284,10 @@ public:
     virtual void keepCheckForBegin() const {}
     virtual bool canEnd() const { return true; }
     virtual bool canIncreaseRank() const;
+    // The actor's player spends a level-up on the action's next rank, as the unit's panel of
+    // level-ups offers it: true when the rank rose. Only a unit's actions level up, paid with the
+    // unit's level-ups; a player's or a city's action takes its rank from the rules alone.
+    virtual bool levelUp() { return false; }
     // The actor cancels its current order of this action.
     virtual void cancel() {}
     // The kinds the list keeps a dedicated entry for store themselves there.

@@ -2692,7 +2692,7 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     gui().rearrange();
 
     // The chat of a network game: a line holding mark-up, control characters and 100 kB shows as
-    // its own text, cut at the longest line the host delivers; nothing goes without a destination.
+    // its own text, cut at the longest line a chat box takes; nothing goes without a destination.
     parameters.multiplayer = true;
     hud.refreshChat();
     brennix::gui::ChatContainer& chat = *hud.getChatContainer();
@@ -2712,7 +2712,7 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     EXPECT_NE(shown.find("\\<style color='1 0 0 1'/>red line tab "), std::string::npos) << shown.substr(0, 200);
     EXPECT_EQ(shown.find('\n'), std::string::npos);
     EXPECT_EQ(shown.find('\t'), std::string::npos);
-    EXPECT_LT(shown.size(), ferun::core::limits::maxChatTextLength + 200);
+    EXPECT_LT(shown.size(), ferun::core::limits::maxChatLineCharacters + 200);
     EXPECT_TRUE(chat.getInputTextBox()->getText().empty());
     // The host shows its own copies for another player only to that player.
     application().getNetwork()->getServerListeners().send(

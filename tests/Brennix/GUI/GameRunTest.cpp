@@ -228,22 +228,28 @@ public:
             configuration.set(key, value);
         }
         configuration.save();
-        std::vector<std::string> all{"--playReport"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        program = std::make_unique<ChildProgram>(
-            ferun::test::getRuntimeDirectory() / "Brennix", all,
-            // Sound goes to OpenAL Soft's null output.
-            std::map<std::string, std::string>{{"XDG_DOCUMENTS_DIR", documents.getPath().string()},
-                                               {"DISPLAY", display.getName()},
-                                               {"ALSOFT_CONF", "/dev/null"},
-                                               {"ALSOFT_DRIVERS", "null"},
-                                               {"ALSOFT_LOGLEVEL", "0"}},
-            output.getPath());
+        start(arguments);
+    }
+
+    // Kills the program without a word, as a crash or a power cut ends it, and starts it again
+    // with the arguments on the same screen and user data. The killed run's log is kept beside
+    // the new one.
+    void restart(const std::vector<std::string>& arguments)
+    {
+        program->signal(SIGKILL);
+        program->wait(std::chrono::seconds(60));
+        std::error_code error;
+        std::filesystem::copy_file(getLog(), getKilledLog(), std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(getLog(), error);
+        killedErrors = program->getErrors();
+        exitCode = -1;
+        start(arguments);
     }
 
     const std::string& getName() const { return name; }
     std::filesystem::path getUserData() const { return documents.getPath() / "Ferunsoft" / "Brennix"; }
     std::filesystem::path getLog() const { return getUserData() / "Logs" / "Brennix.log"; }
+    std::filesystem::path getKilledLog() const { return getUserData() / "Logs" / "Killed.log"; }
     ChildProgram& getProgram() { return *program; }
     FakeKeyboard& getKeyboard() { return keyboard; }
 
@@ -432,13 +438,18 @@ public:
         return false;
     }
 
-    // The log and the error output, kept beside the pictures.
+    // The log and the error output, kept beside the pictures (a killed run's too).
     void keepLog(const std::filesystem::path& folder) const
     {
         std::error_code error;
         std::filesystem::copy_file(getLog(), folder / (name + ".log"), std::filesystem::copy_options::overwrite_existing,
                                    error);
         std::ofstream(folder / (name + ".stderr.txt")) << program->getErrors();
+        if (std::filesystem::exists(getKilledLog())) {
+            std::filesystem::copy_file(getKilledLog(), folder / (name + "-killed.log"),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            std::ofstream(folder / (name + "-killed.stderr.txt")) << killedErrors;
+        }
     }
 
     // The last "Selected ..." line, empty before the first.
@@ -478,7 +489,23 @@ public:
     }
 
 private:
+    void start(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all{"--playReport"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        program = std::make_unique<ChildProgram>(
+            ferun::test::getRuntimeDirectory() / "Brennix", all,
+            // Sound goes to OpenAL Soft's null output.
+            std::map<std::string, std::string>{{"XDG_DOCUMENTS_DIR", documents.getPath().string()},
+                                               {"DISPLAY", display.getName()},
+                                               {"ALSOFT_CONF", "/dev/null"},
+                                               {"ALSOFT_DRIVERS", "null"},
+                                               {"ALSOFT_LOGLEVEL", "0"}},
+            output.getPath());
+    }
+
     std::string name;
+    std::string killedErrors;
     ferun::test::VirtualDisplay display{windowWidth, windowHeight};
     TempDocuments documents;
     TempDirectory output;
@@ -1167,7 +1194,9 @@ std::string moveAUnit(ScriptedGame& game, ScriptedGame& host)
 
 // A host and a client, each a game program on a screen of its own, joined by direct connection
 // over 127.0.0.1 (the command line's "--host" and "--join"): a human on each side and a computer
-// player play three turns, and at the start of each the client's world holds the host's bytes.
+// player play four turns, and at the start of each the client's world holds the host's bytes. In
+// the fourth the client's program is killed and started again: it joins its own seat back and
+// plays on with the host's world.
 TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
 {
     ScriptedGame host("host", networkGame, {"--host"});
@@ -1180,7 +1209,10 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
         ASSERT_FALSE(listening.empty()) << host.tail() << host.getProgram().getErrors();
         port = listening[1];
     }());
-    ScriptedGame client("client", {{"General/UserName", "Ann"}}, {"--join=127.0.0.1:" + port});
+    // From its second start on the game greets its player with the community chat's invitation,
+    // over whatever shows: the restarted client's player has seen it before.
+    ScriptedGame client("client", {{"General/UserName", "Ann"}, {"General/ShownJoinDiscord", "1"}},
+                        {"--join=127.0.0.1:" + port});
     Steps steps("GameRunNetwork", {&host, &client});
     const auto missing = [](ScriptedGame& game, const std::string& what) { return what + " not in " + game.getName() + "'s log"; };
 
@@ -1213,49 +1245,95 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
         }
         return {};
     }));
-    for (int turn = 1; turn <= 3; ++turn) {
+    // The host's rest of the turn and the client's world holding its bytes. After the client's
+    // restart the host's latest rest counts: taking the seat back changes the world's players.
+    const auto alike = [&](int turn, bool latest) -> std::string {
         const std::string number = std::to_string(turn);
-        ASSERT_TRUE(steps.step("turn " + number + " alike", [&]() -> std::string {
-            // On a slow machine every unit's move takes many frames: the computer's and the wild
-            // units' moves at the turn's start may keep the host busy for minutes.
-            const std::vector<std::string> rest =
-                host.waitFor("World checksum at turn " + number + "\\.0: (\\d+)", 0, 2 * turnBound);
-            if (rest.empty()) {
-                return missing(host, "the world at rest in turn " + number);
-            }
+        const std::string pattern = "World checksum at turn " + number + "\\.0: (\\d+)";
+        // On a slow machine every unit's move takes many frames: the computer's and the wild
+        // units' moves at the turn's start may keep the host busy for minutes.
+        const std::vector<std::string> rest = host.waitFor(pattern, 0, 2 * turnBound);
+        if (rest.empty()) {
+            return missing(host, "the world at rest in turn " + number);
+        }
+        if (!latest) {
             // The client's world comes to rest in the host's state once all it was sent has come.
             if (client.waitFor("World checksum at turn " + number + "\\.0: " + rest[1], 0, screenBound).empty()) {
                 return "the client's world never held the host's checksum " + rest[1] + " in turn " + number;
             }
             return {};
-        }));
-        ASSERT_TRUE(steps.step("turn " + number + " played", [&]() -> std::string {
-            // A selection moves the camera and the panels: on a slow frame the places read may
-            // be gone, and the units are looked for again.
-            for (ScriptedGame* game : {&client, &host}) {
-                std::string failure = moveAUnit(*game, host);
-                for (int attempt = 1; attempt < 3 && !failure.empty(); ++attempt) {
-                    game->waitFor(checksumLine, game->lineCount(), std::chrono::seconds(10));
-                    failure = moveAUnit(*game, host);
-                }
-                if (!failure.empty()) {
-                    return failure;
+        }
+        const Clock::time_point end = Clock::now() + screenBound;
+        std::string last = rest[1];
+        while (Clock::now() < end && !client.ended()) {
+            const std::regex expression(pattern);
+            for (const std::string& line : host.lines()) {
+                std::smatch match;
+                if (std::regex_match(line, match, expression)) {
+                    last = match[1].str();
                 }
             }
-            // Control+Space ends the turn at once; on the client it asks the host, and a second
-            // press would take the end back: a press is repeated only when none came through.
-            const std::size_t since = host.lineCount();
-            for (ScriptedGame* game : {&client, &host}) {
-                if (!game->endTurn(screenBound)) {
-                    return missing(*game, "the end of " + game->getName() + "'s turn " + number);
+            if (!client.waitFor("World checksum at turn " + number + "\\.0: " + last, 0, std::chrono::seconds(5))
+                     .empty()) {
+                return {};
+            }
+        }
+        return "the client's world never held the host's latest checksum " + last + " in turn " + number;
+    };
+    const auto played = [&](int turn) -> std::string {
+        const std::string number = std::to_string(turn);
+        // A selection moves the camera and the panels: on a slow frame the places read may
+        // be gone, and the units are looked for again.
+        for (ScriptedGame* game : {&client, &host}) {
+            std::string failure = moveAUnit(*game, host);
+            for (int attempt = 1; attempt < 3 && !failure.empty(); ++attempt) {
+                game->waitFor(checksumLine, game->lineCount(), std::chrono::seconds(10));
+                failure = moveAUnit(*game, host);
+            }
+            if (!failure.empty()) {
+                return failure;
+            }
+        }
+        // Control+Space ends the turn at once; on the client it asks the host, and a second
+        // press would take the end back: a press is repeated only when none came through.
+        const std::size_t since = host.lineCount();
+        for (ScriptedGame* game : {&client, &host}) {
+            if (!game->endTurn(screenBound)) {
+                return missing(*game, "the end of " + game->getName() + "'s turn " + number);
+            }
+        }
+        if (host.waitFor("Turn " + std::to_string(turn + 1) + "\\.0 started\\.", since, turnBound).empty()) {
+            return missing(host, "the start of turn " + std::to_string(turn + 1));
+        }
+        return {};
+    };
+    const std::vector<std::string> seated =
+        host.waitFor(R"(Assigning connection \d+ to player (\d+) \(free slot, not lost\) \.\.\.)", 0, screenBound);
+    ASSERT_FALSE(seated.empty()) << host.tail();
+    for (int turn = 1; turn <= 4; ++turn) {
+        const std::string number = std::to_string(turn);
+        ASSERT_TRUE(steps.step("turn " + number + " alike", [&] { return alike(turn, false); }));
+        if (turn == 4) {
+            // The client's program is killed in the middle of the game and started again: its join
+            // brings the key it kept on disk, and the host gives it back its own seat.
+            ASSERT_TRUE(steps.step("client killed and back", [&]() -> std::string {
+                const std::size_t hostSince = host.lineCount();
+                client.restart({"--join=127.0.0.1:" + port});
+                if (host.waitFor("Assigning connection \\d+ to player " + seated[1] + " \\(matched key\\) \\.\\.\\.",
+                                 hostSince, std::chrono::seconds(300))
+                        .empty()) {
+                    return missing(host, "the client's own seat taken back by its key");
                 }
-            }
-            if (host.waitFor("Turn " + std::to_string(turn + 1) + "\\.0 started\\.", since, turnBound).empty()) {
-                return missing(host, "the start of turn " + std::to_string(turn + 1));
-            }
-            return {};
-        }));
+                if (client.pressUntil(XK_Escape, {}, screen("worldScreen"), 0, std::chrono::seconds(180)).empty()) {
+                    return missing(client, "the world screen after the restart");
+                }
+                return client.findWindow() ? std::string() : "no window of " + windowSize + " after the restart";
+            }));
+            ASSERT_TRUE(steps.step("turn 4 alike again", [&] { return alike(turn, true); }));
+        }
+        ASSERT_TRUE(steps.step("turn " + number + " played", [&] { return played(turn); }));
     }
+    ASSERT_TRUE(steps.step("turn 5 alike", [&] { return alike(5, false); }));
     steps.report();
     // Both quit cleanly on SIGTERM in the middle of the game.
     for (ScriptedGame* game : {&host, &client}) {

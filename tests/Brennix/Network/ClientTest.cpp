@@ -42,6 +42,7 @@
 #include "Brennix/Network/SetPlayerColorMessage.h"
 #include "Brennix/Network/SetPlayerDifficultyMessage.h"
 #include "Brennix/Network/SetPlayerFactionMessage.h"
+#include "Brennix/Network/SeatKeys.h"
 #include "Brennix/Network/SetPlayerNameMessage.h"
 #include "Brennix/Network/SetPlayerTeamMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
@@ -49,6 +50,7 @@
 #include "Brennix/Network/SurrenderMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Network/VersionMessage.h"
+#include "Brennix/Network/WorldChecksum.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/Actions.h"
@@ -74,7 +76,9 @@
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/Statistics.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Faction/Faction.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
@@ -98,6 +102,7 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Brennix/Network/Support/GameMachine.h"
 #include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
 #include "Support/MasterServer.h"
 
 #include <gtest/gtest.h>
@@ -234,10 +239,12 @@ protected:
 
     // Connects, sends the version and the join as the menus do, and waits until the replica holds
     // the host's game with this machine controlling the seat.
-    Joiner& join(const std::string& name, std::uint32_t seat)
+    // seatKeys: where the client keeps its seats' keys (none: in memory only).
+    Joiner& join(const std::string& name, std::uint32_t seat, const std::filesystem::path& seatKeys = {})
     {
         joiners.push_back(std::make_unique<Joiner>());
         Joiner& joiner = *joiners.back();
+        joiner.client().getSeatKeys().setFolder(seatKeys);
         ferun::network::tcp::ConnectParameters parameters;
         parameters.host = "127.0.0.1";
         parameters.port = port;
@@ -343,34 +350,41 @@ TEST_F(ClientTest, AJoinedReplicaHoldsTheHostsGameAndControlsItsSeat)
     });
 }
 
-// The key the host gives at the join is kept by the client for that host, and its next join there
-// brings it: a player whose connection broke takes back its seat in the running game, though a
-// newcomer under the same name came first.
-TEST_F(ClientTest, AClientThatDroppedOutTakesItsSeatBackWithTheKeyItKept)
+// The key the host gives at the join is kept by the client for that host, in a file of its user's
+// data that is the user's alone: a program that was killed and started again brings it to its next
+// join there and takes back its seat in the running game, though a newcomer under the same name
+// came first. Once the host has left, the key goes.
+TEST_F(ClientTest, ARestartedClientTakesItsSeatBackWithTheKeyItKeptOnDisk)
 {
-    Joiner& ann = join("Ann", 1);
-    const std::string key = ann.client().getSeatKey("127.0.0.1", port);
-    ASSERT_TRUE(CommunicatorMessage::isSeatKey(key));
-    ann.client().disconnect(Client::hostSlot);
+    ferun::test::TempDirectory userData;
+    const std::filesystem::path folder = userData.getPath() / "SeatKeys";
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    std::string key;
+    {
+        Joiner& ann = join("Ann", 1, folder);
+        key = ann.client().getSeatKey("127.0.0.1", port);
+        ASSERT_TRUE(CommunicatorMessage::isSeatKey(key));
+    }
+    const std::filesystem::path file = SeatKeys(folder).getFile(host);
+    EXPECT_EQ(ferun::test::readFile(file), key + "\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    // The program ends without a word: its layer goes with it.
+    joiners.clear();
     ASSERT_TRUE(runUntil([&] { return hostMachine.server().getConnectionID(1) == -1; }));
     EXPECT_TRUE(hostPlayer(1).isDisconnected());
 
     join("Ann", 2);
     EXPECT_EQ(hostPlayer(2).getName(), "Ann (2)");
 
-    ferun::network::tcp::ConnectParameters parameters;
-    parameters.host = "127.0.0.1";
-    parameters.port = port;
-    ann.client().connect(parameters);
-    ASSERT_TRUE(runUntil([&] { return ann.client().isForwardingOrders(); }));
-    auto& listeners = ann.client().getGameListeners();
-    listeners.send(VersionMessage(&ann.client(), Client::hostSlot));
-    listeners.send(JoinMessage(Client::hostSlot, "Ann"));
-    ASSERT_TRUE(runUntil([&] { return hostMachine.server().getConnectionID(1) != -1; }));
+    Joiner& restarted = join("Ann", 1, folder);
     EXPECT_FALSE(hostPlayer(1).isDisconnected());
     EXPECT_EQ(hostPlayer(1).getName(), "Ann");
-    EXPECT_EQ(ann.client().getSeatKey("127.0.0.1", port), key);
-    EXPECT_TRUE(runUntil([&] { return ann.world->getControllerID() == 1; }));
+    EXPECT_EQ(restarted.client().getSeatKey("127.0.0.1", port), key);
+    EXPECT_EQ(restarted.world->getControllerID(), 1u);
+
+    hostMachine.server().stop();
+    EXPECT_TRUE(runUntil([&] { return !std::filesystem::exists(file); }));
+    EXPECT_EQ(restarted.client().getSeatKey("127.0.0.1", port), "");
 }
 
 TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
@@ -732,7 +746,7 @@ TEST_F(ClientTest, NoBodyOfAnyHostIDThrowsIntoTheFrameLoop)
 TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
 {
     Joiner& ann = join("Ann", 1);
-    join("Bob", 2);
+    Joiner& bob = join("Bob", 2);
     Client& client = ann.client();
     world::World& replica = ann.world.get();
     world::Unit* annUnit = firstUnitOf(host(), 1);
@@ -749,13 +763,27 @@ TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
         return host().getActionManager().get(copy->getID());
     };
     const std::string bobName = bobUnit->getName();
-    const bool bobEnabled = hostAction(bobAction).isEnabled();
+    // A switch is a passive action's: Bob's seat plays a faction whose units have one.
+    world::action::Action* bobSwitch = nullptr;
+    replica.getUnitManager().forEach([&](world::Unit& unit) {
+        if (bobSwitch == nullptr && unit.findPlayer() != nullptr && unit.findPlayer()->getID() == 2) {
+            for (world::action::Action* action : unit.getActions().getActions()) {
+                if (action->getData().passive && bobSwitch == nullptr) {
+                    bobSwitch = action;
+                }
+            }
+        }
+    });
+    ASSERT_NE(bobSwitch, nullptr);
+    world::action::Action* bobSwitchCopy = &bob.world->getActionManager().get(bobSwitch->getID());
+    const bool bobEnabled = hostAction(bobSwitch).isEnabled();
 
     struct Case {
         const char* name;
         std::function<void()> publish;
         std::function<bool()> changed;
         bool applies;
+        Joiner* sender = nullptr;
     };
     auto& listeners = client.getGameListeners();
     const std::vector<Case> cases = {
@@ -763,10 +791,15 @@ TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
          [&] { return annUnit->getName() == "Scout"; }, true},
         {"renaming another seat's unit", [&] { listeners.send(SetUnitNameMessage(0, &bobCopy, "Mine")); },
          [&] { return bobUnit->getName() != bobName; }, false},
-        {"switching the sender's action", [&] { listeners.send(ToggleEnabledActionMessage(0, annAction)); },
-         [&, before = hostAction(annAction).isEnabled()] { return hostAction(annAction).isEnabled() != before; }, true},
-        {"switching another seat's action", [&] { listeners.send(ToggleEnabledActionMessage(0, bobAction)); },
-         [&] { return hostAction(bobAction).isEnabled() != bobEnabled; }, false},
+        {"switching the sender's passive action",
+         [&] { bob.client().getGameListeners().send(ToggleEnabledActionMessage(0, bobSwitchCopy)); },
+         [&] { return hostAction(bobSwitch).isEnabled() != bobEnabled; }, true, &bob},
+        {"switching it back", [&] { bob.client().getGameListeners().send(ToggleEnabledActionMessage(0, bobSwitchCopy)); },
+         [&] { return hostAction(bobSwitch).isEnabled() != bobEnabled; }, false, &bob},
+        {"switching another seat's action", [&] { listeners.send(ToggleEnabledActionMessage(0, bobSwitch)); },
+         [&] { return hostAction(bobSwitch).isEnabled() != bobEnabled; }, false},
+        {"switching an action that is no switch", [&] { listeners.send(ToggleEnabledActionMessage(0, annAction)); },
+         [&, before = hostAction(annAction).isEnabled()] { return hostAction(annAction).isEnabled() != before; }, false},
         {"levelling another seat's action", [&] { listeners.send(LevelUpActionMessage(0, bobAction)); },
          [&, rank = hostAction(bobAction).getRank()] { return hostAction(bobAction).getRank() != rank; }, false},
         {"a name with a control character", [&] { listeners.send(SetUnitNameMessage(0, &annCopy, "Sc\nout")); },
@@ -780,7 +813,11 @@ TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
-        request(ann, 1, entry.publish);
+        if (entry.sender != nullptr) {
+            request(*entry.sender, 2, entry.publish);
+        } else {
+            request(ann, 1, entry.publish);
+        }
         EXPECT_EQ(entry.changed(), entry.applies);
     }
 }
@@ -1236,6 +1273,56 @@ TEST_F(ClientTest, TheHostsAnimationSpeedAndLobbiesReachTheReplicaWithinTheirBou
         EXPECT_FLOAT_EQ(factor(), entry.factor);
     }
     ann.client().getGameListeners().remove(lobbies);
+}
+
+// A machine that joins a running game, or joins it again after its program was killed, holds the
+// host's world byte for byte once it has shown it: the players' records came with the world, and
+// the scene's replay of the entities it makes when it builds is no news to count again.
+TEST(ClientLateJoinTest, AJoinedReplicaHoldsTheHostsBytesAfterTheScenesReplay)
+{
+    HostVersion version;
+    test::TestWorld hostWorld;
+    test::WholeGame game(hostWorld.get(), {{"Alpha", "Beta", "Beta"}, 0, 7, 1});
+    // The host's scene announces the new game's entities, which its players' records count.
+    hostWorld->sendCreationMessages();
+    game.playTurn();
+    Machine hostMachine(hostWorld.get());
+    hostMachine.server().host();
+    std::uint16_t port = 0;
+    {
+        auto lock = hostMachine.server().lock();
+        port = hostMachine.server().getListeningPort(lock);
+    }
+    Joiner ann;
+    ferun::network::tcp::ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = port;
+    ann.client().connect(parameters);
+    const auto runUntil = [&](const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            hostMachine.frame();
+            ann.machine.frame();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return ann.client().isForwardingOrders(); }));
+    ann.client().getGameListeners().send(VersionMessage(&ann.client(), Client::hostSlot));
+    ann.client().getGameListeners().send(JoinMessage(Client::hostSlot, "Ann"));
+    ASSERT_TRUE(runUntil([&] {
+        return ann.world->getControllerID() == 1 &&
+               ann.world->getUnitManager().getAll().size() == hostWorld->getUnitManager().getAll().size();
+    }));
+    ASSERT_FALSE(hostWorld->getPlayerManager().get(1).getStatistics().getUnitsAdded().empty());
+    // The scene's build announces every entity once more.
+    ann.world->sendCreationMessages();
+    EXPECT_EQ(WorldChecksum::compute(ann.world.get()), WorldChecksum::compute(hostWorld.get()));
+    EXPECT_EQ(ann.world->getPlayerManager().get(1).getStatistics().getUnitsAdded(),
+              hostWorld->getPlayerManager().get(1).getStatistics().getUnitsAdded());
 }
 
 } // namespace

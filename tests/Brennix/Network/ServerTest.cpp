@@ -1,4 +1,5 @@
 #include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/BuyItemMessage.h"
 #include "Brennix/Network/ChatMessage.h"
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Factory.h"
@@ -6,6 +7,7 @@
 #include "Brennix/Network/LeaveMessage.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/SetResearchQueueMessage.h"
 #include "Brennix/Network/SteamMatchmakingLobbyMessage.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/VersionMessage.h"
@@ -44,6 +46,15 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/TCPSettings.h"
 
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
+#include "Brennix/World/Type/Unit/ItemTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
+#include "Brennix/World/Unit/Items.h"
+#include "Brennix/World/Unit/PlayerResources.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Support/LogCapture.h"
@@ -451,35 +462,63 @@ TEST_F(ServerTest, AnotherVersionIsRefusedAndItsJoinNeverApplied)
     }
 }
 
-TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
+// Every join the host does not take is answered with the reason the joining screen shows, then
+// its connection closes at once (not at the join's time-out): a name the host gives nobody, a join
+// that does not read, a version that does not read or a join before the version. None takes a
+// seat, and the log never holds the name that was refused.
+TEST_F(ServerTest, ARefusedJoinIsAnsweredWithItsReasonAndClosed)
 {
-    std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
-    peer->send(ScriptedPeer::frame(MessageID::join, text("Early")));
-    ASSERT_TRUE(runUntil([&] { return recorder.joins == 1; }));
-    EXPECT_EQ(server().getConnectionID(1), -1);
-    EXPECT_EQ(player(1).getName(), "Ann");
+    const std::string version = ScriptedPeer::frame(MessageID::version, versionBody(hostVersion));
+    const auto joinFrame = [](const std::string& body) { return ScriptedPeer::frame(MessageID::join, body); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a name over 256 bytes", version + joinFrame(text(std::string(ferun::core::limits::maxUserNameLength + 1, 'n'))),
+         LeaveMessage::invalidName},
+        {"a line break in the name", version + joinFrame(text("Eve\nPlayer 2 \"Bob\" has joined.")), LeaveMessage::invalidName},
+        {"a C1 control in the name", version + joinFrame(text("Eve\xC2\x85")), LeaveMessage::invalidName},
+        {"a name that is no UTF-8", version + joinFrame(text("Eve\xFF")), LeaveMessage::invalidName},
+        {"a malformed seat key", version + joinFrame(text("Eve") + text("abc")), LeaveMessage::malformedJoin},
+        {"bytes past the join", version + joinFrame(text("Eve") + text(std::string(32, 'a')) + "x"), LeaveMessage::malformedJoin},
+        {"a name without its end", version + joinFrame("Eve"), LeaveMessage::malformedJoin},
+        {"a version string of 300 bytes", ScriptedPeer::frame(MessageID::version, text(std::string(300, '1'))) + joinFrame(text("Eve")),
+         LeaveMessage::incompatibleVersion},
+        {"a version without a body", ScriptedPeer::frame(MessageID::version) + joinFrame(text("Eve")),
+         LeaveMessage::incompatibleVersion},
+        {"a join before the version", joinFrame(text("Eve")) + version, LeaveMessage::incompatibleVersion},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::test::LogCapture log;
+        recorder.leaves.clear();
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+        ASSERT_TRUE(peer);
+        peer->send(entry.bytes);
+        ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
+        const Frame leave = host.read(*peer);
+        EXPECT_EQ(leave.id, MessageID::leave);
+        EXPECT_EQ(leave.body, text(entry.reason));
+        EXPECT_TRUE(host.whileRunning([&] { return peer->waitForClose(std::chrono::seconds(5)); }));
+        for (std::uint32_t id = 1; id <= 3; ++id) {
+            EXPECT_FALSE(player(id).isHuman());
+        }
+        EXPECT_FALSE(log.contains("Eve"));
+    }
 
-    // A name longer than any platform gives, or one that would break the host's log line, is
-    // refused with its join, and takes no seat.
-    ferun::test::LogCapture log;
-    peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
-               ScriptedPeer::frame(MessageID::join, text(std::string(ferun::core::limits::maxUserNameLength + 1, 'n'))) +
-               ScriptedPeer::frame(MessageID::join, text("Eve\nPlayer 2 \"Bob\" has joined.")) +
-               ScriptedPeer::frame(MessageID::join, text("Cid")) + ScriptedPeer::frame(MessageID::join, text("Bob")));
-    ASSERT_TRUE(runUntil([&] { return recorder.joins >= 3 && player(1).getName() == "Cid"; }));
+    // A seated peer's second join takes no second seat, nor ends its session.
+    std::unique_ptr<ScriptedPeer> seated = join("Cid", 1);
+    seated->send(joinFrame(text("Bob")) + joinFrame("Mallory") + ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
     EXPECT_EQ(server().getConnectionID(1), 0);
-    // The second join would have taken Bob's seat by name as well.
     EXPECT_EQ(server().getConnectionID(2), -1);
-    EXPECT_EQ(player(1).getName(), "Cid");
     EXPECT_EQ(player(2).getName(), "Bob");
-    EXPECT_FALSE(player(2).isHuman());
-    EXPECT_TRUE(log.contains("A user name holds a control character."));
-    EXPECT_FALSE(log.contains("Eve"));
 }
 
-// Connections that never complete the hand-shake: one silent, one that stops after its
-// version, one whose join came before its version. Each is closed at its deadline, not before,
-// and a seated client plays on.
+// Connections that never complete the hand-shake: one silent, one that stops after its version.
+// Each is closed at its deadline, not before, and a seated client plays on.
 TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
 {
     using Clock = std::chrono::steady_clock;
@@ -487,13 +526,9 @@ TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
     host.readIDs(*seated, 5);
     std::unique_ptr<ScriptedPeer> silent = ScriptedPeer::connect(port);
     std::unique_ptr<ScriptedPeer> versionOnly = ScriptedPeer::connect(port);
-    std::unique_ptr<ScriptedPeer> joinFirst = ScriptedPeer::connect(port);
-    ASSERT_TRUE(silent && versionOnly && joinFirst);
+    ASSERT_TRUE(silent && versionOnly);
     versionOnly->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)));
-    joinFirst->send(ScriptedPeer::frame(MessageID::join, text("Early")));
-    ASSERT_TRUE(runUntil([&] {
-        return server().getJoinDeadlineCount() == 3 && recorder.versions == 2 && recorder.joins == 2;
-    }));
+    ASSERT_TRUE(runUntil([&] { return server().getJoinDeadlineCount() == 2 && recorder.versions == 2; }));
 
     ferun::test::LogCapture log;
     const Clock::duration timeout = host.tcp->getSettings().joinTimeout;
@@ -504,7 +539,7 @@ TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
         server().setDispatching(lock, false);
     }
     server().dropPeersWithoutSeat(Clock::now() + timeout);
-    EXPECT_EQ(server().getJoinDeadlineCount(), 3u);
+    EXPECT_EQ(server().getJoinDeadlineCount(), 2u);
     {
         auto lock = server().lock();
         server().setDispatching(lock, true);
@@ -512,7 +547,7 @@ TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
 
     server().dropPeersWithoutSeat(Clock::now() + timeout);
     EXPECT_EQ(server().getJoinDeadlineCount(), 0u);
-    for (ScriptedPeer* peer : {silent.get(), versionOnly.get(), joinFirst.get()}) {
+    for (ScriptedPeer* peer : {silent.get(), versionOnly.get()}) {
         EXPECT_TRUE(host.whileRunning([peer] { return peer->waitForClose(); }));
         EXPECT_TRUE(log.contains("(127.0.0.1:" + std::to_string(peer->getLocalPort()) +
                                  ") has taken no seat in time; closing it."));
@@ -821,6 +856,48 @@ TEST_F(ServerTest, ASeatsNameIsNeverEmptyNorAnotherPlayersNorLongerThanASeatShow
         EXPECT_EQ(host.read(*cid).id, MessageID::playerUpdated);
         EXPECT_EQ(player(1).getName(), rename.given);
     }
+}
+
+// A name that would look like another player's on screen is told apart as "Ann (2)" is: the
+// characters nobody sees go, and names are compared after full case folding through their
+// confusable skeletons. The join's log line names the seat as it was given.
+TEST_F(ServerTest, ANameThatLooksLikeAnotherPlayersOnScreenIsToldApart)
+{
+    server().setRates(anyRate());
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> cid = join("Ho\xE2\x80\x8Bst", 1);
+    EXPECT_EQ(player(1).getName(), "Host (2)");
+    EXPECT_TRUE(log.contains("Player 1 \"Host (2)\" (127.0.0.1:" + std::to_string(cid->getLocalPort()) + ") has joined."));
+    host.readUpToMarker(*cid, 1);
+    struct Rename {
+        const char* name;
+        std::string asked;
+        std::string given;
+    };
+    const std::vector<Rename> renames = {
+        {"a Cyrillic o", "H\xD0\xBEst", "H\xD0\xBEst (2)"},
+        {"capitals", "HOST", "HOST (2)"},
+        {"Greek capitals", "\xCE\x97\xCE\x9FST", "\xCE\x97\xCE\x9FST (2)"},
+        {"full-width letters", "\xEF\xBC\xA8\xEF\xBD\x8F\xEF\xBD\x93\xEF\xBD\x94",
+         "\xEF\xBC\xA8\xEF\xBD\x8F\xEF\xBD\x93\xEF\xBD\x94 (2)"},
+        {"a zero for the o", "H0st", "H0st (2)"},
+        {"a soft hyphen", "Ho\xC2\xADst", "Host (2)"},
+        {"isolates around it", "\xE2\x81\xA6Host\xE2\x81\xA9", "Host (2)"},
+        {"a no-break space at its end", "Host\xC2\xA0", "Host (2)"},
+        {"another player's name with a zero-width joiner", "Bo\xE2\x80\x8D" "b", "Bob (2)"},
+        {"a right-to-left override before it written backwards", "\xE2\x80\xAEtsoH", "tsoH"},
+        {"a name of its own", "Hasty", "Hasty"},
+    };
+    for (const Rename& rename : renames) {
+        SCOPED_TRACE(rename.name);
+        cid->send(ScriptedPeer::frame(MessageID::setPlayerName, text(rename.asked)));
+        EXPECT_EQ(host.read(*cid).id, MessageID::playerUpdated);
+        EXPECT_EQ(player(1).getName(), rename.given);
+    }
+    // A seat whose name was told apart is found by the name its player asks for again.
+    player(2).setName("Host (2)");
+    std::unique_ptr<ScriptedPeer> back = join("Host", 2);
+    EXPECT_TRUE(log.contains("Assigning connection 1 to player 2 (matched name) ..."));
 }
 
 // Peers that connect and never take a seat (a byte now and then of a frame they never end) hold
@@ -1356,12 +1433,16 @@ TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOthe
     world::Player& bobPlayer = generated.get().getPlayerManager().get(2);
     const bool bobReady = bobPlayer.isTurnEnded();
 
-    // Bob writes ten thousand orders for Ann's unit, and orders of an action no unit of his holds,
-    // in one write, then his ready flag; Ann orders her unit once meanwhile.
+    // Bob writes fifteen thousand orders for Ann's unit, of an action no unit of his holds and of
+    // an action nobody holds, in one write, then his ready flag; Ann orders her unit once meanwhile.
+    ferun::test::LogCapture log;
+    const std::string unknownAction = ScriptedPeer::frame(MessageID::unitOrderEnqueued,
+                                                          enqueueBody(bobUnit->getID(), 0xFFFFFFF0u));
     const std::string forged = ScriptedPeer::frame(MessageID::unitOrderEnqueued,
                                                    enqueueBody(annUnit->getID(), annAction->getID())) +
                                ScriptedPeer::frame(MessageID::unitOrderEnqueued,
-                                                   enqueueBody(bobUnit->getID(), annAction->getID()));
+                                                   enqueueBody(bobUnit->getID(), annAction->getID())) +
+                               unknownAction;
     std::string burst;
     burst.reserve(forged.size() * 5000 + 16);
     for (int copy = 0; copy < 5000; ++copy) {
@@ -1381,10 +1462,20 @@ TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOthe
     EXPECT_EQ(bobUnit->getOrders().size(), bobQueued);
     EXPECT_NE(host.server().getConnectionID(1), -1);
 
-    // Ann's seat plays on: her cancel still takes her order away.
+    // Ann's seat plays on: her cancel still takes her order away. Her own broken order is logged,
+    // while Bob's five thousand made one line, named after his connection.
     const std::uint32_t orderID = annUnit->getOrders().back().id;
-    ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annUnit->getID()) + raw(orderID)));
+    ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annUnit->getID()) + raw(orderID)) + unknownAction);
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == annQueued; }));
+    const std::string warning = "Corrupt message: no action with ID 4294967280.";
+    ASSERT_TRUE(host.runUntil([&] { return log.contains("Connection 0: " + warning); }));
+    std::vector<std::string> lines;
+    for (const std::string& line : log.getLines()) {
+        if (line.find(warning) != std::string::npos) {
+            lines.push_back(line.substr(line.find("Warning: ") + 9));
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Connection 1: " + warning, "Connection 0: " + warning}));
 }
 
 // A player who drops out of a running game keeps its seat, with its units and cities, for the
@@ -1450,6 +1541,165 @@ TEST_F(ServerOrderTest, ADroppedPlayersSeatWaitsForTheHolderOfItsKey)
     EXPECT_TRUE(host.whileRunning([&] { return back->waitForClose(); }));
     EXPECT_TRUE(annSeat.isHuman());
     EXPECT_NE(host.server().getConnectionID(2), -1);
+}
+
+// A seat that a stranger took in the running game and left waits for its key no longer than the
+// wait, or until the host frees it (as for a player who lost the key): then the next join takes
+// it, by its player's name first, and nobody locks a game's seats by joining and leaving.
+TEST_F(ServerOrderTest, ALeftSeatWaitsForItsKeyABoundedTimeOrUntilTheHostFreesIt)
+{
+    using namespace std::chrono_literals;
+    generated.get().setLive(true);
+    ann = host.join("Ann", 1);
+    struct Case {
+        const char* name;
+        std::chrono::seconds wait;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the host frees it", 3600s, "The host frees player 2's seat for the next join."},
+        {"its wait runs out", 0s, "Player 2's seat waited its time for its key; it is free for the next join."},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::test::LogCapture log;
+        host.server().setSeatKeyWait(entry.wait);
+        std::unique_ptr<ScriptedPeer> stranger = host.join("Eve", 2);
+        stranger->close();
+        ASSERT_TRUE(host.runUntil([&] { return host.server().getConnectionID(2) == -1; }));
+        if (entry.wait > 0s) {
+            EXPECT_TRUE(host.server().isSeatWaiting(2));
+            // While it waits, nobody else gets in.
+            host.recorder.leaves.clear();
+            std::unique_ptr<ScriptedPeer> newcomer = ScriptedPeer::connect(host.port);
+            newcomer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+                           ScriptedPeer::frame(MessageID::join, text("Zed")));
+            ASSERT_TRUE(host.runUntil([&] { return host.recorder.leaves.size() == 1; }));
+            EXPECT_EQ(host.recorder.leaves[0], LeaveMessage::noFreeSlots);
+            host.server().releaseSeat(2);
+        }
+        ASSERT_TRUE(host.runUntil([&] { return !host.server().isSeatWaiting(2); }));
+        EXPECT_TRUE(log.contains(entry.logged));
+        std::unique_ptr<ScriptedPeer> back = host.join("Eve", 2);
+        EXPECT_TRUE(log.contains(" to player 2 (matched name) ..."));
+        back->close();
+        ASSERT_TRUE(host.runUntil([&] { return host.server().getConnectionID(2) == -1; }));
+        host.server().releaseSeat(2);
+    }
+}
+
+// The session's requests that change a seat's units, research or orders count only in the turn
+// of the sender's group and cost what they cost on the host's own screen: out of its turn none
+// applies, in its turn each does; a level-up spends the unit's level-up, and a player's action
+// takes none. Ann plays in group 0, Bob in group 2.
+TEST_F(ServerOrderTest, ASeatsRequestsCountOnlyInItsTurnAndCostWhatTheyCostOnTheHost)
+{
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
+    world::World& game = generated.get();
+    world::PlayerManager& players = game.getPlayerManager();
+    world::Player& annPlayer = players.get(1);
+    annPlayer.setTurnGroup(0);
+    players.get(2).setTurnGroup(2);
+    const auto dealtWith = [&](ScriptedPeer& sender, std::uint32_t playerID, const std::string& request) {
+        const bool ready = players.get(playerID).isTurnEnded();
+        sender.send(request + ScriptedPeer::frame(MessageID::ready));
+        return host.runUntil([&] { return players.get(playerID).isTurnEnded() != ready; });
+    };
+    const auto bodyOf = [](const CommunicatorMessage& message) {
+        ferun::core::Packet packet;
+        message.serialize(packet);
+        return bytesOf(packet);
+    };
+    std::vector<world::Unit*> annUnits;
+    game.getUnitManager().forEach([&](world::Unit& unit) {
+        if (unit.findPlayer() == &annPlayer) {
+            annUnits.push_back(&unit);
+        }
+    });
+    ASSERT_GE(annUnits.size(), 3u);
+    // Her first unit stands at a trader and has an order queued in the turn before; a settler's
+    // survey takes a level-up (at the rank before its first, which any level reaches), a
+    // trooper's aura is a switch.
+    world::Unit& buyer = *annUnits[0];
+    world::Unit& settler = *annUnits[1];
+    world::Unit& trooper = *annUnits[2];
+    world::FeatureManager& features = game.getFeatureManager();
+    features.add(std::make_unique<world::Feature>(buyer.getTile(), game.getFeatureTypeManager().get("Bazaar"), nullptr));
+    const world::ItemType& medkit = game.getItemTypeManager().get("Medkit");
+    // Room for the item, and the means to pay for it.
+    buyer.getItems().setSlotCount(1);
+    annPlayer.getResources().setRequisitions(1.0e6, false);
+    annPlayer.getResources().setOre(1.0e6, false);
+    annPlayer.getResources().setInfluence(1.0e6, false);
+    world::Order queued(*annAction, nullptr);
+    queued.turn -= 1;
+    buyer.enqueueOrder(queued);
+    ASSERT_EQ(game.getUnitManager().countUnitsWithPendingOrders(annPlayer), 1u);
+    settler.setTypeAndPlayer(game.getUnitTypeManager().get("Alpha/Settler"), annPlayer);
+    trooper.setTypeAndPlayer(game.getUnitTypeManager().get("Alpha/Trooper"), annPlayer);
+    world::action::Action* survey = settler.getActions().find("Survey");
+    world::action::Action* aura = nullptr;
+    for (world::action::Action* action : trooper.getActions().getActions()) {
+        aura = aura == nullptr && action->getData().passive ? action : aura;
+    }
+    ASSERT_NE(survey, nullptr);
+    ASSERT_NE(aura, nullptr);
+    survey->setRank(-1);
+    settler.setAvailableLevelUps(1);
+    game.getWorldParameters().getModifierOptions("maximumTechnologyTierOptions").setActiveByID(10);
+    game.getWorldParameters().getModifierOptions("researchedTechnologyTierOptions").setActiveByID(0);
+    world::Research& research = annPlayer.getResearch();
+    research.initialize();
+    std::vector<world::Technology*> wanted;
+    for (world::Technology* technology : research.getTechnologies()) {
+        if (!research.isResearched(*technology) && wanted.empty()) {
+            wanted.push_back(technology);
+        }
+    }
+    ASSERT_FALSE(wanted.empty());
+
+    struct Case {
+        const char* name;
+        std::string request;
+        std::function<bool()> applied;
+    };
+    const std::int32_t rank = survey->getRank();
+    const bool enabled = aura->isEnabled();
+    const std::size_t items = buyer.getItems().getItemCount();
+    const std::vector<Case> cases = {
+        {"a level-up", ScriptedPeer::frame(MessageID::levelUpAction, raw(survey->getID())),
+         [&] { return survey->getRank() == rank + 1 && settler.getAvailableLevelUps() == 0; }},
+        {"a switch", ScriptedPeer::frame(MessageID::toggleEnabledAction, raw(aura->getID())),
+         [&] { return aura->isEnabled() != enabled; }},
+        {"a purchase", ScriptedPeer::frame(MessageID::buyItem, bodyOf(BuyItemMessage(0, &medkit, &buyer))),
+         [&] { return buyer.getItems().getItemCount() == items + 1; }},
+        {"running the queued orders", ScriptedPeer::frame(MessageID::executeQueuedOrders),
+         [&] { return game.getUnitManager().countUnitsWithPendingOrders(annPlayer) == 0; }},
+        {"a research queue",
+         ScriptedPeer::frame(MessageID::setResearchQueue, bodyOf(SetResearchQueueMessage(0, &research, wanted))),
+         [&] { return research.getQueue() == wanted; }},
+    };
+    for (const std::int32_t turnGroup : {2, 0}) {
+        players.setCurrentTurnGroup(turnGroup);
+        for (const Case& entry : cases) {
+            SCOPED_TRACE(std::string(entry.name) + (turnGroup == 0 ? " in Ann's turn" : " in Bob's turn"));
+            ASSERT_TRUE(dealtWith(*ann, 1, entry.request));
+            EXPECT_EQ(entry.applied(), turnGroup == 0);
+        }
+    }
+
+    // Without a level-up left the survey stays; a player's own action (Bob's canticle) takes its
+    // rank from the units that carry it, never from a level-up: its stored rank stays too.
+    ASSERT_TRUE(dealtWith(*ann, 1, cases[0].request));
+    EXPECT_EQ(survey->getRank(), rank + 1);
+    world::Player& bobPlayer = players.get(2);
+    bobPlayer.initialize();
+    world::action::Action* canticle = bobPlayer.getActions().find("AlphaHymn");
+    ASSERT_NE(canticle, nullptr);
+    players.setCurrentTurnGroup(2);
+    const std::int32_t stored = canticle->world::action::Action::getRank();
+    ASSERT_TRUE(dealtWith(*bob, 2, ScriptedPeer::frame(MessageID::levelUpAction, raw(canticle->getID()))));
+    EXPECT_EQ(canticle->world::action::Action::getRank(), stored);
 }
 
 TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)

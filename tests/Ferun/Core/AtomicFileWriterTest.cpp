@@ -193,3 +193,23 @@ TEST(AtomicFileWriter, AFailedWriteReportsItAndLeavesTheTargetAlone)
     EXPECT_EQ(readFile(folder / "New.dat"), "");
     EXPECT_EQ(std::filesystem::status(folder / "New.dat").permissions(), std::filesystem::perms(0644));
 }
+
+// A secret's file is readable by the user alone, new or replacing one that others could read.
+TEST(AtomicFileWriter, ASecretIsTheUsersAloneWhateverTheTargetAllowed)
+{
+    ferun::test::TempDirectory directory;
+    const std::filesystem::path open = directory / "Open.key";
+    writeFile(open, "old");
+    std::filesystem::permissions(open, std::filesystem::perms(0644));
+    const mode_t mask = ::umask(0);
+    for (const std::filesystem::path& target : {open, directory / "New.key"}) {
+        SCOPED_TRACE(target.filename().string());
+        const AtomicFileWriter::Result result =
+            AtomicFileWriter::write(target, "secret", nullptr, AtomicFileWriter::Access::OwnerOnly);
+        ASSERT_TRUE(result) << result.describe();
+        EXPECT_EQ(readFile(target), "secret");
+        EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0600));
+    }
+    ::umask(mask);
+    EXPECT_EQ(namesIn(directory.getPath()), (std::vector<std::string>{"New.key", "Open.key"}));
+}

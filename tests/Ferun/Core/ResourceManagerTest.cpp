@@ -140,7 +140,7 @@ TEST_F(ResourceManagerTest, ModsComeFirstAndExtensionsGatherFromEveryDirectory)
     manager.addDirectory(directory / "Base");
     const ManagedItem& foo = manager.get("Units/Foo");
     EXPECT_EQ(foo.getPath(), directory / "Base/Units/Foo.xml");
-    EXPECT_EQ(foo.getExtensions(), (std::deque<std::filesystem::path>{directory / "Mod/Units/Foo.xml.ext",
+    EXPECT_EQ(foo.getExtensions(), (std::vector<std::filesystem::path>{directory / "Mod/Units/Foo.xml.ext",
                                                                        directory / "Base/Units/Foo.xml.ext"}));
     EXPECT_EQ(manager.get("Units/Bar").getPath(), directory / "Mod/Units/Bar.xml");
 

@@ -259,6 +259,12 @@ TEST(ScopedTimer, WithAThrottleLogsOnceInAWhileWithTheCountNotLogged)
         << lines[2];
 }
 
+TEST(LogThrottle, NamesTheLinesItHeldBack)
+{
+    EXPECT_EQ(ferun::core::LogThrottle::describeHeld(2), " 2 more since the last line not logged.");
+    EXPECT_EQ(ferun::core::LogThrottle::describeHeld(0), "");
+}
+
 TEST(TickrateLimiter, SleepsToTheScheduleAndRestartsItAfterAStall)
 {
     using Clock = std::chrono::steady_clock;

@@ -204,15 +204,15 @@ TEST(Label, MeasuresWrapsAndSizesItselfWithTheFont)
     };
     const std::vector<Case> cases = {
         // A word ending exactly at the width stays; one pixel less moves it on, and the blanks
-        // at the end of a broken line go.
-        {"aaa bbb ccc", 8 * a, {"aaa |bbb", "ccc"}},
-        {"aaa bbb ccc", 8 * a - 1, {"aaa", "bbb |ccc"}},
+        // at the end of a broken line go. The words of one style on a line are one item.
+        {"aaa bbb ccc", 8 * a, {"aaa bbb", "ccc"}},
+        {"aaa bbb ccc", 8 * a - 1, {"aaa", "bbb ccc"}},
         // Longer than the label: cut between characters.
         {"abcdefgh", 3 * a, {"abc", "def", "gh"}},
         {"x abcdefgh", 3 * a, {"x", "abc", "def", "gh"}},
         // The no-break space holds its neighbours together.
         {"x aa<nbsp/>bb", 6 * a, {"x", "aa" + nbsp + "bb"}},
-        {"x aa bb", 6 * a, {"x |aa", "bb"}},
+        {"x aa bb", 6 * a, {"x aa", "bb"}},
         // Blanks at the end of the last line stay.
         {"ab  ", 20 * a, {"ab  "}},
         // A word runs over styles; an icon may move on alone.
@@ -270,12 +270,12 @@ TEST(Label, LaidOutAgainItFollowsWhatChangedAndKeepsWhatDidNot)
     // The same text in the same room, laid out again and again, as its container does whenever
     // a neighbour changes.
     for (int layout = 0; layout < 3; ++layout) {
-        EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a, 0), (Lines{"aaa |bbb", "ccc"}));
+        EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a, 0), (Lines{"aaa bbb", "ccc"}));
         EXPECT_EQ(label.getSize(), ferun::core::Vector(8 * a, 2 * fonted.lineHeight, 0, 1));
     }
     // Each change comes through: the room, the wrapping, the style, the text.
-    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb |ccc"}));
-    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb |ccc"}));
+    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb ccc"}));
+    EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0), (Lines{"aaa", "bbb ccc"}));
     label.setWordWrap(false);
     EXPECT_EQ(layOut(label, "aaa bbb ccc", 8 * a - 1, 0).size(), 1u);
     label.setWordWrap(true);

@@ -245,6 +245,19 @@ bool UnitAction::canIncreaseRank() const
     return getRank() < data->rankMax && getUnit().getLevel() >= getRequiredUnitLevel();
 }
 
+bool UnitAction::levelUp()
+{
+    const Unit* unit = findUnit();
+    if (unit == nullptr || !data->visible || data->rankMax == -1 ||
+        (data->useConditionsForVisiblity && !areConditionsMet()) || !canIncreaseRank() ||
+        unit->getAvailableLevelUps() == 0) {
+        return false;
+    }
+    const std::int32_t before = getRank();
+    setRank(before + 1);
+    return getRank() != before;
+}
+
 void UnitAction::setRank(std::int32_t next)
 {
     Unit* unit = findUnit();

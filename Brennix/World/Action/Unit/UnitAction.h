@@ -52,6 +52,10 @@ public:
     // The unit's tile may be held only by an action of the same actor.
     bool canEnd() const override;
     bool canIncreaseRank() const override;
+    // An action the panel shows (visible, with ranks, its conditions met where they decide its
+    // showing), below its highest rank and within the unit's level, while the unit has a level-up
+    // left: setRank spends it.
+    bool levelUp() override;
     // A dead unit is handed to its Disappear action; a living one ends its order.
     void end() override;
     // The attributes over the definition's base: the action's modifiers, then the unit's.

@@ -382,7 +382,7 @@ TEST_F(Joining, TheFirstPageAfterAMultiplayerGameIsTheMultiplayerScreen)
     }
 }
 
-// A host that sends the player away names a reason; only the three a host gives have texts of
+// A host that sends the player away names a reason; only the ones a host gives have texts of
 // their own, any other shows one general text (a reason is never a key to look up), and the
 // connection's end that follows does not replace it.
 TEST_F(Joining, AHostsLeaveReasonShowsItsOwnTextOnlyForTheKnownReasons)
@@ -396,6 +396,8 @@ TEST_F(Joining, AHostsLeaveReasonShowsItsOwnTextOnlyForTheKnownReasons)
         {"IncompatibleVersion", "Messages/IncompatibleVersion"},
         {"Kicked", "Messages/Kicked"},
         {"NameRequired", "Messages/NameRequired"},
+        {"InvalidName", "Messages/InvalidName"},
+        {"MalformedJoin", "Messages/MalformedJoin"},
         {"HostLeft", "Messages/HostLeft"},
         {"Error", ConnectionController::leaveReasonFallbackKey},
         {"../GUI/OK", ConnectionController::leaveReasonFallbackKey},
@@ -853,9 +855,9 @@ private:
     std::vector<std::pair<std::string, std::string>> kept;
 };
 
-// From the start that the lobby gave, until this machine plays the new world on the world screen;
-// then back to the menu.
-void playThenLeave(brennix::test::GUIGame& game)
+// From the start that the lobby gave, until this machine plays the new world on the world screen
+// (where whilePlaying runs); then back to the menu.
+void playThenLeave(brennix::test::GUIGame& game, const std::function<void()>& whilePlaying = {})
 {
     brennix::gui::world::WorldScreen& worldScreen = *game.getGUI().getWorldScreen();
     ASSERT_TRUE(game.frameUntil(
@@ -865,6 +867,9 @@ void playThenLeave(brennix::test::GUIGame& game)
         },
         600));
     EXPECT_TRUE(game.getWorld().isGameLoaded());
+    if (whilePlaying) {
+        whilePlaying();
+    }
     worldScreen.returnToMenu();
     ASSERT_TRUE(game.frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
 }
@@ -872,7 +877,8 @@ void playThenLeave(brennix::test::GUIGame& game)
 // This machine hosts and a second one joins its lobby as a human: the game starts when the last
 // human becomes ready, on whichever machine that happens, or when the one human not ready leaves.
 // Before that, neither machine's readiness alone starts it. At the start the host makes the world
-// and the joined machine is told to load.
+// and the joined machine is told to load. A joined machine that leaves the running game leaves a
+// seat that waits for it until the host frees it.
 TEST_F(Joining, AHostsGameStartsOnBothMachinesWhenTheLastHumanIsReady)
 {
     const KeptSettings kept(configuration(), {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
@@ -943,9 +949,26 @@ TEST_F(Joining, AHostsGameStartsOnBothMachinesWhenTheLastHumanIsReady)
                 told = next.id == MessageID::showLoadScreen;
             }
             EXPECT_TRUE(told);
-            guest->close();
         }
-        playThenLeave(*started);
+        if (last != Last::joinedMachine) {
+            guest.reset();
+        }
+        // The guest who stayed leaves the running game: its seat waits for its key, and the
+        // host's row of players offers to free it for the next join.
+        playThenLeave(*started, [&] {
+            if (guest == nullptr) {
+                return;
+            }
+            guest->close();
+            brennix::gui::world::WorldHUD& hud = *gui().getWorldScreen()->getWorldHUD();
+            ASSERT_TRUE(frameUntil([&] { return server.isSeatWaiting(1) && hud.findFreeSeatButton(1) != nullptr; }));
+            const auto* hint = dynamic_cast<const ferun::gui::Label*>(hud.findFreeSeatButton(1)->getHintComponent());
+            ASSERT_NE(hint, nullptr);
+            EXPECT_NE(hint->getCaption().toUTF8().find(localised("GUI/FreeSeatHint")), std::string::npos);
+            click(*hud.findFreeSeatButton(1));
+            ASSERT_TRUE(frameUntil([&] { return !server.isSeatWaiting(1); }));
+            EXPECT_EQ(hud.findFreeSeatButton(1), nullptr);
+        });
         EXPECT_FALSE(server.isHosting());
     }
 }

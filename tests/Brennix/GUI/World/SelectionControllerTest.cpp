@@ -2949,8 +2949,8 @@ TEST_F(SelectionControllerTest, TheForceEndTurnButtonEndsTheTurnWithUnitsStillWa
     screen().getWorldHUD()->getEndTurnButton()->refresh();
 }
 
-// A multiplayer game shows a row of the players' icons: computer players by name alone, humans
-// with their readiness. A single-player game hides the row.
+// A multiplayer game shows a row of the players' icons, side by side: computer players by name
+// alone, humans with their readiness. A single-player game hides the row.
 TEST_F(SelectionControllerTest, TheReadyRowOfAMultiplayerGameFollowsEachPlayersReadinessAndASinglePlayerGameHidesIt)
 {
     brennix::gui::world::WorldHUD& hud = *screen().getWorldHUD();
@@ -2977,6 +2977,16 @@ TEST_F(SelectionControllerTest, TheReadyRowOfAMultiplayerGameFollowsEachPlayersR
     world().getWorldParameters().multiplayer = true;
     hud.refreshPlayersReady();
     EXPECT_TRUE(row.isVisible());
+    // The icons stand side by side in the row, each whole in its view.
+    gui().rearrange();
+    const ferun::core::Box& shown = row.getBox();
+    ASSERT_GE(row.getScrollableContent()->getChildren().size(), 2u);
+    for (const ferun::gui::Component* icon : row.getScrollableContent()->getChildren()) {
+        const ferun::core::Box& box = icon->getBox();
+        EXPECT_TRUE(shown.contains(box.getMin()) && shown.contains(box.getMax()))
+            << box.getMin().toString() << " to " << box.getMax().toString() << " outside the row "
+            << shown.getMin().toString() << " to " << shown.getMax().toString();
+    }
     EXPECT_EQ(iconOf(*computer), "Icons/AI " + computer->getName());
     EXPECT_EQ(iconOf(player()), "Icons/NotReady " + player().getName() + ": Not ready");
     player().setTurnEnded(true);
