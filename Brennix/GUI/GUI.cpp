@@ -296,7 +296,9 @@ void GUI::showFirstRunMessages()
         configuration.save();
         return;
     }
-    if (configuration.get("General/LastVersion").empty()) {
+    // A start that goes straight into a network game (the command line's host or join) keeps the
+    // invitations for a start at the menu: over the lobby and the map they would stand in the way.
+    if (configuration.get("General/LastVersion").empty() || menuReadyAction) {
         return;
     }
     ferun::distribution::Distribution* distribution = application.getDistribution();

@@ -1927,7 +1927,8 @@ TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOn
 
 // At most one message a start: the warning about the mods the last crash switched off, else
 // nothing on the first run, else the invitation to the community chat (the store's needs the
-// store platform running); its page opens only when the user presses OK.
+// store platform running), kept back while the start goes straight into a network game; its
+// page opens only when the user presses OK.
 TEST_F(GameGUI, TheFirstRunMessagesShowOneAtATimeAndOpenTheirPageOnlyOnOK)
 {
     ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
@@ -1985,6 +1986,14 @@ TEST_F(GameGUI, TheFirstRunMessagesShowOneAtATimeAndOpenTheirPageOnlyOnOK)
     EXPECT_FALSE(panel.isVisible());
     gui().showFirstRunMessages();
     EXPECT_FALSE(panel.isVisible());
+
+    // A start that goes straight into a network game keeps the invitation for a start at the menu.
+    configuration.setBool("General/ShownJoinDiscord", false);
+    gui().setMenuReadyAction([] {});
+    gui().showFirstRunMessages();
+    gui().setMenuReadyAction(nullptr);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(configuration.getBool("General/ShownJoinDiscord"));
 
     // Accepted, the page opens, and only then.
     configuration.setBool("General/ShownJoinDiscord", false);

@@ -1209,10 +1209,8 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
         ASSERT_FALSE(listening.empty()) << host.tail() << host.getProgram().getErrors();
         port = listening[1];
     }());
-    // From its second start on the game greets its player with the community chat's invitation,
-    // over whatever shows: the restarted client's player has seen it before.
-    ScriptedGame client("client", {{"General/UserName", "Ann"}, {"General/ShownJoinDiscord", "1"}},
-                        {"--join=127.0.0.1:" + port});
+    // Started to join, the restarted client greets its player with no invitation over the game.
+    ScriptedGame client("client", {{"General/UserName", "Ann"}}, {"--join=127.0.0.1:" + port});
     Steps steps("GameRunNetwork", {&host, &client});
     const auto missing = [](ScriptedGame& game, const std::string& what) { return what + " not in " + game.getName() + "'s log"; };
 
