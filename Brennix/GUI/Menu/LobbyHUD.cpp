@@ -894,7 +894,7 @@ void LobbyHUD::addPlayers(const std::string& list)
         // Only a faction the lobby's own lists offer takes a seat: one the data hold but nobody
         // may play has no start to give, and the world's making would find no place for it.
         const brennix::world::Faction* faction = factions.find(fields[index + 2]);
-        const bool offered = faction != nullptr && (faction->isPlayable() || faction->isAuxiliary());
+        const bool offered = faction != nullptr && faction->isSeatChoice();
         player.setFaction(offered ? faction : &factions.get("Random", true));
         if (!first) {
             player.updateName();
