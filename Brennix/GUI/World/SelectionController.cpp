@@ -644,6 +644,17 @@ bool SelectionController::approachFirst(bw::action::Action& action)
     return path.nodes[at]->turns > 0 || stop < at;
 }
 
+bool SelectionController::isOutOfReach(bw::action::Action& action)
+{
+    // An enemy the unit can neither strike from where it stands nor find a way to: its order
+    // would only be dropped from the queue unseen.
+    if (selectedUnit == nullptr || hoveredTile == nullptr || !isApproachFirst(action) || action.isValid(hoveredTile)) {
+        return false;
+    }
+    const bw::Path& path = getPathToHoveredTile();
+    return path.isEmpty() || path.getLastTile() == selectedUnit->findTile();
+}
+
 void SelectionController::tellOrderGoesOn()
 {
     // The order waits in the queue for a later turn: what shows is its planned way there, with
@@ -765,7 +776,7 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     }
     if (hoveredTile != nullptr) {
         bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
-        if (action == nullptr) {
+        if (action == nullptr || isOutOfReach(*action)) {
             // Beyond reach: the queued orders stay as they were.
             if (hoveredTile != unit.findTile()) {
                 showReason("Messages/OutOfReach");
