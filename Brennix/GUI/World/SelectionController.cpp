@@ -644,15 +644,24 @@ bool SelectionController::approachFirst(bw::action::Action& action)
     return path.nodes[at]->turns > 0 || stop < at;
 }
 
-bool SelectionController::isOutOfReach(bw::action::Action& action)
+std::string SelectionController::findApproachRefusal(bw::action::Action& action)
 {
-    // An enemy the unit can neither strike from where it stands nor find a way to: its order
-    // would only be dropped from the queue unseen.
+    // Orders the unit could never carry out would only be dropped from the queue unseen, after
+    // the walk: an enemy it can neither strike from where it stands nor find a way to, and one
+    // that no weapon of it can strike even from beside it (claws against a flyer).
     if (selectedUnit == nullptr || hoveredTile == nullptr || !isApproachFirst(action) || action.isValid(hoveredTile)) {
-        return false;
+        return {};
     }
     const bw::Path& path = getPathToHoveredTile();
-    return path.isEmpty() || path.getLastTile() == selectedUnit->findTile();
+    bw::Tile* from = path.getLastTile();
+    if (from == nullptr) {
+        return "Messages/OutOfReach";
+    }
+    const bw::Unit* target = hoveredTile->getAttackableUnit(selectedUnit->getPlayer(), true);
+    if (action.isAttack() && target != nullptr && !selectedUnit->canAttack(*from, target, *hoveredTile, false, true)) {
+        return "Messages/NoWeaponReaches";
+    }
+    return from == selectedUnit->findTile() ? "Messages/OutOfReach" : std::string();
 }
 
 void SelectionController::tellOrderGoesOn()
@@ -776,10 +785,11 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     }
     if (hoveredTile != nullptr) {
         bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
-        if (action == nullptr || isOutOfReach(*action)) {
+        const std::string refusal = action != nullptr ? findApproachRefusal(*action) : std::string("Messages/OutOfReach");
+        if (!refusal.empty()) {
             // Beyond reach: the queued orders stay as they were.
             if (hoveredTile != unit.findTile()) {
-                showReason("Messages/OutOfReach");
+                showReason(refusal);
             }
         } else {
             if (!isShiftHeld()) {

@@ -206,9 +206,9 @@ private:
     // The move first, for the actions that go next to their target before they act.
     // True when the unit reaches the tile it acts from only in a later turn.
     bool approachFirst(brennix::world::action::Action& action);
-    // An action that goes next to its target first, on a target it cannot act on from where
-    // it stands and has no way to.
-    bool isOutOfReach(brennix::world::action::Action& action);
+    // Why an action that goes next to its target first can never act on the hovered target
+    // (the key of the text); empty when it can.
+    std::string findApproachRefusal(brennix::world::action::Action& action);
     // The order given goes on in a later turn: the forecast goes, and the player is told.
     void tellOrderGoesOn();
     // While the tip panel shows, the tip-highlight marks belong to its tip.
