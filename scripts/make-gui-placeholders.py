@@ -58,8 +58,8 @@ for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None"
                 "Spectator", "Zubs"):
     shade = (sum(map(ord, faction)) * 37) % 200 + 40
     PICTURES["Icons/Factions/" + faction] = (shade, 255 - shade, 128, 255)
-    # The faction's picture on the faction selection screen and in the lobby's rows.
-    PICTURES["Images/" + faction + "/Faction"] = (shade, 255 - shade, 128, 255)
+    # The faction's small mark in the lobby's rows of the other seats (its large picture, on the
+    # faction selection screen and this machine's row, is drawn by make-picture-data.py).
     PICTURES["Images/" + faction + "/FactionSmall"] = (shade, 255 - shade, 128, 255)
 # The statistics panel's picture and the winner's mark of its legend.
 PICTURES["Images/Statistics"] = (170, 190, 220, 255)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the wide pictures the compendium, the quest log and the reports show above their text
-(400 x 160 on screen): the compendium's open book, shown for every entry without a picture of its
-own, and for each faction a quest's road to a flag on a far hill, research's glowing flask and
-victory's banner in the sunrise, in the faction's colours; and the defeat's broken banner under a
-red sky. Each is drawn from a few shapes over a sky, hills and ground, at half the size it shows
+"""Writes the wide pictures the compendium, the quest log, the faction selection and the reports
+show above their text (about 400 x 160 on screen): the compendium's open book, shown for every
+entry without a picture of its own; for each faction its emblem on its banner (the faction
+selection, the report of its discovery), a quest's road to a flag on a far hill, research's
+glowing flask and victory's banner in the sunrise, in the faction's colours; the seats that play
+no faction (the draw by lot, a spectator, an empty seat) and the wilds; and the defeat's broken
+banner under a red sky. Each is drawn from a few shapes over a sky, hills and ground, at half the size it shows
 at, with four samples a pixel on the shapes' edges.
 
 Run from the repository's root; the same script always writes the same bytes. The files are
@@ -180,6 +182,104 @@ def lost():
     return canvas
 
 
+def emblem_test(faction):
+    """The faction's sign in the middle of its banner, a test of a point."""
+    cx, cy = 100, 40
+    if faction == "Alpha":
+        # A walled tower: the Compact fortifies what it holds.
+        return lambda x, y: (88 <= x <= 112 and 26 <= y <= 62 and not (x > 96 and x < 104 and y > 50)) or \
+            (84 <= x <= 116 and 20 <= y <= 28 and int(x - 84) % 8 < 5)
+    if faction == "Beta":
+        # A hive's cells.
+        return lambda x, y: any(math.hypot(x - (cx + dx), y - (cy + dy)) < 7 for dx, dy in
+                                ((0, 0), (12, 7), (-12, 7), (12, -7), (-12, -7), (0, 14), (0, -14)))
+    if faction == "Zubs":
+        # Two crossed choppers.
+        return lambda x, y: near_segment(x, y, (84, 62), (116, 20), 2.2) or near_segment(x, y, (116, 62), (84, 20), 2.2) or \
+            disc(x, y, 112, 24, 6) or disc(x, y, 88, 24, 6)
+    if faction == "Oravi":
+        # A gate's arch.
+        return lambda x, y: 10 <= math.hypot(x - cx, (y - 44) * 1.2) <= 17 and y <= 44 or \
+            (83 <= x <= 90 or 110 <= x <= 117) and 44 <= y <= 62
+    if faction == "Ossurns":
+        # A tomb's pyramid.
+        return lambda x, y: inside_polygon(x, y, [(100, 18), (122, 62), (78, 62)])
+    if faction == "Morvrins":
+        # A burrow's rings.
+        return lambda x, y: math.hypot(x - cx, y - cy) < 20 and int(math.hypot(x - cx, y - cy)) % 6 < 3
+    if faction == "Brannockhelder":
+        # A free city's crown of walls.
+        return lambda x, y: (82 <= x <= 118 and 36 <= y <= 60) or (82 <= x <= 118 and 26 <= y < 36 and int(x - 82) % 9 < 5)
+    return lambda x, y: disc(x, y, cx, cy, 18)
+
+
+def faction_picture(faction, tint):
+    canvas = Canvas(lambda x, y: mix(darker(tint, 0.55), darker(tint, 0.8), abs(x - 100) / 100))
+    # Rays from the middle, the banner's field hanging from its bar, and the sign on it.
+    canvas.fill(lambda x, y: math.cos(10 * math.atan2(y - 40, x - 100)) > 0.7,
+                lambda x, y: mix(canvas.pixels[y][x], tint, 0.35))
+    field = [(66, 6), (134, 6), (134, 60), (100, 76), (66, 60)]
+    canvas.fill(lambda x, y: inside_polygon(x, y, field), lambda x, y: mix(tint, darker(tint, 0.3), y / 80))
+    canvas.fill(lambda x, y: inside_polygon(x, y, field) and not inside_polygon(x, y, [(69, 9), (131, 9), (131, 58), (100, 73), (69, 58)]),
+                lambda x, y: lighter(tint, 0.55))
+    canvas.fill(lambda x, y: 58 <= x <= 142 and 3 <= y <= 7, lambda x, y: (90, 70, 50))
+    sign = emblem_test(faction)
+    canvas.fill(lambda x, y: sign(x + 1, y + 1), lambda x, y: darker(tint, 0.7))
+    canvas.fill(sign, lambda x, y: lighter(tint, 0.75))
+    frame(canvas, tint)
+    return canvas
+
+
+def wilds_picture():
+    # The neutral player's: the wild land itself, untamed woods under a grey sky.
+    canvas = landscape((60, 70, 80), (150, 160, 150), (70, 90, 70), (50, 70, 45), 2.5)
+    for i in range(14):
+        tx, ty = 8 + 14 * i + 5 * math.sin(i * 2.3), 62 + 6 * math.sin(i * 1.7)
+        canvas.fill(lambda x, y, tx=tx, ty=ty: inside_polygon(x, y, [(tx, ty - 16), (tx + 6, ty), (tx - 6, ty)]),
+                    lambda x, y: (36, 60, 34))
+    frame(canvas, (120, 130, 110))
+    return canvas
+
+
+def random_picture():
+    # The draw by lot: a die with its pips, turning over a starry field.
+    canvas = Canvas(lambda x, y: mix((30, 26, 46), (60, 50, 90), y / HEIGHT))
+    die = [(84, 22), (116, 14), (126, 44), (96, 62), (78, 46)]
+    canvas.fill(lambda x, y: inside_polygon(x, y, die), lambda x, y: mix((236, 232, 220), (180, 176, 170), (x - 78) / 48))
+    for px, py in ((92, 30), (104, 38), (116, 26), (96, 48), (110, 46)):
+        canvas.fill(lambda x, y, px=px, py=py: disc(x, y, px, py, 2.4), lambda x, y: (60, 50, 90))
+    for sx, sy in ((20, 14), (44, 60), (150, 20), (176, 54), (160, 68), (30, 36)):
+        canvas.fill(lambda x, y, sx=sx, sy=sy: disc(x, y, sx, sy, 1.0), lambda x, y: (240, 230, 200))
+    frame(canvas, (140, 120, 190))
+    return canvas
+
+
+def spectator_picture():
+    # The one who watches: an eye over the map's grid.
+    canvas = Canvas(lambda x, y: mix((20, 30, 40), (40, 60, 70), y / HEIGHT))
+    canvas.fill(lambda x, y: (x % 12 < 0.6 or y % 12 < 0.6), lambda x, y: (50, 80, 90))
+    canvas.fill(lambda x, y: abs(y - 40) < 16 * math.sqrt(max(0.0, 1 - ((x - 100) / 34) ** 2)),
+                lambda x, y: (230, 236, 230))
+    canvas.fill(lambda x, y: disc(x, y, 100, 40, 12), lambda x, y: (70, 140, 160))
+    canvas.fill(lambda x, y: disc(x, y, 100, 40, 5), lambda x, y: (16, 20, 24))
+    canvas.fill(lambda x, y: disc(x, y, 96, 36, 2), lambda x, y: (250, 250, 250))
+    frame(canvas, (110, 160, 170))
+    return canvas
+
+
+def empty_seat_picture():
+    # An empty seat: a chair nobody sits on, in a pool of light.
+    canvas = Canvas(lambda x, y: mix((26, 24, 28), (46, 42, 46), y / HEIGHT))
+    canvas.fill(lambda x, y: disc(x, y * 1.6, 100, 70 * 1.6, 46), lambda x, y: mix(canvas.pixels[y][x], (110, 100, 90), 0.5))
+    wood = (120, 86, 56)
+    canvas.fill(lambda x, y: 88 <= x <= 92 and 14 <= y <= 66, lambda x, y: wood)
+    canvas.fill(lambda x, y: 88 <= x <= 92 and 18 <= y <= 42 or 88 <= x <= 116 and 42 <= y <= 47, lambda x, y: lighter(wood, 0.2))
+    canvas.fill(lambda x, y: 112 <= x <= 116 and 42 <= y <= 66, lambda x, y: wood)
+    canvas.fill(lambda x, y: 88 <= x <= 92 and 14 <= y <= 44 and int(y) % 8 < 2, lambda x, y: darker(wood, 0.3))
+    frame(canvas, (130, 110, 90))
+    return canvas
+
+
 def compendium():
     paper = (236, 226, 196)
     canvas = Canvas(lambda x, y: mix((60, 44, 30), (34, 24, 18), y / HEIGHT))
@@ -207,8 +307,11 @@ def compendium():
 
 
 def main():
-    pictures = {"Compendium": compendium(), "Lost": lost()}
+    pictures = {"Compendium": compendium(), "Lost": lost(), "Neutral/Faction": wilds_picture(),
+                "Random/Faction": random_picture(), "Spectator/Faction": spectator_picture(),
+                "None/Faction": empty_seat_picture()}
     for faction, tint in FACTION_TINTS.items():
+        pictures[faction + "/Faction"] = faction_picture(faction, tint)
         pictures[faction + "/Quest"] = quest(tint)
         pictures[faction + "/Research"] = research(tint)
         pictures[faction + "/Won"] = won(tint)
