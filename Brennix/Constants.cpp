@@ -104,6 +104,7 @@ namespace faction {
 const std::string ossurns = "Ossurns";
 const std::string oravi = "Oravi";
 const std::string spectator = "Spectator";
+const std::string neutral = "Neutral";
 } // namespace faction
 
 namespace unit {

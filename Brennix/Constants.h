@@ -98,6 +98,8 @@ extern const std::string ossurns;
 extern const std::string oravi;
 // Players of it watch and are placed nowhere.
 extern const std::string spectator;
+// The neutral player's: the wilds and the world's hazards, no seat's choice.
+extern const std::string neutral;
 } // namespace faction
 
 namespace unit {

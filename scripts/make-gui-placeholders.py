@@ -33,13 +33,8 @@ PICTURES["GUI/ResearchArrow"] = (220, 220, 220, 255)
 PICTURES["GUI/Folded"] = (200, 200, 200, 255)
 PICTURES["GUI/Unfolded"] = (240, 240, 240, 255)
 PICTURES["Icons/Compendium"] = (230, 220, 180, 255)
-PICTURES["Images/Compendium"] = (120, 110, 90, 255)
-# The pictures of the quest log and of the reports of research, victory and defeat.
-PICTURES["Images/Lost"] = (70, 60, 60, 255)
-for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Oravi", "Ossurns", "Zubs"):
-    shade = (sum(map(ord, faction)) * 53) % 180 + 50
-    for picture in ("Quest", "Research", "Won"):
-        PICTURES["Images/" + faction + "/" + picture] = (shade, 200 - shade // 2, 255 - shade, 255)
+# The pictures of the compendium, the quest log and the reports of research, victory and defeat
+# are drawn by make-picture-data.py.
 # The city's yields that the top bar does not show.
 PICTURES["Icons/Attributes/Growth"] = (120, 210, 120, 255)
 PICTURES["Icons/Attributes/Loyalty"] = (230, 200, 110, 255)
@@ -63,8 +58,8 @@ for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None"
                 "Spectator", "Zubs"):
     shade = (sum(map(ord, faction)) * 37) % 200 + 40
     PICTURES["Icons/Factions/" + faction] = (shade, 255 - shade, 128, 255)
-    # The faction's picture on the faction selection screen and in the lobby's rows.
-    PICTURES["Images/" + faction + "/Faction"] = (shade, 255 - shade, 128, 255)
+    # The faction's small mark in the lobby's rows of the other seats (its large picture, on the
+    # faction selection screen and this machine's row, is drawn by make-picture-data.py).
     PICTURES["Images/" + faction + "/FactionSmall"] = (shade, 255 - shade, 128, 255)
 # The statistics panel's picture and the winner's mark of its legend.
 PICTURES["Images/Statistics"] = (170, 190, 220, 255)

@@ -164,6 +164,17 @@ sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/PrimitiveConstruct.wav" synth 0.5
 sox -R -n -r 22050 -c 1 -b 16 "$work/Knock2.wav" synth 0.12 brownnoise lowpass 600 fade 0 0.12 0.1 vol 0.8
 sox -R -n -r 22050 -c 1 -b 16 "$work/Shimmer.wav" synth 0.6 sine 1800 sine 2400 tremolo 9 60 fade 0.1 0.6 0.4 vol 0.25
 sox -R "$work/Knock2.wav" "$work/Shimmer.wav" "$cached/Features/RuinExplored.wav"
+# An outpost taken by the player: a flag snapping up (a short rising swish) and two bright horn
+# notes, a fifth apart, that hold.
+sox -R -n -r 22050 -c 1 -b 16 "$work/Snap.wav" synth 0.15 pinknoise highpass 1500 fade h 0.03 0.15 0.1 vol 0.5
+sox -R -n -r 22050 -c 1 -b 16 "$work/HornA.wav" synth 0.18 sawtooth 392 lowpass 1800 fade 0.01 0.18 0.05 vol 0.35
+sox -R -n -r 22050 -c 1 -b 16 "$work/HornB.wav" synth 0.45 sawtooth 587 lowpass 1800 fade 0.01 0.45 0.3 vol 0.35
+sox -R "$work/Snap.wav" "$work/HornA.wav" "$work/HornB.wav" "$cached/Actions/CaptureOutpost.wav"
+# An eclipse cultist's sacrifice that weakens its foe: a low tone bending down under a hiss that
+# fades in, as the light goes out of the blow.
+sox -R -n -r 22050 -c 1 -b 16 "$work/Eclipse.wav" synth 0.9 sine 330-110 lowpass 1200 fade 0.05 0.9 0.5 vol 0.5
+sox -R -n -r 22050 -c 1 -b 16 "$work/EclipseHiss.wav" synth 0.9 whitenoise vol 0.15 highpass 3000 fade h 0.6 0.9 0.2
+sox -R -m "$work/Eclipse.wav" "$work/EclipseHiss.wav" "$cached/Actions/EclipseEliteDebuff.wav"
 
 # The quests' reports: a start is a call of three rising notes, a stage reached two steady ones,
 # an end a falling cadence that settles; the wandering monster's quest sounds lower and darker.

@@ -3,7 +3,10 @@
 #include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Network.h"
@@ -19,6 +22,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
@@ -102,7 +106,11 @@ void LoadScreen::onMessage(const ferun::gui::ComponentEffectEndedMessage& messag
         if (createWorld) {
             createWorld = false;
             reportCreation = true;
-            gameGUI.getWorld().create();
+            const std::string refusal = gameGUI.getWorld().create();
+            if (!refusal.empty()) {
+                refuseNewGame(refusal);
+                return;
+            }
             // Reported already unless the creation's message missed this screen.
             reportGameStarted();
         } else {
@@ -193,6 +201,25 @@ void LoadScreen::update(double seconds)
         worldScreen->onSceneBuilt();
     }
     handOver();
+}
+
+void LoadScreen::refuseNewGame(const std::string& reason)
+{
+    reportCreation = false;
+    worldCreated = false;
+    gameGUI.getWorld().getListeners().remove(*this);
+    setVisible(false, true, true);
+    if (menu::MenuScreen* menu = gameGUI.getMenuScreen()) {
+        // Shown, the menu screen offers its entry page: the lobby takes its place.
+        menu->setVisible(true, true, false);
+        menu->hideHUD();
+        if (menu::LobbyHUD* lobby = menu->getLobbyHUD()) {
+            menu->showWith(*lobby, "FadeInLeft");
+        }
+    }
+    if (StatusPanel* panel = gameGUI.getStatusPanel()) {
+        panel->showError(getText(*this, "Messages/Error"), ferun::core::XMLParser::escape(reason));
+    }
 }
 
 void LoadScreen::handOver()

@@ -3,6 +3,8 @@
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 
+#include <string>
+
 
 namespace ferun::gui {
 class DrawingSurvey;
@@ -49,6 +51,9 @@ private:
     // The game client's received messages wait in its queue while the scene is built.
     void setClientDispatching(bool dispatching);
     void handOver();
+    // A new game the world would not make: back to the lobby, whose seats are as they were, with
+    // the reason on the status panel.
+    void refuseNewGame(const std::string& reason);
 
     GUI& gameGUI;
     ferun::gui::Image* backgroundImage = nullptr;

@@ -191,10 +191,13 @@ void PlayReport::onMessage(const world::NothingSelectedMessage&) { ferun::core::
 void PlayReport::onMessage(const brennix::world::UnitOrderBegunMessage& message)
 {
     const brennix::world::Unit& unit = message.getEntity();
-    if (!isHumans(unit.findPlayer()) || unit.getOrders().empty()) {
+    // What began is the current order: the front of the queue is still there when the unit
+    // comes to rest between two orders (or after a move that goes on next turn), and telling it
+    // then would report the same order begun twice.
+    const brennix::world::Order& order = unit.getCurrentOrder();
+    if (!isHumans(unit.findPlayer()) || order.action == nullptr || order.action == unit.getActions().getIdle()) {
         return;
     }
-    const brennix::world::Order& order = unit.getOrders().front();
     ferun::core::logger.log("Unit " + std::to_string(unit.getID()) + " begins " + order.getAction().getData().getName() +
                             (order.target != nullptr ? " to tile " + std::to_string(order.target->getID()) : "") + ".");
 }

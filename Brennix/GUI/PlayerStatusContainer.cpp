@@ -5,6 +5,7 @@
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/Network/LeaveMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/PlayerName.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -13,6 +14,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Color.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
@@ -144,6 +146,34 @@ void PlayerStatusContainer::toggleHotseat()
     player->updateName();
     brennix::world::World& world = gameGUI.getWorld();
     world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*player, world));
+    renameControlledSeat();
+}
+
+void PlayerStatusContainer::renameControlledSeat()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    brennix::world::Player* controlled = world.findControlledPlayer();
+    if (controlled == nullptr || world.getWorldParameters().multiplayer) {
+        return;
+    }
+    // Players who take turns at one machine are told whose turn it is by name: the seat named
+    // for the one player at the machine ("You") is called by its number as the others are, and
+    // gets the user's name back once it is alone again. A name the user typed stays.
+    const std::string alone = world.getConfiguration().find("General/UserName") != nullptr
+                                  ? brennix::network::PlayerName::bound(*world.getConfiguration().find("General/UserName"))
+                                  : std::string();
+    const std::string single = alone.empty() ? getText(*this, "GUI/You") : alone;
+    const std::string numbered = getText(*this, "GUI/Player") + " " + std::to_string(controlled->getID() + 1);
+    const bool hotseat = world.getWorldParameters().isHotseat();
+    const std::string& name = controlled->getName();
+    if (hotseat && name == single && single != numbered) {
+        controlled->setName(numbered);
+    } else if (!hotseat && name == numbered && single != numbered) {
+        controlled->setName(single);
+    } else {
+        return;
+    }
+    world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*controlled, world));
 }
 
 void PlayerStatusContainer::onMessage(const brennix::world::PlayerPingUpdatedMessage& message)

@@ -47,6 +47,9 @@ public:
     void kick();
     // A human seat becomes a computer player and back.
     void toggleHotseat();
+    // The seat at this machine named for a player alone is numbered while players take turns
+    // at the machine, and named for one player again when they no longer do.
+    void renameControlledSeat();
 
     brennix::world::Player* getPlayer() const { return player; }
     ferun::gui::Image* getHostImage() const { return hostImage; }

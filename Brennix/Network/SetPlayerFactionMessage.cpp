@@ -22,8 +22,8 @@ void SetPlayerFactionMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
-    // The lobby lists the playable factions and the auxiliary ones (the random choice).
-    if (faction == nullptr || (!faction->isPlayable() && !faction->isAuxiliary())) {
+    // Only a faction the lobby's lists offer: the playable ones and those standing in for a choice.
+    if (faction == nullptr || !faction->isSeatChoice()) {
         return;
     }
     sender->setFaction(faction);

@@ -4,6 +4,7 @@
 
 namespace brennix::world {
 
+class Player;
 class World;
 
 // What the world asks of the map generator, which stands above it: the generator reads and fills
@@ -21,6 +22,9 @@ public:
 
     // Makes the new game's map from the world's seed, options and data.
     virtual void generate() = 0;
+    // The player the last generation found no start for (a map too small for its seats); the
+    // map is then unfinished. None when every player has its start.
+    virtual Player* findPlayerWithoutStart() const = 0;
 };
 
 } // namespace brennix::world

@@ -57,6 +57,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ExceptionHandler.h"
 #include "Ferun/Core/HeldWarnings.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
@@ -848,7 +849,7 @@ bool hasNoColor(const Player& player)
 
 } // namespace
 
-void World::create()
+std::string World::create()
 {
     ferun::core::logger.log("Creating world ...");
     ferun::core::logger.log("Seed: " + std::to_string(worldParameters->getSeed()));
@@ -857,6 +858,13 @@ void World::create()
     // Random seats' factions, computer names and colours come from the game's seed too, so one
     // seed gives one game from its first byte.
     ferun::core::Random::seed(worldParameters->getSeed());
+
+    // What the lobby chose, for a refused game to give back: a seat still "Random", still
+    // without a colour, still called by the computers' generic name.
+    std::vector<SeatChoice> choices;
+    playerManager->forEach([&choices](Player& player) {
+        choices.push_back({&player, player.findFaction(), player.getName(), player.getColor(), player.getColorName()});
+    });
 
     const Faction* random = factionManager->find("Random");
     playerManager->forEach([this, random](Player& player) {
@@ -880,6 +888,17 @@ void World::create()
         const GameCrashGuard guard(application);
         worldGenerator->generate();
     }
+    if (const Player* unplaced = worldGenerator->findPlayerWithoutStart()) {
+        const std::string name = unplaced->getName();
+        FERUN_LOG_WARNING("World not created: no start tile for player " + std::to_string(unplaced->getID()) + " \"" +
+                          name + "\".");
+        refuseCreation(choices);
+        std::string reason = getLanguage().get("Messages/NoStartTile", true);
+        if (const std::size_t at = reason.find("%1%"); at != std::string::npos) {
+            reason.replace(at, 3, name);
+        }
+        return reason;
+    }
     ai->initialize();
 
     playerManager->forEach([](Player& player) {
@@ -895,6 +914,30 @@ void World::create()
     getListeners().send(WorldCreatedMessage(*this));
     getListeners().send(TurnTimerUpdatedMessage(*this));
     ferun::core::logger.log("World created.");
+    return {};
+}
+
+void World::refuseCreation(const std::vector<SeatChoice>& choices)
+{
+    clear(false);
+    // The generator's neutral player goes with its map: the next creation makes its own.
+    std::vector<std::uint32_t> neutral;
+    playerManager->forEach([&neutral](const Player& player) {
+        if (player.isNeutral()) {
+            neutral.push_back(player.getID());
+        }
+    });
+    for (const std::uint32_t id : neutral) {
+        playerManager->getListeners().send(PlayerRemovedMessage(playerManager->get(id), *this));
+        playerManager->take(id);
+    }
+    for (const SeatChoice& choice : choices) {
+        choice.player->setFaction(choice.faction);
+        choice.player->setName(choice.name);
+        choice.player->setColor(choice.color);
+        choice.player->setColorName(choice.colorName);
+        playerManager->getListeners().send(PlayerUpdatedMessage(*choice.player, *this));
+    }
 }
 
 void World::startTurn()

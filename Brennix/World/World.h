@@ -48,6 +48,7 @@ class ComputerPlayers;
 class EffectFactory;
 class Entity;
 class Events;
+class Faction;
 class FactionManager;
 class FeatureManager;
 class FeatureTypeManager;
@@ -151,8 +152,11 @@ public:
     // A new game from the lobby's players and parameters: the world is cleared (the players
     // stay), "Random" factions and missing colours are drawn, the map is made from the seed,
     // every player is set up, and the game begins at turn 1, group 0 (announced with
-    // WorldCreatedMessage, not TurnStartedMessage). This machine controls player 0.
-    void create();
+    // WorldCreatedMessage, not TurnStartedMessage). This machine controls player 0. When the map
+    // leaves a player no start (too many players for its size) the game is not made: the world
+    // is cleared again, the seats are as they were (their factions, names and colours), and the
+    // result says why, for the player to read; it is empty when the game was made.
+    std::string create();
 
     // Announces the current turn group: TurnStartedMessage and "Turn <turn>.<group> started.".
     void startTurn();
@@ -349,6 +353,18 @@ private:
     // The engine state a load read, or for a save older than that state a reseed from the saved
     // seed and turn (logged): the game then draws as it would have drawn had it not been saved.
     void restoreRandomEngine();
+
+    // A seat as the lobby left it, before a new game resolves it.
+    struct SeatChoice {
+        Player* player;
+        const Faction* faction;
+        std::string name;
+        ferun::core::Vector color;
+        std::string colorName;
+    };
+    // Undoes a creation the map could not seat: the unfinished map and its neutral player go,
+    // and each seat takes back what the lobby chose (each announced as updated).
+    void refuseCreation(const std::vector<SeatChoice>& choices);
 
     Application& application;
     bool authoritative = true;

@@ -26,7 +26,21 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/City/BuildingType.h"
+#include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Type/Faction/FactionManager.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
+#include "Brennix/World/Type/Faction/UpgradeManager.h"
+#include "Brennix/World/Type/Map/FeatureType.h"
+#include "Brennix/World/Type/Map/FeatureTypeManager.h"
+#include "Brennix/World/Type/Unit/ItemType.h"
+#include "Brennix/World/Type/Unit/ItemTypeManager.h"
+#include "Brennix/World/Type/Unit/TraitType.h"
+#include "Brennix/World/Type/Unit/TraitTypeManager.h"
+#include "Brennix/World/Type/Unit/UnitType.h"
+#include "Brennix/World/Type/Unit/UnitTypeManager.h"
+#include "Brennix/World/Type/Unit/WeaponType.h"
+#include "Brennix/World/Type/Unit/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -68,6 +82,24 @@ namespace {
 using brennix::world::parameter::Options;
 
 constexpr std::array<int, 7> supplementNumbers{1, 4, 6, 8, 10, 12, 14};
+
+template <typename Manager>
+bool namesSupplement(const Manager& manager, const std::string& name)
+{
+    const auto types = manager.getAll();
+    return std::any_of(types.begin(), types.end(),
+                       [&name](const auto* type) { return type != nullptr && type->getSupplement() == name; });
+}
+
+// Whether a loaded type (the project's or a mod's) belongs to the content switch: a switch for
+// content nobody installed would only offer a box that changes nothing.
+bool isSupplementInstalled(const brennix::world::World& world, const std::string& name)
+{
+    return namesSupplement(world.getUnitTypeManager(), name) || namesSupplement(world.getBuildingTypeManager(), name) ||
+           namesSupplement(world.getFeatureTypeManager(), name) || namesSupplement(world.getItemTypeManager(), name) ||
+           namesSupplement(world.getTraitTypeManager(), name) || namesSupplement(world.getWeaponTypeManager(), name) ||
+           namesSupplement(world.getUpgradeManager(), name);
+}
 
 template <typename T>
 class GenericParameterDropList : public LobbyHUD::ParameterDropList {
@@ -440,9 +472,9 @@ void LobbyHUD::refreshParameters()
                                       parameters.getGameVisibilities().getActiveID() != privateVisibility,
                                   true, false);
     for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
-        supplementCheckBoxes[index]->setChecked(
-            parameters.isContentEnabled("Supplement" + std::to_string(supplementNumbers[index])), false);
-        supplementContainers[index]->setVisible(true, true, false);
+        const std::string name = "Supplement" + std::to_string(supplementNumbers[index]);
+        supplementCheckBoxes[index]->setChecked(parameters.isContentEnabled(name), false);
+        supplementContainers[index]->setVisible(isSupplementInstalled(gameGUI.getWorld(), name), true, false);
     }
     boneharrowerCheckBox->setChecked(parameters.isContentEnabled("Boneharrower"), false);
     boneharrowerContainer->setVisible(true, true, false);
@@ -787,7 +819,8 @@ void LobbyHUD::setupNewGame()
     boneharrowerContainer->setVisible(true, true, true);
     for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
         supplementCheckBoxes[index]->setEnabled(true);
-        supplementContainers[index]->setVisible(true, true, true);
+        supplementContainers[index]->setVisible(
+            isSupplementInstalled(world, "Supplement" + std::to_string(supplementNumbers[index])), true, true);
     }
     sendWorldParametersUpdated();
 }
@@ -894,7 +927,7 @@ void LobbyHUD::addPlayers(const std::string& list)
         // Only a faction the lobby's own lists offer takes a seat: one the data hold but nobody
         // may play has no start to give, and the world's making would find no place for it.
         const brennix::world::Faction* faction = factions.find(fields[index + 2]);
-        const bool offered = faction != nullptr && (faction->isPlayable() || faction->isAuxiliary());
+        const bool offered = faction != nullptr && faction->isSeatChoice();
         player.setFaction(offered ? faction : &factions.get("Random", true));
         if (!first) {
             player.updateName();

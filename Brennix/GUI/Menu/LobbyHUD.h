@@ -165,6 +165,8 @@ public:
     ferun::gui::Container* getGameNameContainer() const { return gameNameContainer; }
     ferun::gui::TextBox* getGameNameTextBox() const { return gameNameTextBox; }
     ferun::gui::Container* getGameVisibilityContainer() const { return gameVisibilityContainer; }
+    ferun::gui::Container* getBoneharrowerContainer() const { return boneharrowerContainer; }
+    const std::array<ferun::gui::Container*, 7>& getSupplementContainers() const { return supplementContainers; }
     ferun::gui::CheckBox* getMapEditorCheckBox() const { return mapEditorCheckBox; }
     ferun::gui::Container* getMapEditorContainer() const { return mapEditorContainer; }
     ferun::gui::Button* getWorldSeedCopyButton() const { return worldSeedCopyButton; }

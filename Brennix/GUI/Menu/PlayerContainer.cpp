@@ -111,7 +111,8 @@ void PlayerContainer::setPlayer(brennix::world::Player& next)
 
     factionDropList->clear();
     for (const brennix::world::Faction* entry : world.getFactionManager().getAll()) {
-        if (!entry->isPlayable() && !entry->isAuxiliary()) {
+        // The neutral player's faction is the wilds': no seat plays it.
+        if (!entry->isSeatChoice()) {
             continue;
         }
         auto item = std::make_unique<ferun::gui::LabeledListItem>(gameGUI);

@@ -58,7 +58,8 @@ void SelectFactionHUD::onMessage(const ferun::gui::ComponentShownMessage& messag
     }
     items.clear();
     for (const brennix::world::Faction* faction : gameGUI.getWorld().getFactionManager().getAll()) {
-        if (!faction->isPlayable() && !faction->isAuxiliary()) {
+        // The neutral player's faction is the wilds': no seat plays it.
+        if (!faction->isSeatChoice()) {
             continue;
         }
         auto item = std::make_unique<ferun::gui::LabeledListItem>(

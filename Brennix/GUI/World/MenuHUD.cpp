@@ -373,6 +373,11 @@ void MenuHUD::toggleSimultaneousTurns()
 void MenuHUD::surrender()
 {
     brennix::world::World& world = gameGUI.getWorld();
+    // A seat given up at the hand-over is seated first, as "continue" seats it: otherwise the
+    // world stays stopped and the map dark for the turn it gives up.
+    if (hotseatHandOver) {
+        runCommand("continue");
+    }
     if (world.isAuthoritative()) {
         if (brennix::world::Player* controlled = world.findControlledPlayer()) {
             controlled->surrender();
@@ -380,8 +385,10 @@ void MenuHUD::surrender()
     } else if (network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getClientListeners().send(network::SurrenderMessage(&network->getGameClient(), 0));
     }
-    closeWith("FadeOutRight");
-    showWorldHUD();
+    if (isVisible()) {
+        closeWith("FadeOutRight");
+        showWorldHUD();
+    }
 }
 
 } // namespace brennix::gui::world

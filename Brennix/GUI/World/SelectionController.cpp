@@ -607,20 +607,72 @@ bool SelectionController::processInput()
     return ferun::gui::Component::processInput();
 }
 
-void SelectionController::approachFirst(bw::action::Action& action)
+bool SelectionController::approachFirst(bw::action::Action& action)
 {
     if (selectedUnit == nullptr || !isApproachFirst(action)) {
-        return;
+        return false;
     }
     bw::action::Action* move = selectedUnit->getActions().getMove();
     if (move == nullptr) {
-        return;
+        return false;
     }
     const bw::Path& path = getPathToHoveredTile();
-    bw::Tile* last = path.getLastTile();
+    if (path.isEmpty()) {
+        return false;
+    }
+    std::size_t at = path.nodes.size() - 1;
+    // The first tile in an enemy's zone of control ends this turn's walk (the move's own rule).
+    // Where the unit can strike the target from there, it strikes from there now, instead of
+    // queueing a walk on to the planned tile and leaving the blow for a later turn.
+    std::size_t stop = path.nodes.size();
+    for (std::size_t index = 1; index < path.nodes.size(); ++index) {
+        if (path.nodes[index] == path.stopNode) {
+            stop = index;
+            break;
+        }
+    }
+    if (stop < at && path.nodes[stop]->turns == 0 && action.isAttack() && hoveredTile != nullptr &&
+        selectedUnit->canAttack(*path.nodes[stop]->tile, hoveredTile->getAttackableUnit(selectedUnit->getPlayer(), true),
+                                *hoveredTile, false, true)) {
+        at = stop;
+    }
+    bw::Tile* last = path.nodes[at]->tile;
     if (last != nullptr && last != selectedUnit->findTile()) {
         selectedUnit->enqueueOrder(bw::Order(*move, last));
     }
+    // The unit reaches where it acts from only in a later turn: the walk goes on then.
+    return path.nodes[at]->turns > 0 || stop < at;
+}
+
+std::string SelectionController::findApproachRefusal(bw::action::Action& action)
+{
+    // Orders the unit could never carry out would only be dropped from the queue unseen, after
+    // the walk: an enemy it can neither strike from where it stands nor find a way to, and one
+    // that no weapon of it can strike even from beside it (claws against a flyer).
+    if (selectedUnit == nullptr || hoveredTile == nullptr || !isApproachFirst(action) || action.isValid(hoveredTile)) {
+        return {};
+    }
+    const bw::Path& path = getPathToHoveredTile();
+    bw::Tile* from = path.getLastTile();
+    if (from == nullptr) {
+        return "Messages/OutOfReach";
+    }
+    const bw::Unit* target = hoveredTile->getAttackableUnit(selectedUnit->getPlayer(), true);
+    if (action.isAttack() && target != nullptr && !selectedUnit->canAttack(*from, target, *hoveredTile, false, true)) {
+        return "Messages/NoWeaponReaches";
+    }
+    return from == selectedUnit->findTile() ? "Messages/OutOfReach" : std::string();
+}
+
+void SelectionController::tellOrderGoesOn()
+{
+    // The order waits in the queue for a later turn: what shows is its planned way there, with
+    // the turns it takes, not a forecast of a blow that does not come now.
+    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
+                                                   !hud->getBattlePanel()->isPinned()) {
+        hud->getBattlePanel()->reset();
+    }
+    showReason("Messages/OrderGoesOnNextTurn");
 }
 
 void SelectionController::onMessage(const ferun::gui::ComponentClickedMessage& message)
@@ -647,10 +699,13 @@ void SelectionController::onMessage(const ferun::gui::ComponentClickedMessage& m
             if (!isShiftHeld() && selectedBuildingGroup == nullptr) {
                 actor.cancelAllOrders();
             }
-            approachFirst(action);
+            const bool later = approachFirst(action);
             actor.enqueueOrder(bw::Order(action, hoveredTile));
             playActionSounds(action);
             playInterfaceSound("Interface/Press");
+            if (later) {
+                tellOrderGoesOn();
+            }
         }
         if (!(isShiftHeld() && action.isUsable())) {
             selectedAction = nullptr;
@@ -709,6 +764,10 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
         return;
     }
     mode = SelectionMode::None;
+    // The aimed move's forecast gives way to the hovered tile's own, from where the unit stands.
+    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
+        hud->getBattlePanel()->update();
+    }
     refreshOverlay();
     if (selectedUnit == nullptr) {
         return;
@@ -726,18 +785,22 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     }
     if (hoveredTile != nullptr) {
         bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
-        if (action == nullptr) {
+        const std::string refusal = action != nullptr ? findApproachRefusal(*action) : std::string("Messages/OutOfReach");
+        if (!refusal.empty()) {
             // Beyond reach: the queued orders stay as they were.
             if (hoveredTile != unit.findTile()) {
-                showReason("Messages/OutOfReach");
+                showReason(refusal);
             }
         } else {
             if (!isShiftHeld()) {
                 unit.cancelAllOrders();
             }
-            approachFirst(*action);
+            const bool later = approachFirst(*action);
             unit.enqueueOrder(bw::Order(*action, hoveredTile));
             playActionSounds(*action);
+            if (later) {
+                tellOrderGoesOn();
+            }
         }
     }
     playInterfaceSound("Interface/Press");
@@ -1369,10 +1432,15 @@ bool SelectionController::isOrderShown(const bw::Unit& unit) const
     if (showing(unit)) {
         return false;
     }
-    // The unit it fought faces it: its members still falling are part of the fight.
+    // The unit it fought faces it: its members still falling are part of the fight. One it
+    // killed is seen to its end, its fall and its going from the map (its banner with it): dead,
+    // it may not have begun to fall yet when the blow's order ends.
     const bw::Tile* facing = unit.getFacingTile();
     const bw::Unit* opponent = facing != nullptr ? facing->getUnit() : nullptr;
-    return opponent == nullptr || opponent == &unit || !showing(*opponent);
+    if (opponent == nullptr || opponent == &unit) {
+        return true;
+    }
+    return !opponent->isDead() && !showing(*opponent);
 }
 
 void SelectionController::onMessage(const bw::UnitOrderBegunMessage& message)

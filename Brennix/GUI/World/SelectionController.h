@@ -204,7 +204,13 @@ private:
     void detachEntityListeners();
     brennix::world::Tile* findTileUnderCursor() const;
     // The move first, for the actions that go next to their target before they act.
-    void approachFirst(brennix::world::action::Action& action);
+    // True when the unit reaches the tile it acts from only in a later turn.
+    bool approachFirst(brennix::world::action::Action& action);
+    // Why an action that goes next to its target first can never act on the hovered target
+    // (the key of the text); empty when it can.
+    std::string findApproachRefusal(brennix::world::action::Action& action);
+    // The order given goes on in a later turn: the forecast goes, and the player is told.
+    void tellOrderGoesOn();
     // While the tip panel shows, the tip-highlight marks belong to its tip.
     bool isTipPanelShown() const;
     void refreshSelectingTarget();

@@ -59,7 +59,11 @@ void PlayerStarterUnits::generate()
     std::vector<Player*> players;
     world.getPlayerManager().forEach([&](Player& player) {
         const Faction* faction = player.findFaction();
-        if (player.isNeutral() || (faction != nullptr && nameOf(*faction) == brennix::faction::spectator)) {
+        // The neutral player, spectators and the seats of the other factions that take no part
+        // in the contest (an empty seat) hold no city and no units: they need no site, and a
+        // faction that uses no resource would find none.
+        if (player.isNeutral() || faction == nullptr || faction->isAuxiliary() ||
+            nameOf(*faction) == brennix::faction::spectator) {
             player.setStartTile(centerTile);
         } else {
             players.push_back(&player);
@@ -113,7 +117,12 @@ void PlayerStarterUnits::generate()
                 bestCost = cost;
             }
         });
-        FERUN_ASSERT(start);
+        // A map too small or too crowded for this player: the players placed so far keep their
+        // starts, and the world's making is refused for the one left over.
+        if (start == nullptr) {
+            unplaced = player;
+            return;
+        }
         player->setStartTile(start);
         // A start takes the place of the gates around it.
         for (Tile* near : start->getNeighborsInRangeCached(3)) {

@@ -18,7 +18,9 @@ namespace brennix::world::generator {
 // tiles where a city could stand and its whole starting group fits; the group is then spawned
 // on and around it. Gates near a start are removed; a faction that starts with a city founds
 // it on its start tile in place of whatever stood there, its headquarters unit idle. The
-// neutral player and spectators start on the map's centre tile.
+// neutral player, spectators and the seats of other factions that take no part in the contest
+// start on the map's centre tile without units. A player for whom no tile is left stops the
+// placing: the step names it instead of failing.
 class PlayerStarterUnits : public Generator {
 public:
     // One player's starting group as placed: its start tile and its faction's list.
@@ -41,6 +43,9 @@ public:
     const std::vector<Tile*>& getStartTiles() const { return startTiles; }
     // The groups in the same order.
     const std::vector<StarterGroup>& getGroups() const { return groups; }
+    // The player the step found no start tile for, after which it placed nobody; none when every
+    // player has its start.
+    Player* findUnplacedPlayer() const { return unplaced; }
 
     // A tile a unit of a generated group may stand on: inside the map's rim, land, without a
     // unit or city and without a feature of the excluded categories.
@@ -49,6 +54,7 @@ public:
 private:
     std::vector<Tile*> startTiles;
     std::vector<StarterGroup> groups;
+    Player* unplaced = nullptr;
 };
 
 } // namespace brennix::world::generator

@@ -38,6 +38,7 @@ void WorldGenerator::generate()
     starterGroups.clear();
     artefacts.clear();
     wildlife.clear();
+    playerWithoutStart = nullptr;
     createTiles();
     createNeutralPlayer();
     world.getTileManager().updateTiles();
@@ -65,6 +66,12 @@ void WorldGenerator::generate()
     PlayerStarterUnits starts(world);
     starts.generate();
     starterGroups = starts.getGroups();
+    // Artefacts and wildlife keep their distance from every start: without all of them there is
+    // nothing to measure by, and the game will not be played anyway.
+    playerWithoutStart = starts.findUnplacedPlayer();
+    if (playerWithoutStart != nullptr) {
+        return;
+    }
     Artefacts guarded(world, tombs, starts, gates);
     guarded.generate();
     artefacts = guarded.getPlacements();

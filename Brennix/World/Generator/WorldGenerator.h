@@ -13,12 +13,14 @@ namespace brennix::world::generator {
 // Makes a new game's map on the host or the single player's machine: reseeds the thread's
 // random engine with the game's seed, builds the grid of the chosen size, adds the neutral
 // player, links the tiles and runs the steps in their fixed order. The same seed, options and
-// data give the same map. The world holds it as its map generation.
+// data give the same map. A player left without a start ends the steps there, before the wilds
+// are peopled. The world holds it as its map generation.
 class WorldGenerator : public Generator, public MapGeneration {
 public:
     using Generator::Generator;
 
     void generate() override;
+    Player* findPlayerWithoutStart() const override { return playerWithoutStart; }
 
     // Row by row, so the tile at column c and row r has the id columns x r + c.
     void createTiles();
@@ -36,6 +38,7 @@ private:
     std::vector<PlayerStarterUnits::StarterGroup> starterGroups;
     std::vector<Artefacts::Placement> artefacts;
     std::vector<Wildlife::Placement> wildlife;
+    Player* playerWithoutStart = nullptr;
 };
 
 } // namespace brennix::world::generator

@@ -1451,6 +1451,34 @@ TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSett
     EXPECT_EQ(factionName(human), "Beta");
     EXPECT_EQ(lobby.playerChoosingFaction, nullptr);
 
+    // The advanced page offers the content switches that have content: the wandering monster,
+    // and no supplement, as no installed data belongs to one.
+    EXPECT_TRUE(lobby.getBoneharrowerContainer()->isVisible());
+    for (ferun::gui::Container* supplement : lobby.getSupplementContainers()) {
+        EXPECT_FALSE(supplement->isVisible()) << supplement->getName();
+    }
+
+    // A seat the map has no start for (a faction that settles nowhere, which the lists do not
+    // offer but a save or a mod's data may name): the world is not made, the lobby shows again
+    // with the seats as they were and says why.
+    const brennix::world::Faction* chosen = &human.getFaction();
+    human.setFaction(&world().getFactionManager().get("Brannockhelder"));
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getOKButton()));
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !gui().getLoadScreen()->isVisible(); }, 600));
+    EXPECT_FALSE(world().isGameLoaded());
+    EXPECT_TRUE(gui().getStatusPanel()->isVisible());
+    EXPECT_EQ(caption(gui().getStatusPanel()->getInfoLabel()),
+              "The map has no room left for Tess \\<b> to start: choose a larger world size or fewer players.");
+    gui().getStatusPanel()->onMessage(ferun::gui::ComponentClickedMessage(*gui().getStatusPanel()->getOKButton()));
+    // The map's neutral player is gone with it; its place stays free for the next one.
+    std::size_t seats = 0;
+    players.forEach([&seats](const brennix::world::Player&) { ++seats; });
+    EXPECT_EQ(seats, 3u);
+    EXPECT_EQ(factionName(*players.getAll()[2]), "Random");
+    EXPECT_EQ(players.getAll()[2]->getName(), players.getAll()[1]->getName());
+    EXPECT_EQ(lobby.getPlayerRows().size(), 2u);
+    human.setFaction(chosen);
+
     // Start: every "World" key stored, then the load screen makes the world.
     configuration.set("World/Pace", "2");
     lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getOKButton()));
@@ -1724,11 +1752,12 @@ TEST_F(GameGUI, TheFactionListHoldsEachChoosableFactionOnceAndAChoiceShowsItsPic
     }
     const std::vector<std::string> names = listed();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
-    for (const char* choosable : {"Alpha", "Beta", "Zubs", "Random", "Spectator"}) {
+    for (const char* choosable : {"Alpha", "Beta", "Zubs", "None", "Random", "Spectator"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), choosable), names.end()) << choosable;
     }
-    // Factions that are neither playable nor auxiliary are never offered.
-    for (const char* other : {"Oravi", "Morvrins", "Ossurns"}) {
+    // Factions that are neither playable nor auxiliary are never offered, nor is the neutral
+    // player's.
+    for (const char* other : {"Oravi", "Morvrins", "Ossurns", "Brannockhelder", "Neutral"}) {
         EXPECT_EQ(std::find(names.begin(), names.end(), other), names.end()) << other;
     }
     ASSERT_NE(list.getSelectedItem(), nullptr);
@@ -2799,6 +2828,23 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
         gui().getFactory().createComponent(ferun::core::Serializable::Node("playerStatusContainer", empty));
     auto* marks = dynamic_cast<brennix::gui::PlayerStatusContainer*>(made.get());
     ASSERT_NE(marks, nullptr);
+    // Players taking turns at this machine are told whose turn it is by name: the seat named for
+    // one player alone is numbered while another human sits here too, and named again after.
+    parameters.simultaneousTurns = false;
+    application().getCore()->getConfiguration().set("General/UserName", "");
+    host.setName("You");
+    marks->setPlayer(other);
+    marks->toggleHotseat();
+    ASSERT_TRUE(parameters.isHotseat());
+    EXPECT_EQ(host.getName(), "Player 1");
+    EXPECT_EQ(other->getName(), "Player " + std::to_string(other->getID() + 1));
+    marks->toggleHotseat();
+    EXPECT_EQ(host.getName(), "You");
+    EXPECT_EQ(other->getName(), "Computer");
+    host.setName("Ada");
+    marks->toggleHotseat();
+    EXPECT_EQ(host.getName(), "Ada");
+    marks->toggleHotseat();
     parameters.simultaneousTurns = true;
     marks->setPlayer(other);
     EXPECT_TRUE(marks->getKickButton()->isVisible());

@@ -173,6 +173,38 @@ TEST(ShippedTextsAndSounds, EveryTextSoundAndTrackTheDataAndTheCodeNameIsShipped
         }
     }
     names.add(Kind::music, "Music/MenuTheme", "the menu");
+    // The texts the game builds from faction names. What the lobby says of every faction a seat
+    // may hold; how each faction that plays wins and loses; what its reports say when it meets
+    // any faction that plays, its own among them (two seats may hold one faction); and what the
+    // seat at this machine, whatever it holds but the draw by lot, reads when one falls.
+    std::vector<const world::Faction*> playing;
+    std::vector<const world::Faction*> watching;
+    for (const world::Faction* faction : data.getFactionManager().getAll()) {
+        if (faction->isSeatChoice()) {
+            names.add(Kind::text, "Factions/" + faction->getName() + "ShortFlavor", "the lobby's seat of " + faction->getName());
+            if (faction->getName() != "Random") {
+                watching.push_back(faction);
+            }
+        }
+        if (faction->isPlayable() && !faction->isAuxiliary()) {
+            playing.push_back(faction);
+        }
+    }
+    for (const world::Faction* faction : playing) {
+        const std::string& name = faction->getName();
+        for (const char* outcome : {"LostFlavor", "WonEliminationFlavor", "WonQuestFlavor"}) {
+            names.add(Kind::text, "Factions/" + name + outcome, "the game's end for " + name);
+        }
+        for (const world::Faction* other : playing) {
+            names.add(Kind::text, "Factions/" + name + "Discovered" + other->getName(), "the discovery report of " + name);
+        }
+    }
+    for (const world::Faction* seat : watching) {
+        for (const world::Faction* fallen : playing) {
+            names.add(Kind::text, "Factions/" + seat->getName() + "Defeated" + fallen->getName(),
+                      "the defeat report a seat of " + seat->getName() + " reads");
+        }
+    }
 
     // What the files name, a row per way of naming.
     const std::filesystem::path root = getDataDirectory();
@@ -212,6 +244,7 @@ TEST(ShippedTextsAndSounds, EveryTextSoundAndTrackTheDataAndTheCodeNameIsShipped
         {"getCachedSoundManager().", std::regex(R"re(getCachedSoundManager\(\)\.(?:get|find)\("([A-Za-z0-9_/]+)")re"),
          Kind::sound},
         {"playMusic(\"", std::regex(R"re(playMusic\("([A-Za-z0-9_/]+)")re"), Kind::music},
+        {"playSound(\"", std::regex(R"re(playSound\("([A-Za-z0-9_/]+)")re"), Kind::sound},
     };
     for (const char* folder : {"Brennix", "Ferun"}) {
         for (const auto& row : code) {

@@ -142,3 +142,101 @@ TEST_F(WorldCreationTest, NoColourLeftFailsTheCreation)
     }
     EXPECT_FALSE(getWorld().isGameLoaded());
 }
+
+namespace {
+
+// A lobby of two seats: the faction under test at this machine, a computer player of the Compact.
+std::vector<Player*> seatTwo(World& world, const Faction& faction)
+{
+    world.clear(true);
+    const FactionManager& factions = world.getFactionManager();
+    std::vector<Player*> seats;
+    for (const Faction* each : {&faction, static_cast<const Faction*>(&factions.get("Alpha"))}) {
+        Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, each));
+        player.setComputer(!seats.empty());
+        player.setHuman(seats.empty());
+        player.setName(seats.empty() ? "Ada" : world.getLanguage().get("GUI/AI", true));
+        seats.push_back(&player);
+    }
+    return seats;
+}
+
+} // namespace
+
+// Every faction the lobby offers a seat starts a game: a playable one on a start tile of its own
+// with its city or its units, the draw by lot as a playable faction, and the seats that take no
+// part (a spectator, an empty seat) on the map's centre without anything. The neutral player's
+// faction and one nobody may play are not offered.
+TEST(WorldCreationSeats, EverySeatTheLobbyOffersStartsAGame)
+{
+    TestWorld world;
+    world->getWorldParameters().seed = 5;
+    world->getWorldParameters().getSizes().setActiveByID(0);
+    std::vector<std::string> offered;
+    for (const Faction* faction : world->getFactionManager().getAll()) {
+        if (!faction->isSeatChoice()) {
+            continue;
+        }
+        offered.push_back(faction->getName());
+        SCOPED_TRACE(faction->getName());
+        const std::vector<Player*> seats = seatTwo(world.get(), *faction);
+        ASSERT_EQ(world->create(), "");
+        ASSERT_TRUE(world->isGameLoaded());
+        const Player& seat = *seats[0];
+        ASSERT_NE(seat.getStartTile(), nullptr);
+        const bool plays = seat.getFaction().isPlayable() && !seat.getFaction().isAuxiliary();
+        EXPECT_EQ(plays, faction->getName() != "None" && faction->getName() != "Spectator");
+        EXPECT_EQ(!seat.getUnits().empty() || !seat.getCities().empty(), plays);
+        EXPECT_EQ(seats[1]->getCities().size(), 1u) << "the other seat plays on";
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Alpha", "Beta", "Zubs", "None", "Random", "Spectator"}));
+}
+
+// A seat the map has no start for (here a faction whose cities can stand nowhere, as a mod may
+// define one) does not end the program: the game is refused with the reason the lobby shows, the
+// world holds no map and no neutral player, and every seat is as the lobby left it.
+TEST(WorldCreationSeats, ASeatWithoutAStartIsRefusedAndTheSeatsStayAsTheyWere)
+{
+    brennix::test::DataDirectory data;
+    data.write("Factions/Drifters.xml", R"(<faction playable="1"/>)");
+    TestWorld::Options options;
+    options.mods = {data.getPath()};
+    TestWorld world(options);
+    world->getWorldParameters().seed = 5;
+    world->getWorldParameters().getSizes().setActiveByID(0);
+    const std::vector<Player*> seats = seatTwo(world.get(), world->getFactionManager().get("Drifters"));
+    Player& random = *world->getPlayerManager().add(std::make_unique<Player>(world.get(), &world->getFactionManager().get("Random")));
+    random.setHuman(true);
+    random.setName("Bo");
+    random.setColor(ferun::core::Vector(-1.0f, -1.0f, -1.0f, -1.0f));
+
+    ferun::test::LogCapture log;
+    const std::string refusal = world->create();
+    EXPECT_EQ(refusal, "The map has no room left for Ada to start: choose a larger world size or fewer players.");
+    EXPECT_TRUE(log.contains("World not created: no start tile for player 0 \"Ada\"."));
+    EXPECT_FALSE(log.contains("World created."));
+    EXPECT_FALSE(world->isGameLoaded());
+    EXPECT_TRUE(world->getTileManager().getAll().empty());
+    EXPECT_EQ(world->getPlayerManager().findNeutral(), nullptr);
+    std::size_t players = 0;
+    world->getPlayerManager().forEach([&players](const Player&) { ++players; });
+    EXPECT_EQ(players, 3u);
+    EXPECT_EQ(random.getFaction().getName(), "Random");
+    EXPECT_EQ(random.getName(), "Bo");
+    EXPECT_TRUE(random.getColorName().empty());
+    EXPECT_EQ(seats[1]->getName(), world->getLanguage().get("GUI/AI", true));
+    for (const Player* seat : {seats[0], seats[1], &random}) {
+        EXPECT_EQ(seat->getStartTile(), nullptr);
+        EXPECT_TRUE(seat->getUnits().empty());
+    }
+
+    // The seats changed in the lobby (the draw by lot may give the faction that has no room
+    // too), the same world starts.
+    seats[0]->setFaction(&world->getFactionManager().get("Zubs"));
+    random.setFaction(&world->getFactionManager().get("Beta"));
+    EXPECT_EQ(world->create(), "");
+    EXPECT_TRUE(world->isGameLoaded());
+    std::size_t neutral = 0;
+    world->getPlayerManager().forEach([&neutral](const Player& player) { neutral += player.isNeutral() ? 1 : 0; });
+    EXPECT_EQ(neutral, 1u);
+}

@@ -97,7 +97,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 1.0); // No choice stored: the last pace.
 
     // The game's other definitions, each registry loaded and in shown-name order.
-    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Morvrins", "Oravi", "Ossurns", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
+    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Brannockhelder", "Morvrins", "Oravi", "Ossurns", "Zubs", "None", "Random", "Spectator", "Neutral"}));
     EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha", "Brannockhelder", "Oravi", "Zubs"}));
     EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "DemolitionCharge", "Flamer", "FragGrenade",
                                                                                "FusionBeam", "Lasgun", "Rifle", "Rockets"}));

@@ -1,4 +1,5 @@
 #include "Brennix/World/Type/Faction/Faction.h"
+#include "Brennix/Constants.h"
 
 #include "Brennix/World/Type/City/BuildingTypeManager.h"
 #include "Brennix/World/Type/City/CityType.h"
@@ -174,6 +175,8 @@ std::string Faction::getActionsTitle() const
 {
     return actionsTitle.empty() ? std::string() : languageOf(world).get(actionsTitle, true);
 }
+
+bool Faction::isSeatChoice() const { return (playable || auxiliary) && getName() != brennix::faction::neutral; }
 
 std::string Faction::getShortFlavor() const { return languageOf(world).get("Factions/" + getName() + "ShortFlavor", true); }
 

@@ -86,6 +86,9 @@ public:
     bool isOrePopulationUpkeep() const { return orePopulationUpkeep; }
     double getOrePooling() const { return orePooling; }
     bool isPlayable() const { return playable; }
+    // A lobby seat may hold it: a faction players lead, or one that stands in for a choice (the
+    // draw by lot, watching, an empty seat). The neutral player's faction is nobody's seat.
+    bool isSeatChoice() const;
     bool usesProduction() const { return production; }
     // In document order; the quest template registry owns them.
     const std::vector<const quest::Quest*>& getQuests() const { return quests; }

@@ -811,7 +811,24 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
             << entry.name;
         EXPECT_EQ(orders[entry.kept + 1], (std::pair<std::string, bw::Tile*>{"Attack", &target})) << entry.name;
     }
+
+    // Too little movement to get there this turn: the walk and the attack after it go on in a
+    // later turn. The player is told so, and the aimed move's forecast goes with the button.
     attacker.cancelAllOrders();
+    const double movement = attacker.getMovement();
+    attacker.setMovement(1.0);
+    const ferun::core::Vector at = hover(target);
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    mouse(ferun::input::Event::ButtonReleased, at, 1);
+    const auto orders = ordersOf(attacker);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].first, "Move");
+    EXPECT_EQ(orders[1], (std::pair<std::string, bw::Tile*>{"Attack", &target}));
+    EXPECT_EQ(shownMessage(), "The unit cannot get there this turn: it goes on when you press Execute orders in a "
+                              "later turn, and acts once it arrives.");
+    EXPECT_FALSE(battlePanel().isVisible());
+    attacker.cancelAllOrders();
+    attacker.setMovement(movement);
 }
 
 // Choosing where a settler founds its city pulses a tip quad on each site the action suggests,
@@ -1250,79 +1267,94 @@ TEST_F(SelectionControllerTest, CyclingWaitsUntilTheWalkAndTheFightHaveBeenSeenT
         }
     }
     ASSERT_NE(enemyPlayer, nullptr);
-    bw::Unit* attacker = nullptr;
-    bw::Unit* enemy = nullptr;
-    for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 0)) {
-        for (bw::Tile* to : from->getTilesInRange(2, 0)) {
-            if (attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) != 2 ||
-                !player().isVisible(*from) || !player().isVisible(*to)) {
-                continue;
+    // A fight, and a killing blow: the unit it kills is seen to fall and to go from the map (its
+    // banner with it) before the selection and the camera move on.
+    for (const bool killing : {false, true}) {
+        SCOPED_TRACE(killing ? "a killing blow" : "a fight");
+        bw::Unit* attacker = nullptr;
+        bw::Unit* enemy = nullptr;
+        for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 0)) {
+            for (bw::Tile* to : from->getTilesInRange(2, 0)) {
+                if (attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) != 2 ||
+                    !player().isVisible(*from) || !player().isVisible(*to)) {
+                    continue;
+                }
+                bw::Unit& own = spawn("Beta/Swarmling", player(), *from);
+                bw::Unit& other = spawn("Alpha/Trooper", *enemyPlayer, *to);
+                bw::PathParameters request(from, to, &own);
+                request.maxSteps = bw::PathParameters::noLimit;
+                const bw::Path& path = world().getPathfinder().findPath(request);
+                if (own.getDefaultAction(*to) == own.getActions().getAttack() && path.nodes.size() >= 2 &&
+                    path.attackTarget == &other) {
+                    attacker = &own;
+                    enemy = &other;
+                    break;
+                }
+                world().getUnitManager().remove(other);
+                world().getUnitManager().remove(own);
+                gui().update(1.0 / 30.0);
             }
-            bw::Unit& own = spawn("Beta/Swarmling", player(), *from);
-            bw::Unit& other = spawn("Alpha/Trooper", *enemyPlayer, *to);
-            bw::PathParameters request(from, to, &own);
-            request.maxSteps = bw::PathParameters::noLimit;
-            const bw::Path& path = world().getPathfinder().findPath(request);
-            if (own.getDefaultAction(*to) == own.getActions().getAttack() && path.nodes.size() >= 2 &&
-                path.attackTarget == &other) {
-                attacker = &own;
-                enemy = &other;
-                break;
-            }
-            world().getUnitManager().remove(other);
-            world().getUnitManager().remove(own);
+        }
+        ASSERT_NE(attacker, nullptr);
+        if (killing) {
+            enemy->setHitpoints(0.01, nullptr);
+        }
+        for (int step = 0; step < 3; ++step) {
             gui().update(1.0 / 30.0);
         }
-    }
-    ASSERT_NE(attacker, nullptr);
-    for (int step = 0; step < 3; ++step) {
+        ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+        configuration.set("General/AutoCycleUnits", "1");
+        controller().selectUnit(*attacker);
+        ASSERT_EQ(controller().getSelectedUnit(), attacker);
+        rightClick(enemy->getTile());
+        const auto orders = ordersOf(*attacker);
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_EQ(orders.back().first, "Attack");
+
+        brennix::scene::unit::UnitGroupManager& groups = application().getScene()->getUnitGroupManager();
+        const std::uint32_t attackerID = attacker->getID();
+        const std::uint32_t enemyID = enemy->getID();
+        const auto showing = [&groups](std::uint32_t id) {
+            const brennix::scene::unit::UnitGroup* group = groups.find(id);
+            return group != nullptr && group->isShowingTimedOrder();
+        };
+        std::string early;
+        bool attacked = false;
+        bool killed = false;
+        const bool movedOn = frameUntil(
+            [&] {
+                bw::Unit* unit = world().getUnitManager().find(attackerID);
+                const bw::Unit* target = world().getUnitManager().find(enemyID);
+                attacked = attacked ||
+                           (unit != nullptr && unit->getCurrentOrder().findAction() == unit->getActions().getAttack());
+                killed = killed || target == nullptr || target->isDead();
+                if (controller().getSelectedUnit() == attacker) {
+                    return false;
+                }
+                if (unit != nullptr && !unit->getOrders().empty() && !ordersOf(*unit).empty() &&
+                    ordersOf(*unit).back().first == "Attack") {
+                    early = "the attack was still to come";
+                } else if (showing(attackerID) || showing(enemyID)) {
+                    early = "the fight was still on screen";
+                } else if (target != nullptr && target->isDead()) {
+                    early = "the dead unit was still on the map";
+                }
+                return true;
+            },
+            240);
+        configuration.set("General/AutoCycleUnits", "0");
+        EXPECT_TRUE(movedOn) << "cycling moves on once the fight has been seen";
+        EXPECT_TRUE(attacked);
+        EXPECT_EQ(killed, killing);
+        EXPECT_EQ(early, "") << "the selection left while " << early;
+        controller().deselect();
+        for (const std::uint32_t id : {attackerID, enemyID}) {
+            if (bw::Unit* left = world().getUnitManager().find(id)) {
+                world().getUnitManager().remove(*left);
+            }
+        }
         gui().update(1.0 / 30.0);
     }
-    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
-    configuration.set("General/AutoCycleUnits", "1");
-    controller().selectUnit(*attacker);
-    ASSERT_EQ(controller().getSelectedUnit(), attacker);
-    rightClick(enemy->getTile());
-    const auto orders = ordersOf(*attacker);
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders.back().first, "Attack");
-
-    brennix::scene::unit::UnitGroupManager& groups = application().getScene()->getUnitGroupManager();
-    const std::uint32_t attackerID = attacker->getID();
-    const std::uint32_t enemyID = enemy->getID();
-    const auto showing = [&groups](std::uint32_t id) {
-        const brennix::scene::unit::UnitGroup* group = groups.find(id);
-        return group != nullptr && group->isShowingTimedOrder();
-    };
-    std::string early;
-    bool attacked = false;
-    const bool movedOn = frameUntil(
-        [&] {
-            bw::Unit* unit = world().getUnitManager().find(attackerID);
-            attacked = attacked || (unit != nullptr && unit->getCurrentOrder().findAction() == unit->getActions().getAttack());
-            if (controller().getSelectedUnit() == attacker) {
-                return false;
-            }
-            if (unit != nullptr && !unit->getOrders().empty() && !ordersOf(*unit).empty() &&
-                ordersOf(*unit).back().first == "Attack") {
-                early = "the attack was still to come";
-            } else if (showing(attackerID) || showing(enemyID)) {
-                early = "the fight was still on screen";
-            }
-            return true;
-        },
-        120);
-    configuration.set("General/AutoCycleUnits", "0");
-    EXPECT_TRUE(movedOn) << "cycling moves on once the fight has been seen";
-    EXPECT_TRUE(attacked);
-    EXPECT_EQ(early, "") << "the selection left while " << early;
-    controller().deselect();
-    for (const std::uint32_t id : {attackerID, enemyID}) {
-        if (bw::Unit* left = world().getUnitManager().find(id)) {
-            world().getUnitManager().remove(*left);
-        }
-    }
-    gui().update(1.0 / 30.0);
 }
 
 // A unit's panel draws its morale bar at the unit's morale, in the colour of its state: broken

@@ -836,3 +836,35 @@ TEST_F(UnitActionsTest, EachAreaOfAnAbilityActsOnItsOwnKind)
         EXPECT_EQ(weapon->getTraits().get("RapidFire"), nullptr);
     }
 }
+
+// A walk to an enemy and the attack from there: each order begins once. Between them, and after
+// the attack, the unit comes to rest, which is announced as a begun order too: a report of what
+// began reads the current order, not the front of the queue, which still holds the next order
+// while the unit rests.
+TEST_F(UnitActionsTest, AWalkThenAnAttackBeginEachOnce)
+{
+    Unit& band = add("Zubs/Warband", 1, 2, *player);
+    Unit& target = add("Alpha/Trooper", 3, 2, *enemy);
+    struct Begins : UnitListener {
+        explicit Begins(World& world) { world.getUnitManager().getListeners().add(*this); }
+        void onMessage(const UnitOrderBegunMessage& message) override
+        {
+            const Unit& unit = message.getEntity();
+            names.push_back(unit.getCurrentOrder().action->getData().getName() + "/" +
+                            (unit.getOrders().empty() ? std::string("-") : unit.getOrders().front().action->getData().getName()));
+        }
+        std::vector<std::string> names;
+    } begins(getWorld());
+    PathParameters plan(&band.getTile(), &target.getTile(), &band);
+    plan.stopAtZoneOfControl = true;
+    plan.maxTurns = -1;
+    Tile* from = getWorld().getPathfinder().findPath(plan).getLastTile();
+    ASSERT_NE(from, nullptr);
+    band.enqueueOrder(Order(*band.getActions().getMove(), from));
+    band.enqueueOrder(Order(*band.getActions().getAttack(), &target.getTile()));
+    for (int step = 0; step < 4; ++step) {
+        band.update(step == 0 ? 0.1 : 61.0);
+    }
+    EXPECT_LT(target.getHitpoints(), target.getHitpointsMax());
+    EXPECT_EQ(begins.names, (std::vector<std::string>{"Move/Move", "Idle/Attack", "Attack/Attack", "Idle/-"}));
+}

@@ -10,6 +10,8 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
+#include "Brennix/World/Type/Faction/Faction.h"
+#include "Brennix/World/Type/Faction/FactionManager.h"
 #include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Type/Faction/UpgradeManager.h"
 #include "Brennix/World/Type/Faction/Upgrades.h"
@@ -331,4 +333,31 @@ TEST_F(ResearchTest, AnUpgradeGivenOutrightCountsAsResearchedAndLeavesTheQueue)
     // Another faction's upgrade has no technology here: nothing changes.
     research().recordResearched(getWorld().getUpgradeManager().get("Beta/Foreign"));
     EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Scholars/Ballistics", "Scholars/Smelting", "Shared"}));
+}
+
+// The research screen shows a faction's tree tier by tier: an upgrade placed far above the others
+// leaves the tiers between them empty, and the screen then reads "Tier 1, Tier 2, Tier 11". Every
+// shipped faction a player may lead fills each tier of its tree, up to the highest tier a game can
+// allow, from the first to its last.
+TEST(ShippedResearchTrees, EveryFactionsTreeFillsEachTierFromTheFirstToItsLast)
+{
+    TestWorld world;
+    parameter::WorldParameters& parameters = world->getWorldParameters();
+    auto& highest = parameters.getModifierOptions("maximumTechnologyTierOptions");
+    highest.setActiveByID(static_cast<std::uint32_t>(highest.getOptions().size() - 1));
+    std::size_t trees = 0;
+    for (const Faction* faction : world->getFactionManager().getAll()) {
+        if (faction->isAuxiliary()) {
+            continue;
+        }
+        Player player(world.get(), faction);
+        player.getResearch().initialize();
+        const auto& tiers = player.getResearch().getTiers();
+        trees += tiers.empty() ? 0 : 1;
+        for (std::size_t tier = 0; tier < tiers.size(); ++tier) {
+            EXPECT_FALSE(tiers[tier].technologies.empty()) << faction->getName() << ": tier " << tier + 1 << " of "
+                                                           << tiers.size() << " is empty";
+        }
+    }
+    EXPECT_GE(trees, 3u) << "the playable factions' trees were all looked at";
 }

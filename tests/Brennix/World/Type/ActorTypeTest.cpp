@@ -179,7 +179,7 @@ TEST_F(ActorTypeTest, ProducingBuildingsSleepAndSkipAndBelongToTheirFaction)
     for (const brennix::world::Faction* faction : (*world)->getFactionManager().getAll()) {
         factions.push_back(faction->getName());
     }
-    EXPECT_EQ(factions, (std::vector<std::string>{"Alliance", "Alpha", "Beta", "Morvrins", "Neutral", "Oravi", "Ossurns", "Zubs", "Brannockhelder", "None", "Random", "Reserve", "Spectator"}));
+    EXPECT_EQ(factions, (std::vector<std::string>{"Alliance", "Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "Oravi", "Ossurns", "Zubs", "None", "Random", "Reserve", "Spectator"}));
 }
 
 TEST_F(ActorTypeTest, ItemNamesShowTheirRarity)

@@ -350,7 +350,7 @@ TEST_F(ObjectiveTest, ResearchCompletesOnThePlayersResearchOnly)
         manager.getListeners().send(NotificationOccuredMessage<ResearchCompletedNotification>(notification));
     };
 
-    Quest& quest = start(R"(<researchUpgrade upgrade="Alpha/Irrigation"/><researchUpgradeTier tier="10"/>)");
+    Quest& quest = start(R"(<researchUpgrade upgrade="Alpha/Irrigation"/><researchUpgradeTier tier="3"/>)");
     Objective& upgrade = *quest.getStages()[0]->getObjectives()[0];
     Objective& tier = *quest.getStages()[0]->getObjectives()[1];
     research(*rival, irrigation);
@@ -366,10 +366,10 @@ TEST_F(ObjectiveTest, ResearchCompletesOnThePlayersResearchOnly)
 
     // What is researched already completes at the start.
     player->getUpgrades().add(ballistics);
-    Quest& again = start(R"(<researchUpgradeTier tier="11"/><researchUpgradeTier tier="12"/>)");
+    Quest& again = start(R"(<researchUpgradeTier tier="3"/><researchUpgradeTier tier="4"/>)");
     EXPECT_TRUE(first(again).isCompleted());
     EXPECT_FALSE(again.getStages()[0]->getObjectives()[1]->isCompleted());
-    EXPECT_EQ(again.getStages()[0]->getObjectives()[1]->getDescription(), "Research an upgrade of tier 12: 0/1");
+    EXPECT_EQ(again.getStages()[0]->getObjectives()[1]->getDescription(), "Research an upgrade of tier 4: 0/1");
 }
 
 TEST_F(ObjectiveTest, UnitObjectivesFollowTheUnitOfTheirToken)

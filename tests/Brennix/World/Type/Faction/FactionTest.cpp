@@ -156,7 +156,7 @@ TEST_F(FactionTest, TheProjectsFactions)
     for (const Faction* entry : (*world)->getFactionManager().getAll()) {
         order.push_back(entry->getName());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Beta", "Morvrins", "Oravi", "Ossurns", "Plain", "Questing", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Beta", "Brannockhelder", "Morvrins", "Oravi", "Ossurns", "Plain", "Questing", "Zubs", "None", "Random", "Spectator", "Neutral"}));
     EXPECT_TRUE(faction("Alpha").isListedBefore(faction("Neutral")));
     EXPECT_FALSE(faction("Neutral").isListedBefore(faction("Plain")));
 }

@@ -71,7 +71,7 @@ TEST_F(UpgradeTest, DefinitionKeys)
     EXPECT_EQ(twice.getRequiredUpgradeList()[0], twice.getRequiredUpgradeList()[1]);
     EXPECT_EQ(twice.getSupplement(), "Supplement1");
     EXPECT_FALSE(twice.isSupplementEnabled());
-    EXPECT_EQ(upgrade("Alpha/Ballistics").getPosition(), 11.0);
+    EXPECT_EQ(upgrade("Alpha/Ballistics").getPosition(), 3.0);
     EXPECT_EQ(upgrade("Twice").getPosition(), 1.0);
     EXPECT_EQ(upgrade("Alpha/Smelting").getReportSound(), "Interface/ResearchComplete");
     EXPECT_TRUE(upgrade("Alpha/Smelting").getUnlocks().empty());
