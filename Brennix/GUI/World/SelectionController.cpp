@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -134,6 +135,7 @@ SelectionController::SelectionController(WorldScreen& worldScreen)
       worldScreen(worldScreen), refreshTimer(1.0)
 {
     ferun::input::ControlManager& controls = getInput().getControlManager();
+    cancelControl = controls.find("Controls/Cancel");
     markTileControl = controls.find("Controls/MarkTile");
     selectNextControl = controls.find("Controls/SelectNext");
     selectPreviousControl = controls.find("Controls/SelectPrevious");
@@ -574,6 +576,10 @@ bool SelectionController::processInput()
     if (!isAcceptingInput()) {
         return false;
     }
+    if (isAiming() && cancelControl != nullptr && cancelControl->isPressed()) {
+        cancelAim();
+        return true;
+    }
     ferun::input::Keyboard& keyboard = getInput().getKeyboard();
     if (keyboard.isKeyPressed(leftControlKey) || keyboard.isKeyReleased(leftControlKey)) {
         refreshOverlay();
@@ -589,6 +595,7 @@ bool SelectionController::processInput()
         bw::Tile* tile = findTileUnderCursor();
         if (mouse.isMoved() && tile != hoveredTile) {
             hoveredTile = tile;
+            hintHeldTile = nullptr;
             if (mode == SelectionMode::PreviewingPath || mode == SelectionMode::SelectingTarget) {
                 refreshOverlay();
             }
@@ -651,6 +658,7 @@ void SelectionController::onMessage(const ferun::gui::ComponentClickedMessage& m
             actor.enqueueOrder(bw::Order(action, hoveredTile));
             playActionSounds(action);
             playInterfaceSound("Interface/Press");
+            hintHeldTile = hoveredTile;
         }
         if (!(isShiftHeld() && action.isUsable())) {
             selectedAction = nullptr;
@@ -690,6 +698,7 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightPressedMessa
     if (mode == SelectionMode::None && selectedUnit != nullptr && selectedAction == nullptr) {
         mode = SelectionMode::PreviewingPath;
         refreshOverlay();
+        refreshTileHint();
     }
 }
 
@@ -708,8 +717,10 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     if (mode != SelectionMode::PreviewingPath || selectedUnit == nullptr) {
         return;
     }
+    const std::string refusal = getOrderRefusal();
     mode = SelectionMode::None;
     refreshOverlay();
+    refreshTileHint();
     if (selectedUnit == nullptr) {
         return;
     }
@@ -726,18 +737,18 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     }
     if (hoveredTile != nullptr) {
         bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
-        if (action == nullptr) {
-            // Beyond reach: the queued orders stay as they were.
-            if (hoveredTile != unit.findTile()) {
-                showReason("Messages/OutOfReach");
-            }
-        } else {
+        if (!refusal.empty()) {
+            // The reason the preview gave: the queued orders stay as they were.
+            showReason(refusal);
+        } else if (action != nullptr) {
             if (!isShiftHeld()) {
                 unit.cancelAllOrders();
             }
             approachFirst(*action);
             unit.enqueueOrder(bw::Order(*action, hoveredTile));
             playActionSounds(*action);
+            hintHeldTile = hoveredTile;
+            refreshTileHint();
         }
     }
     playInterfaceSound("Interface/Press");
@@ -908,6 +919,49 @@ void SelectionController::refreshSelectingTarget()
     setStatusLabel(action.hasValidTarget() ? "Messages/SelectTarget" : "Messages/NoValidTargets");
 }
 
+std::string SelectionController::getOrderRefusal() const
+{
+    if (mode != SelectionMode::PreviewingPath || selectedUnit == nullptr || hoveredTile == nullptr ||
+        hoveredTile == selectedUnit->findTile() || !selectedUnit->getPlayer().isCommandable()) {
+        return {};
+    }
+    const bw::Unit& unit = *selectedUnit;
+    const bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
+    if (action == nullptr) {
+        // An enemy is fought only with an attack of the unit's own: one that only defends with
+        // its guns (a bastion) has none.
+        const bool enemy = hoveredTile->getAttackableUnit(unit.getPlayer(), false) != nullptr;
+        return enemy && unit.getActions().getAttack() == nullptr ? "Messages/CannotAttack" : "Messages/OutOfReach";
+    }
+    // A unit that cannot move acts only on what it reaches from where it stands.
+    if (isApproachFirst(*action) && unit.getActions().getMove() == nullptr && !action->isValid(hoveredTile)) {
+        return "Messages/OutOfReach";
+    }
+    return {};
+}
+
+void SelectionController::cancelAim()
+{
+    if (mode == SelectionMode::SelectingTarget) {
+        cancelTargetSelection();
+    } else {
+        mode = SelectionMode::None;
+        refreshOverlay();
+        if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
+                                                       !hud->getBattlePanel()->isPinned()) {
+            hud->getBattlePanel()->reset();
+        }
+    }
+    refreshTileHint();
+}
+
+void SelectionController::refreshTileHint()
+{
+    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->findTileHint() != nullptr) {
+        hud->findTileHint()->refreshHint();
+    }
+}
+
 void SelectionController::refreshOverlay()
 {
     if (selectedUnit != nullptr && !selectedUnit->isSelectable()) {
@@ -915,8 +969,11 @@ void SelectionController::refreshOverlay()
         return;
     }
     if (mode == SelectionMode::PreviewingPath && selectedUnit != nullptr) {
+        // An order the release would refuse draws no path and no arrow to its target: the
+        // tooltip says why instead.
+        const bool refused = !getOrderRefusal().empty();
         if (overlay != nullptr) {
-            if (hoveredTile != nullptr) {
+            if (hoveredTile != nullptr && !refused) {
                 bw::PathParameters request(selectedUnit->findTile(), hoveredTile, selectedUnit);
                 request.useControlledPlayerView = true;
                 request.maxSteps = bw::PathParameters::noLimit;
@@ -934,7 +991,12 @@ void SelectionController::refreshOverlay()
         }
         // The forecast of the attack the aimed move ends with.
         if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
-            hud->getBattlePanel()->refreshAimedAttack();
+            BattlePanel& forecast = *hud->getBattlePanel();
+            if (!refused) {
+                forecast.refreshAimedAttack();
+            } else if (!forecast.isPinned()) {
+                forecast.reset();
+            }
         }
     } else if (mode == SelectionMode::SelectingTarget) {
         refreshSelectingTarget();
