@@ -22,6 +22,8 @@
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 
+#include <cmath>
+
 namespace brennix::gui::world {
 
 namespace bw = brennix::world;
@@ -29,6 +31,8 @@ namespace bw = brennix::world;
 StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gui.getWorldScreen()->getWorldHUD())
 {
     registerComponent("chart", chart);
+    registerComponent("chartFrame", chartFrame);
+    registerComponent("chartNoteLabel", chartNoteLabel);
     registerComponent("detailsButton", detailsButton);
     registerComponent("detailsContainer", detailsContainer);
     registerComponent("detailsHeadingContainer", detailsHeadingContainer);
@@ -38,6 +42,7 @@ StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
     registerComponent("justOneMoreTurnButton", justOneMoreTurnButton);
     registerComponent("militaryButton", militaryButton);
     registerComponent("playerLabelsContainer", playerLabelsContainer);
+    registerComponent("playerValuesContainer", playerValuesContainer);
     registerComponent("researchButton", researchButton);
     registerComponent("totalButton", totalButton);
     applyOwnBlueprint(&gui.getBlueprintManager().get("World/StatsPanel", true));
@@ -49,6 +54,7 @@ StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
 StatsPanel::~StatsPanel()
 {
     worldHUD.getWorld().getListeners().remove(*this);
+    playerValueLabels.clear();
     playerLabels.clear();
     playerRows.clear();
 }
@@ -100,11 +106,31 @@ void StatsPanel::onMessage(const bw::WorldCreatedMessage&)
     selectCategory(*totalButton);
 }
 
+void StatsPanel::setSideRegionsAside(bool aside)
+{
+    if (!aside) {
+        for (ferun::gui::Component* region : regionsAside) {
+            region->setVisible(true, false, false);
+        }
+        regionsAside.clear();
+        return;
+    }
+    for (ferun::gui::Component* region : worldHUD.getChildren()) {
+        const std::string& name = region->getName();
+        if ((name == "leftPanelsLayer" || name == "rightColumnLayer" || name == "topLeftColumnLayer") &&
+            region->isVisible()) {
+            region->setVisible(false, false, false);
+            regionsAside.push_back(region);
+        }
+    }
+}
+
 void StatsPanel::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
     if (&message.component != this) {
         return;
     }
+    setSideRegionsAside(true);
     bw::World& world = worldHUD.getWorld();
     if (!world.getPlayerManager().hasWinner()) {
         worldHUD.disableAchievements();
@@ -121,6 +147,7 @@ void StatsPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
 {
     if (&message.component == this) {
         chart->setProgressive(false);
+        setSideRegionsAside(false);
     }
 }
 
@@ -136,6 +163,7 @@ void StatsPanel::showChart(ferun::gui::Button& button)
     chart->clear(&button != highlightedButton);
     selectCategory(button);
     const bool withSpectators = &button == economyButton;
+    bool anyTurn = false;
     worldHUD.getWorld().getPlayerManager().forEach([&](bw::Player& player) {
         if (player.isNeutral() || (!withSpectators && player.isSpectator())) {
             return;
@@ -150,11 +178,39 @@ void StatsPanel::showChart(ferun::gui::Button& button)
         if (series.size() == 1) {
             series.push_back(series.front());
         }
+        anyTurn = anyTurn || !series.empty();
         chart->addSeries(series, player.getColor());
     });
     detailsContainer->setVisible(false, true, true);
+    chartFrame->setVisible(true, true, true);
     chart->setVisible(true, true, true);
+    // The figures come at the end of each turn: before the first has ended the chart says so.
+    chartNoteLabel->setVisible(!anyTurn, true, false);
     refreshPlayerLabels();
+    refreshPlayerValues(&button);
+}
+
+void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
+{
+    playerValueLabels.clear();
+    playerValuesContainer->setVisible(category != nullptr, true, false);
+    if (category == nullptr) {
+        return;
+    }
+    for (bw::Player* player : getListedPlayers()) {
+        const bw::Statistics& statistics = player->getStatistics();
+        const std::vector<double> series = category == economyButton    ? statistics.getEconomy()
+                                           : category == militaryButton ? statistics.getMilitary()
+                                           : category == researchButton ? statistics.getResearch()
+                                                                        : statistics.getTotals();
+        auto label = std::make_unique<ferun::gui::Label>(gui);
+        // As high as a line of the legend, so that each figure stands beside its player.
+        label->setPreferredSize(ferun::core::Vector(-1, 22, 0, 1));
+        const bool known = !series.empty() && std::isfinite(series.back());
+        label->setCaption(ferun::core::UTF32String(known ? std::to_string(std::lround(series.back())) : std::string("-")));
+        playerValuesContainer->addChild(*label);
+        playerValueLabels.push_back(std::move(label));
+    }
 }
 
 void StatsPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
@@ -165,8 +221,10 @@ void StatsPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
             row->refresh();
         }
         chart->setVisible(false, true, true);
+        chartFrame->setVisible(false, true, true);
         detailsContainer->setVisible(true, true, true);
         refreshPlayerLabels();
+        refreshPlayerValues(nullptr);
     } else if (&message.component == economyButton || &message.component == militaryButton ||
                &message.component == researchButton || &message.component == totalButton) {
         showChart(static_cast<ferun::gui::Button&>(message.component));
