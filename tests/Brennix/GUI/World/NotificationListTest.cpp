@@ -136,6 +136,18 @@ TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThe
     EXPECT_TRUE(label.isVisible());
     item.setHovered(false);
     EXPECT_FALSE(label.isVisible());
+    // Its time up, the entry is drawn in to its icon rather than left an empty bar; the pointer
+    // resting on it is the entry's, not the map's, and brings the summary back whole.
+    gui().rearrange();
+    EXPECT_LE(item.getSize().x, 48.0f);
+    mouse(ferun::input::Event::CursorMoved, centreOf(item));
+    EXPECT_EQ(gui().getFocusedComponent(), &item);
+    EXPECT_TRUE(label.isVisible());
+    gui().rearrange();
+    EXPECT_LE(label.getTextWidth(), label.getSize().x);
+    EXPECT_FALSE(label.isCut()) << "the summary ends without \"...\"";
+    mouse(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
+    EXPECT_FALSE(label.isVisible());
     // The HUD shown again does not count again for an entry whose time is up.
     hud().setVisible(false, true, false);
     hud().setVisible(true, true, false);
