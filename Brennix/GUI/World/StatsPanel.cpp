@@ -106,6 +106,19 @@ void StatsPanel::onMessage(const bw::WorldCreatedMessage&)
     selectCategory(*totalButton);
 }
 
+bool StatsPanel::processInput()
+{
+    if (isVisible()) {
+        for (const char* control : {"Controls/OpenCompendiumScreen", "Controls/OpenQuestsScreen", "Controls/OpenResearchScreen"}) {
+            if (isControlPressed(*this, control)) {
+                setVisible(false, true, true);
+                return false;
+            }
+        }
+    }
+    return ferun::gui::Panel::processInput();
+}
+
 void StatsPanel::setSideRegionsAside(bool aside)
 {
     if (!aside) {

@@ -36,6 +36,9 @@ public:
     ~StatsPanel() override;
 
     void onBlueprintBuilt() override;
+    // The keys of the views whose buttons leave with the side panels close the statistics first,
+    // so that the buttons, back, open their views.
+    bool processInput() override;
     using ferun::gui::Panel::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;

@@ -11,8 +11,10 @@
 #include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/Tip/Tip.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Scene/Ground.h"
@@ -174,9 +176,17 @@ void TipPanel::update(double elapsedTime)
 
 bool TipPanel::processInput()
 {
-    if (WorldScreen* screen = gameGUI.getWorldScreen();
-        screen != nullptr && screen->getSelectionController().isAiming() && isControlPressed(*this, "Controls/Cancel")) {
-        return false;
+    // The cancel key closes what the player opened last: an order being aimed, the statistics or
+    // a report over the map, a view the tip does not explain, before the tip that was there first.
+    if (WorldScreen* screen = gameGUI.getWorldScreen(); screen != nullptr && isControlPressed(*this, "Controls/Cancel")) {
+        const WorldHUD* hud = screen->getWorldHUD();
+        const bool overMap = hud != nullptr && hud->isVisible();
+        const auto shown = [](const ferun::gui::Component* panel) { return panel != nullptr && panel->isVisible(); };
+        if (screen->getSelectionController().isAiming() ||
+            (overMap && (shown(hud->getStatsPanel()) || shown(hud->getReportPanel()))) ||
+            (!overMap && (activeTip == nullptr || !isInPlace(*activeTip)))) {
+            return false;
+        }
     }
     return ferun::gui::Panel::processInput();
 }

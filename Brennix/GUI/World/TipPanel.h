@@ -45,8 +45,8 @@ public:
 
     void onBlueprintBuilt() override;
     void update(double elapsedTime) override;
-    // The cancel key closes the tip as OK does, except while an order is aimed on the map: then
-    // it ends the aim first.
+    // The cancel key closes the tip as OK does, unless the player has opened something since
+    // (an aimed order, the statistics, a report, a view the tip does not explain): that goes first.
     bool processInput() override;
 
     using ferun::gui::Panel::onMessage;

@@ -554,6 +554,14 @@ TEST_F(HUDPanels, TheChartSaysWhenItsPointsComeShowsEachFigureAndTheSidePanelsLe
     pressNamedKey("Escape");
     EXPECT_FALSE(statsPanel().isVisible());
     EXPECT_EQ(regionsShown(), std::vector<bool>(3, true));
+    // A view's key, whose button left with the side panels, closes the statistics and opens it.
+    statsPanel().setVisible(true, true, false);
+    ASSERT_TRUE(frameUntil([] { return statsPanel().isShown(); }));
+    pressNamedKey("F1");
+    EXPECT_FALSE(statsPanel().isVisible());
+    EXPECT_TRUE(screen().getCompendiumHUD()->isVisible());
+    screen().getCompendiumHUD()->close();
+    ASSERT_TRUE(frameUntil([] { return !screen().getCompendiumHUD()->isVisible(); }));
     for (std::size_t index = 0; index < listed.size(); ++index) {
         setSeries(*listed[index], kept[index].economy, kept[index].military, kept[index].research);
     }

@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TechnologyListItem.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
@@ -32,6 +33,10 @@
 #include "Ferun/GUI/Effect/Effect.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
@@ -532,6 +537,21 @@ void resizeTipWindow(float width, float height)
     }
 }
 
+// A key pressed and let go as a frame's input step dispatches the window's events.
+void pressTipKey(const char* name)
+{
+    ferun::input::Input& input = *HUDPanels::application().getInput();
+    for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = input.getKeyboard().getKey(name);
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            HUDPanels::gui().processInput();
+        }
+    }
+}
+
 bool isTipPart(const ferun::gui::Component* component)
 {
     for (const ferun::gui::Component* at = component; at != nullptr; at = at->getParent()) {
@@ -597,4 +617,22 @@ TEST_F(HUDPanels, ATipStandsClearOfTheMiddleTheSelectedUnitAndThePanelsAndWhereT
     EXPECT_TRUE(tipPanel().getPreferredPosition() == put);
     mouse(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
     resizeTipWindow(800, 600);
+}
+
+// The cancel key closes what was opened last: the statistics opened over a tip go first, then the
+// tip.
+TEST_F(HUDPanels, TheCancelKeyClosesTheStatisticsOpenedOverATipBeforeTheTip)
+{
+    TipsOn tips({0});
+    evaluate();
+    ASSERT_TRUE(frameUntil([] { return tipPanel().isShown(); }));
+    brennix::gui::world::StatsPanel& statistics = *hud().getStatsPanel();
+    statistics.setVisible(true, true, true);
+    ASSERT_TRUE(frameUntil([&] { return statistics.isShown(); }));
+    pressTipKey("Escape");
+    EXPECT_FALSE(statistics.isVisible());
+    EXPECT_TRUE(tipPanel().isVisible());
+    pressTipKey("Escape");
+    EXPECT_FALSE(tipPanel().isVisible());
+    world().getWorldParameters().achievementsEnabled = true;
 }
