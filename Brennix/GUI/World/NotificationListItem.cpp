@@ -28,6 +28,16 @@ NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::N
 
 NotificationListItem::~NotificationListItem() = default;
 
+void NotificationListItem::showLabel(bool shown)
+{
+    label->setVisible(shown, true, true);
+    // The entry draws in to its icon without its summary and takes the summary's lines with it.
+    // A frame lays out one changed part: the entry and the column around it are laid out at
+    // once, so that the summary never shows squeezed into the room the bare icon had.
+    setRearrangeRequired(true);
+    rearrange();
+}
+
 void NotificationListItem::onBlueprintBuilt()
 {
     ferun::gui::ListItem::onBlueprintBuilt();
@@ -46,7 +56,7 @@ void NotificationListItem::update(double seconds)
     labelTimer.update(seconds);
     if (labelTimer.isTriggered()) {
         labelTimer.stop();
-        label->setVisible(false, true, true);
+        showLabel(false);
         setProgressive(false);
     }
 }
@@ -79,7 +89,7 @@ void NotificationListItem::onMessage(const ferun::gui::ComponentHoveredMessage& 
 {
     ferun::gui::ListItem::onMessage(message);
     if (&message.component == this) {
-        label->setVisible(true, true, true);
+        showLabel(true);
         setProgressive(false);
     }
 }
@@ -88,7 +98,7 @@ void NotificationListItem::onMessage(const ferun::gui::ComponentUnhoveredMessage
 {
     ferun::gui::ListItem::onMessage(message);
     if (&message.component == this) {
-        label->setVisible(false, true, true);
+        showLabel(false);
     }
 }
 
