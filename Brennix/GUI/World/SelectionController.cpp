@@ -205,6 +205,8 @@ bool SelectionController::isAcceptingInput() const
 
 void SelectionController::clearSelection()
 {
+    // The tooltip held back for the last order comes back with another selection.
+    hintHeldTile = nullptr;
     if (mode == SelectionMode::Confirming) {
         // The question waits for its OK button, which the progress hiding leaves up.
         if (StatusPanel* panel = worldScreen.getGameGUI().getStatusPanel(); panel != nullptr && panel->isVisible()) {
@@ -697,6 +699,7 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightPressedMessa
     }
     if (mode == SelectionMode::None && selectedUnit != nullptr && selectedAction == nullptr) {
         mode = SelectionMode::PreviewingPath;
+        hintHeldTile = nullptr;
         refreshOverlay();
         refreshTileHint();
     }

@@ -172,7 +172,8 @@ public:
     // order would be given, and outside the preview.
     std::string getOrderRefusal() const;
     // The map's tooltip holds back over the tile an order was just given on, so that it covers
-    // neither the target nor what the order does there, until the pointer moves to another tile.
+    // neither the target nor what the order does there, until the pointer moves to another tile,
+    // the selection changes or the next aim begins.
     bool isHintHeld() const { return hintHeldTile != nullptr && hintHeldTile == hoveredTile; }
     const std::deque<brennix::world::City*>& getCityHistory() const { return cityHistory; }
     const std::deque<brennix::world::Unit*>& getUnitHistory() const { return unitHistory; }

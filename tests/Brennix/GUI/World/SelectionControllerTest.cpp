@@ -2794,6 +2794,12 @@ TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnT
     (resources.*used->set)(kept, false);
     bar.refreshResources();
 
+    // The player's faction mark names the faction.
+    bar.refreshPlayerLabel();
+    EXPECT_EQ(shown(bar.getPlayerLabel()).rfind("<hint>" + player().getFaction().getLocalizedName() + "</hint><icon", 0), 0u)
+        << shown(bar.getPlayerLabel());
+    EXPECT_FALSE(player().getFaction().getLocalizedName().empty());
+
     // The Zubs' mood after the stocks: its whole level beside the Skrava's icon, the exact level,
     // the top of the scale and twice the whole level in its hint.
     const bw::Faction* own = player().findFaction();
