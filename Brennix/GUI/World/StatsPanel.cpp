@@ -15,6 +15,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Color.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/Button.h"
@@ -22,6 +23,7 @@
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brennix::gui::world {
@@ -42,7 +44,6 @@ StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
     registerComponent("justOneMoreTurnButton", justOneMoreTurnButton);
     registerComponent("militaryButton", militaryButton);
     registerComponent("playerLabelsContainer", playerLabelsContainer);
-    registerComponent("playerValuesContainer", playerValuesContainer);
     registerComponent("researchButton", researchButton);
     registerComponent("totalButton", totalButton);
     applyOwnBlueprint(&gui.getBlueprintManager().get("World/StatsPanel", true));
@@ -206,23 +207,65 @@ void StatsPanel::showChart(ferun::gui::Button& button)
 void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
 {
     playerValueLabels.clear();
-    playerValuesContainer->setVisible(category != nullptr, true, false);
     if (category == nullptr) {
         return;
     }
+    // The chart's own box in the frame; before the first layout, the one its blueprint asks for.
+    ferun::core::Vector size = chart->getSize();
+    if (size.x <= 0 || size.y <= 0) {
+        size = chart->getPreferredSize() - chart->getNearMargin() - chart->getFarMargin();
+    }
+    const ferun::core::Vector& corner = chart->getNearMargin();
+    constexpr float lineHeight = 22.0f;
+    std::vector<ferun::gui::Label*> stacked;
     for (bw::Player* player : getListedPlayers()) {
         const bw::Statistics& statistics = player->getStatistics();
-        const std::vector<double> series = category == economyButton    ? statistics.getEconomy()
-                                           : category == militaryButton ? statistics.getMilitary()
-                                           : category == researchButton ? statistics.getResearch()
-                                                                        : statistics.getTotals();
+        const std::vector<double> figures = category == economyButton    ? statistics.getEconomy()
+                                            : category == militaryButton ? statistics.getMilitary()
+                                            : category == researchButton ? statistics.getResearch()
+                                                                         : statistics.getTotals();
+        const std::vector<double> shares = category == economyButton    ? statistics.getEconomyChart()
+                                           : category == militaryButton ? statistics.getMilitaryChart()
+                                           : category == researchButton ? statistics.getResearchChart()
+                                                                        : statistics.getTotalChart();
+        if (figures.empty() || shares.empty() || !std::isfinite(figures.back())) {
+            continue;
+        }
         auto label = std::make_unique<ferun::gui::Label>(gui);
-        // As high as a line of the legend, so that each figure stands beside its player.
-        label->setPreferredSize(ferun::core::Vector(-1, 22, 0, 1));
-        const bool known = !series.empty() && std::isfinite(series.back());
-        label->setCaption(ferun::core::UTF32String(known ? std::to_string(std::lround(series.back())) : std::string("-")));
-        playerValuesContainer->addChild(*label);
+        label->setInteractive(false);
+        label->setWordWrap(false);
+        label->setPreferredSize(ferun::core::Vector(wrapContent, lineHeight, 0, 1));
+        label->setCaption(ferun::core::UTF32String(std::to_string(std::lround(figures.back()))));
+        const ferun::core::Vector& color = player->getColor();
+        label->setColor(ferun::core::Color(color.x, color.y, color.z, color.w));
+        label->rearrange();
+        // At the line's right end, just above it.
+        const double share = std::clamp(std::isfinite(shares.back()) ? shares.back() : 0.0, 0.0, 1.0);
+        const float x = corner.x + size.x - label->getSize().x - 6;
+        const float y = corner.y + static_cast<float>((1.0 - share) * size.y) - lineHeight;
+        label->setMargin(ferun::core::Vector(x, y, 0, 1), ferun::core::Vector(0, 0, 0, 1));
+        chartFrame->addChild(*label);
+        stacked.push_back(label.get());
         playerValueLabels.push_back(std::move(label));
+    }
+    // Close figures stand one above the other, all within the frame.
+    std::stable_sort(stacked.begin(), stacked.end(),
+                     [](const ferun::gui::Label* a, const ferun::gui::Label* b) {
+                         return a->getNearMargin().y < b->getNearMargin().y;
+                     });
+    float next = 0.0f;
+    for (ferun::gui::Label* label : stacked) {
+        ferun::core::Vector at = label->getNearMargin();
+        at.y = std::max(at.y, next);
+        label->setMargin(at, ferun::core::Vector(0, 0, 0, 1));
+        next = at.y + lineHeight;
+    }
+    float last = chartFrame->getPreferredSize().y - lineHeight;
+    for (auto label = stacked.rbegin(); label != stacked.rend(); ++label) {
+        ferun::core::Vector at = (*label)->getNearMargin();
+        at.y = std::max(0.0f, std::min(at.y, last));
+        (*label)->setMargin(at, ferun::core::Vector(0, 0, 0, 1));
+        last = at.y - lineHeight;
     }
 }
 

@@ -51,8 +51,8 @@ public:
     void selectCategory(ferun::gui::Button& button);
     void refreshPlayerRows();
     void refreshPlayerLabels();
-    // Beside the legend, each listed player's last figure in the chart's category (unscaled);
-    // none for the details, which show their own.
+    // At the right end of each listed player's line, its last figure in the chart's category
+    // (unscaled), in the player's colour; none for the details, which show their own.
     void refreshPlayerValues(const ferun::gui::Button* category);
     std::string getPlayerLabelText(const brennix::world::Player& player) const;
 
@@ -97,7 +97,6 @@ private:
     std::vector<std::unique_ptr<ferun::gui::Label>> playerLabels;
     ferun::gui::Container* playerLabelsContainer = nullptr;
     std::vector<std::unique_ptr<ferun::gui::Label>> playerValueLabels;
-    ferun::gui::Container* playerValuesContainer = nullptr;
     std::vector<ferun::gui::Component*> regionsAside;
     // Children of the details' content.
     std::vector<std::unique_ptr<PlayerStatsContainer>> playerRows;

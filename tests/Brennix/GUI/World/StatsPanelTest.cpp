@@ -491,9 +491,9 @@ std::vector<std::string> captionsOf(const std::vector<std::unique_ptr<ferun::gui
 } // namespace
 
 // Before the first turn has ended the chart has no point and says when they come; after it each
-// player's last figure stands beside its name, a player with nothing has its line inside the
-// chart's frame, and the panels the window would stand over leave while it is open and come back
-// when the cancel key has closed it.
+// player's last figure stands at the end of its line, a player with nothing has its line inside
+// the chart's frame, and the panels the window would stand over leave while it is open and come
+// back when the cancel key has closed it.
 TEST_F(HUDPanels, TheChartSaysWhenItsPointsComeShowsEachFigureAndTheSidePanelsLeaveWhileItIsOpen)
 {
     std::vector<bw::Player*> listed;
@@ -527,7 +527,7 @@ TEST_F(HUDPanels, TheChartSaysWhenItsPointsComeShowsEachFigureAndTheSidePanelsLe
     statsPanel().setVisible(true, true, false);
     click(*statsPanel().getTotalButton());
     EXPECT_TRUE(statsPanel().getChartNoteLabel()->isVisible());
-    EXPECT_EQ(captionsOf(statsPanel().getPlayerValueLabels()), std::vector<std::string>(listed.size(), "-"));
+    EXPECT_TRUE(statsPanel().getPlayerValueLabels().empty());
     EXPECT_EQ(regionsShown(), std::vector<bool>(3, false));
 
     // The end of the first turn: the first player made something of it, the others nothing.
@@ -544,9 +544,15 @@ TEST_F(HUDPanels, TheChartSaysWhenItsPointsComeShowsEachFigureAndTheSidePanelsLe
     // (4 x 20 + 10.4 + 0.05 x 400) / 3
     EXPECT_EQ(statsPanel().getPlayerValueLabels().front()->getCaption().toUTF8(), "37");
     // A line at nothing lies on the chart's bottom edge: the chart's ground reaches past it by
-    // more than the line's half width.
+    // more than the line's half width; each figure stands on the ground, at its line's right end.
     gui().rearrange();
     const ferun::gui::Component& frame = *statsPanel().getChart()->getParent();
+    for (const auto& figure : statsPanel().getPlayerValueLabels()) {
+        const ferun::core::Box box = figure->getBox();
+        EXPECT_GE(box.getMin().y, frame.getBox().getMin().y);
+        EXPECT_LE(box.getMax().y, frame.getBox().getMax().y);
+        EXPECT_GT(box.getMin().x, statsPanel().getChart()->getBox().getMin().x + statsPanel().getChart()->getSize().x / 2);
+    }
     EXPECT_GE(frame.getBox().getMax().y - statsPanel().getChart()->getBox().getMax().y, 2.0f);
     EXPECT_GE(statsPanel().getChart()->getBox().getMin().y - frame.getBox().getMin().y, 2.0f);
 
