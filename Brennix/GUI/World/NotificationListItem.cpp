@@ -10,6 +10,7 @@
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/Surface.h"
 
 namespace brennix::gui::world {
 
@@ -30,12 +31,12 @@ NotificationListItem::~NotificationListItem() = default;
 
 void NotificationListItem::showLabel(bool shown)
 {
+    // The entry keeps its size, so that nothing moves under the pointer: without its summary it
+    // shows its icon alone, not an empty bar.
     label->setVisible(shown, true, true);
-    // The entry draws in to its icon without its summary and takes the summary's lines with it.
-    // A frame lays out one changed part: the entry and the column around it are laid out at
-    // once, so that the summary never shows squeezed into the room the bare icon had.
-    setRearrangeRequired(true);
-    rearrange();
+    if (ferun::gui::Surface* ground = getSurface()) {
+        ground->setVisible(shown, true, true);
+    }
 }
 
 void NotificationListItem::onBlueprintBuilt()

@@ -136,13 +136,15 @@ TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThe
     EXPECT_TRUE(label.isVisible());
     item.setHovered(false);
     EXPECT_FALSE(label.isVisible());
-    // Its time up, the entry is drawn in to its icon rather than left an empty bar; the pointer
-    // resting on it is the entry's, not the map's, and brings the summary back whole.
+    // Its time up, the entry shows its icon alone rather than an empty bar; the pointer resting
+    // on it is the entry's, not the map's, and brings the summary back whole on its ground.
+    EXPECT_FALSE(item.getSurface()->isVisible());
+    EXPECT_TRUE(item.getImage()->isVisible());
     gui().rearrange();
-    EXPECT_LE(item.getSize().x, 48.0f);
     mouse(ferun::input::Event::CursorMoved, centreOf(item));
     EXPECT_EQ(gui().getFocusedComponent(), &item);
     EXPECT_TRUE(label.isVisible());
+    EXPECT_TRUE(item.getSurface()->isVisible());
     gui().rearrange();
     EXPECT_LE(label.getTextWidth(), label.getSize().x);
     EXPECT_FALSE(label.isCut()) << "the summary ends without \"...\"";
