@@ -17,9 +17,9 @@ namespace brennix::gui::world {
 NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::Notification& notification)
     : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), notification(notification), worldHUD(worldHUD)
 {
-    // The notification's own hint, else its summary, which the entry's label may end in "...".
-    const std::string hint = notification.getHint();
-    setHint(hint.empty() ? notification.getSummary() : hint);
+    // The notification's own hint; the summary only where the entry's label has to end it in
+    // "..." (see showLabel): beside the whole summary the same text would cover the entry.
+    setHint(notification.getHint());
     registerComponent("image", image);
     registerComponent("label", label);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/NotificationListItem", true));
@@ -36,6 +36,9 @@ void NotificationListItem::showLabel(bool shown)
     label->setVisible(shown, true, true);
     if (ferun::gui::Surface* ground = getSurface()) {
         ground->setVisible(shown, true, true);
+    }
+    if (shown && notification.getHint().empty()) {
+        setHint(label->isCut() ? notification.getSummary() : std::string());
     }
 }
 

@@ -30,6 +30,7 @@
 #include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollBar.h"
@@ -145,6 +146,7 @@ TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThe
     EXPECT_EQ(gui().getFocusedComponent(), &item);
     EXPECT_TRUE(label.isVisible());
     EXPECT_TRUE(item.getSurface()->isVisible());
+    EXPECT_EQ(gui().getHintContainer()->getHintComponent(), nullptr) << "no hint repeats the whole summary over it";
     gui().rearrange();
     EXPECT_LE(label.getTextWidth(), label.getSize().x);
     EXPECT_FALSE(label.isCut()) << "the summary ends without \"...\"";
