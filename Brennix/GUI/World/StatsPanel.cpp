@@ -234,7 +234,8 @@ void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
         auto label = std::make_unique<ferun::gui::Label>(gui);
         label->setInteractive(false);
         label->setWordWrap(false);
-        label->setPreferredSize(ferun::core::Vector(wrapContent, lineHeight, 0, 1));
+        // Wrapping its content in both directions: a fixed size would hold the margin that places it.
+        label->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
         label->setCaption(ferun::core::UTF32String(std::to_string(std::lround(figures.back()))));
         const ferun::core::Vector& color = player->getColor();
         label->setColor(ferun::core::Color(color.x, color.y, color.z, color.w));
