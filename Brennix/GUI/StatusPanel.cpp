@@ -170,6 +170,15 @@ bool StatusPanel::processInput()
         // A copy: the hook may show another message, which replaces it.
         const std::function<void()> hook = onInput;
         hook();
+    } else if (isControlPressed(*this, "Controls/Cancel")) {
+        // The cancel key answers as the cancel button does, or as OK where OK is the only
+        // answer; a prompt's own hook takes every key, the cancel key too.
+        for (ferun::gui::Button* button : {cancelButton, okButton}) {
+            if (button->isVisible()) {
+                button->getListeners().send(ferun::gui::ComponentClickedMessage(*button));
+                return true;
+            }
+        }
     }
     return ferun::gui::Panel::processInput();
 }

@@ -66,6 +66,8 @@ public:
     std::vector<double> getTotalChart() const;
 
     const std::vector<double>& getEconomy() const { return economy; }
+    // (4 x military + economy + 0.05 x research) / 3 per turn, as the total's chart weighs them.
+    std::vector<double> getTotals() const;
     const std::vector<double>& getMilitary() const { return military; }
     const std::vector<double>& getResearch() const { return research; }
     const std::map<std::string, std::uint32_t>& getBuildingsAdded() const { return buildingsAdded; }
@@ -80,7 +82,6 @@ public:
 private:
     // The world re-announces what a save held: nothing of that is new.
     bool isReplaying() const;
-    std::vector<double> getTotals() const;
 
     std::map<std::string, std::uint32_t> buildingsAdded;
     std::map<std::string, double> damageDealt;

@@ -78,9 +78,19 @@ void HintContainer::setHintComponent(Component* hint)
     }
     if (hint != nullptr) {
         hint->removeFromParent();
-        const ferun::core::Vector& limit = hint->getMaxSize();
-        if (limit.x == 0 && limit.y == 0 && limit.z == 0 && limit.w == 1) {
-            hint->setMaxSize(content->getMaxSize());
+        // The content's limit holds whatever the hint asks for: a hint wider than the content
+        // would be laid out on a row of its own below the surface, its text drawn on the map
+        // under an empty box.
+        ferun::core::Vector limit = hint->getMaxSize();
+        const ferun::core::Vector& contentLimit = content->getMaxSize();
+        if (contentLimit.x > 0 && (limit.x <= 0 || limit.x > contentLimit.x)) {
+            limit.x = contentLimit.x;
+        }
+        if (contentLimit.y > 0 && (limit.y <= 0 || limit.y > contentLimit.y)) {
+            limit.y = contentLimit.y;
+        }
+        if (!(limit == hint->getMaxSize())) {
+            hint->setMaxSize(limit);
         }
         hint->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
         hint->setRearrangeRequired(true);

@@ -417,6 +417,10 @@ void Label::refresh()
 
 bool Label::processInput()
 {
+    // The item's hint after the focus: the move that brings the pointer onto the label focuses
+    // it with the label's own hint, and a pointer that comes to rest at once on an icon with a
+    // hint of its own would otherwise never see that hint.
+    const bool consumed = Component::processInput();
     if (gui.getFocusedComponent() == this && getInput().getMouse().isMoved()) {
         const ferun::core::Vector& cursor = getInput().getMouse().getCursorPosition();
         const ferun::core::Vector& position = getPosition();
@@ -424,7 +428,7 @@ bool Label::processInput()
         gui.setHintComponent(item != nullptr && item->hintLabel != nullptr ? item->hintLabel.get()
                                                                            : getHintComponent());
     }
-    return Component::processInput();
+    return consumed;
 }
 
 const Label::LineItem* Label::getLineItemAt(const ferun::core::Vector& point) const

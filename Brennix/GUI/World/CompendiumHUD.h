@@ -131,7 +131,7 @@ public:
     // The tree again from the world's types; the selected place is chosen again.
     void rebuild();
     // Hides the compendium and brings the world HUD back.
-    void close();
+    void close() override;
     // Shows the details of an entry (its folders unfolded) and the text from its top.
     void showEntry(const std::string& heading, const std::string& iconName, const std::string& text,
                    const std::string& imageName);

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/World/FullScreenView.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Ferun/GUI/ComponentMessage.h"
@@ -48,6 +49,18 @@ void FullScreenView::setVisible(bool value, bool notify, bool withEffects)
         }
     }
 }
+
+bool FullScreenView::processInput()
+{
+    if (isVisible() && contentContainer != nullptr && contentContainer->isVisible() &&
+        isControlPressed(*this, "Controls/Cancel")) {
+        close();
+        return true;
+    }
+    return ferun::gui::Container::processInput();
+}
+
+void FullScreenView::close() { closeView(); }
 
 void FullScreenView::closeView()
 {

@@ -13,7 +13,8 @@ class WorldScreen;
 // A view over the whole map in place of the world HUD (the research tree, the quest log, the
 // compendium, the trader): a top, a content and a bottom part that fade in and out with it. The
 // opener hides the HUD and shows the view; closing fades the parts out and brings the HUD back,
-// and the view itself goes once its content has faded.
+// and the view itself goes once its content has faded. The cancel key closes it as its own way
+// out does.
 class FullScreenView : public ferun::gui::Container {
 public:
     // Registers the parts' slots; the derived view takes its slot of the world screen itself,
@@ -23,6 +24,11 @@ public:
 
     void onBlueprintBuilt() override;
     void setVisible(bool value, bool notify = true, bool withEffects = true) override;
+    // The cancel key closes the view, whatever its parts would make of the key.
+    bool processInput() override;
+    // The view's way out without a choice of its own: what its OK does where OK only closes,
+    // and where OK commits a choice (the research queue), a close that commits nothing.
+    virtual void close();
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
 

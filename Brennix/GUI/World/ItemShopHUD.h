@@ -65,7 +65,7 @@ public:
     // Redraws the hero and both lists; asserts "feature".
     void refresh() override;
     // Hides the content, stops following the world and brings the world HUD back.
-    void close();
+    void close() override;
 
     // The feature's wares in the order the shop lists them: cheapest in Influence for the player
     // first, equal prices by shown name.

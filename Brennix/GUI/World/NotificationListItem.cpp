@@ -10,15 +10,16 @@
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/Surface.h"
 
 namespace brennix::gui::world {
 
 NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::Notification& notification)
     : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), notification(notification), worldHUD(worldHUD)
 {
-    // The notification's own hint, else its summary, which the entry's label may end in "...".
-    const std::string hint = notification.getHint();
-    setHint(hint.empty() ? notification.getSummary() : hint);
+    // The notification's own hint; the summary only where the entry's label has to end it in
+    // "..." (see showLabel): beside the whole summary the same text would cover the entry.
+    setHint(notification.getHint());
     registerComponent("image", image);
     registerComponent("label", label);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/NotificationListItem", true));
@@ -27,6 +28,19 @@ NotificationListItem::NotificationListItem(WorldHUD& worldHUD, brennix::world::N
 }
 
 NotificationListItem::~NotificationListItem() = default;
+
+void NotificationListItem::showLabel(bool shown)
+{
+    // The entry keeps its size, so that nothing moves under the pointer: without its summary it
+    // shows its icon alone, not an empty bar.
+    label->setVisible(shown, true, true);
+    if (ferun::gui::Surface* ground = getSurface()) {
+        ground->setVisible(shown, true, true);
+    }
+    if (shown && notification.getHint().empty()) {
+        setHint(label->isCut() ? notification.getSummary() : std::string());
+    }
+}
 
 void NotificationListItem::onBlueprintBuilt()
 {
@@ -46,7 +60,7 @@ void NotificationListItem::update(double seconds)
     labelTimer.update(seconds);
     if (labelTimer.isTriggered()) {
         labelTimer.stop();
-        label->setVisible(false, true, true);
+        showLabel(false);
         setProgressive(false);
     }
 }
@@ -79,7 +93,7 @@ void NotificationListItem::onMessage(const ferun::gui::ComponentHoveredMessage& 
 {
     ferun::gui::ListItem::onMessage(message);
     if (&message.component == this) {
-        label->setVisible(true, true, true);
+        showLabel(true);
         setProgressive(false);
     }
 }
@@ -88,7 +102,7 @@ void NotificationListItem::onMessage(const ferun::gui::ComponentUnhoveredMessage
 {
     ferun::gui::ListItem::onMessage(message);
     if (&message.component == this) {
-        label->setVisible(false, true, true);
+        showLabel(false);
     }
 }
 

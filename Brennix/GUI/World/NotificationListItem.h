@@ -46,6 +46,8 @@ public:
     const ferun::core::Timer& getLabelTimer() const { return labelTimer; }
 
 private:
+    void showLabel(bool shown);
+
     ferun::core::Timer labelTimer{labelSeconds};
     brennix::world::Notification& notification;
     WorldHUD& worldHUD;

@@ -52,7 +52,7 @@ public:
     void rebuild();
     void showQuest(const brennix::world::quest::Quest& quest);
     // Hides the log, stops following the quests and brings the world HUD back.
-    void close();
+    void close() override;
 
     ferun::gui::List* getQuestList() const { return questList; }
     ferun::gui::Label* getQuestTitleLabel() const { return questTitleLabel; }

@@ -189,7 +189,11 @@ void ResearchHUD::confirm()
 
 bool ResearchHUD::processInput()
 {
-    // The key that leads through the turn's tasks confirms here, as OK does.
+    // The cancel key leaves without the choice; the key that leads through the turn's tasks
+    // confirms here, as OK does.
+    if (isControlPressed(*this, "Controls/Cancel")) {
+        return FullScreenView::processInput();
+    }
     if (isControlPressed(*this, "Controls/NextTask")) {
         confirm();
         return true;
@@ -210,8 +214,14 @@ bool ResearchHUD::processInput()
     } else if (mouse.isButtonReleased(0)) {
         dragDistance = -1.0f;
     }
+    bool taken = false;
     if (!dragged) {
-        ferun::gui::Container::processInput();
+        taken = ferun::gui::Container::processInput();
+    }
+    // The view covers the map: where none of its parts takes the pointer the view holds it, so
+    // that a technology's hint goes once the pointer has left the technology.
+    if (!taken && mouse.isMouseEvent()) {
+        gui.setFocusedComponent(this);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -134,6 +135,7 @@ SelectionController::SelectionController(WorldScreen& worldScreen)
       worldScreen(worldScreen), refreshTimer(1.0)
 {
     ferun::input::ControlManager& controls = getInput().getControlManager();
+    cancelControl = controls.find("Controls/Cancel");
     markTileControl = controls.find("Controls/MarkTile");
     selectNextControl = controls.find("Controls/SelectNext");
     selectPreviousControl = controls.find("Controls/SelectPrevious");
@@ -203,6 +205,8 @@ bool SelectionController::isAcceptingInput() const
 
 void SelectionController::clearSelection()
 {
+    // The tooltip held back for the last order comes back with another selection.
+    hintHeldTile = nullptr;
     if (mode == SelectionMode::Confirming) {
         // The question waits for its OK button, which the progress hiding leaves up.
         if (StatusPanel* panel = worldScreen.getGameGUI().getStatusPanel(); panel != nullptr && panel->isVisible()) {
@@ -574,6 +578,10 @@ bool SelectionController::processInput()
     if (!isAcceptingInput()) {
         return false;
     }
+    if (isAiming() && cancelControl != nullptr && cancelControl->isPressed()) {
+        cancelAim();
+        return true;
+    }
     ferun::input::Keyboard& keyboard = getInput().getKeyboard();
     if (keyboard.isKeyPressed(leftControlKey) || keyboard.isKeyReleased(leftControlKey)) {
         refreshOverlay();
@@ -589,6 +597,7 @@ bool SelectionController::processInput()
         bw::Tile* tile = findTileUnderCursor();
         if (mouse.isMoved() && tile != hoveredTile) {
             hoveredTile = tile;
+            hintHeldTile = nullptr;
             if (mode == SelectionMode::PreviewingPath || mode == SelectionMode::SelectingTarget) {
                 refreshOverlay();
             }
@@ -706,6 +715,7 @@ void SelectionController::onMessage(const ferun::gui::ComponentClickedMessage& m
             if (later) {
                 tellOrderGoesOn();
             }
+            hintHeldTile = hoveredTile;
         }
         if (!(isShiftHeld() && action.isUsable())) {
             selectedAction = nullptr;
@@ -744,7 +754,9 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightPressedMessa
     }
     if (mode == SelectionMode::None && selectedUnit != nullptr && selectedAction == nullptr) {
         mode = SelectionMode::PreviewingPath;
+        hintHeldTile = nullptr;
         refreshOverlay();
+        refreshTileHint();
     }
 }
 
@@ -763,12 +775,14 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     if (mode != SelectionMode::PreviewingPath || selectedUnit == nullptr) {
         return;
     }
+    const std::string refusal = getOrderRefusal();
     mode = SelectionMode::None;
     // The aimed move's forecast gives way to the hovered tile's own, from where the unit stands.
     if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
         hud->getBattlePanel()->update();
     }
     refreshOverlay();
+    refreshTileHint();
     if (selectedUnit == nullptr) {
         return;
     }
@@ -785,11 +799,15 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
     }
     if (hoveredTile != nullptr) {
         bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
-        const std::string refusal = action != nullptr ? findApproachRefusal(*action) : std::string("Messages/OutOfReach");
-        if (!refusal.empty()) {
-            // Beyond reach: the queued orders stay as they were.
+        // The reason the preview gave, else why the approach could never be carried out.
+        std::string reason = refusal;
+        if (reason.empty()) {
+            reason = action != nullptr ? findApproachRefusal(*action) : std::string("Messages/OutOfReach");
+        }
+        if (!reason.empty()) {
+            // The queued orders stay as they were.
             if (hoveredTile != unit.findTile()) {
-                showReason(refusal);
+                showReason(reason);
             }
         } else {
             if (!isShiftHeld()) {
@@ -801,6 +819,8 @@ void SelectionController::onMessage(const ferun::gui::ComponentRightReleasedMess
             if (later) {
                 tellOrderGoesOn();
             }
+            hintHeldTile = hoveredTile;
+            refreshTileHint();
         }
     }
     playInterfaceSound("Interface/Press");
@@ -971,6 +991,49 @@ void SelectionController::refreshSelectingTarget()
     setStatusLabel(action.hasValidTarget() ? "Messages/SelectTarget" : "Messages/NoValidTargets");
 }
 
+std::string SelectionController::getOrderRefusal() const
+{
+    if (mode != SelectionMode::PreviewingPath || selectedUnit == nullptr || hoveredTile == nullptr ||
+        hoveredTile == selectedUnit->findTile() || !selectedUnit->getPlayer().isCommandable()) {
+        return {};
+    }
+    const bw::Unit& unit = *selectedUnit;
+    const bw::action::Action* action = unit.getDefaultAction(*hoveredTile);
+    if (action == nullptr) {
+        // An enemy is fought only with an attack of the unit's own: one that only defends with
+        // its guns (a bastion) has none.
+        const bool enemy = hoveredTile->getAttackableUnit(unit.getPlayer(), false) != nullptr;
+        return enemy && unit.getActions().getAttack() == nullptr ? "Messages/CannotAttack" : "Messages/OutOfReach";
+    }
+    // A unit that cannot move acts only on what it reaches from where it stands.
+    if (isApproachFirst(*action) && unit.getActions().getMove() == nullptr && !action->isValid(hoveredTile)) {
+        return "Messages/OutOfReach";
+    }
+    return {};
+}
+
+void SelectionController::cancelAim()
+{
+    if (mode == SelectionMode::SelectingTarget) {
+        cancelTargetSelection();
+    } else {
+        mode = SelectionMode::None;
+        refreshOverlay();
+        if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
+                                                       !hud->getBattlePanel()->isPinned()) {
+            hud->getBattlePanel()->reset();
+        }
+    }
+    refreshTileHint();
+}
+
+void SelectionController::refreshTileHint()
+{
+    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->findTileHint() != nullptr) {
+        hud->findTileHint()->refreshHint();
+    }
+}
+
 void SelectionController::refreshOverlay()
 {
     if (selectedUnit != nullptr && !selectedUnit->isSelectable()) {
@@ -978,8 +1041,11 @@ void SelectionController::refreshOverlay()
         return;
     }
     if (mode == SelectionMode::PreviewingPath && selectedUnit != nullptr) {
+        // An order the release would refuse draws no path and no arrow to its target: the
+        // tooltip says why instead.
+        const bool refused = !getOrderRefusal().empty();
         if (overlay != nullptr) {
-            if (hoveredTile != nullptr) {
+            if (hoveredTile != nullptr && !refused) {
                 bw::PathParameters request(selectedUnit->findTile(), hoveredTile, selectedUnit);
                 request.useControlledPlayerView = true;
                 request.maxSteps = bw::PathParameters::noLimit;
@@ -997,7 +1063,12 @@ void SelectionController::refreshOverlay()
         }
         // The forecast of the attack the aimed move ends with.
         if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
-            hud->getBattlePanel()->refreshAimedAttack();
+            BattlePanel& forecast = *hud->getBattlePanel();
+            if (!refused) {
+                forecast.refreshAimedAttack();
+            } else if (!forecast.isPinned()) {
+                forecast.reset();
+            }
         }
     } else if (mode == SelectionMode::SelectingTarget) {
         refreshSelectingTarget();

@@ -164,6 +164,17 @@ public:
     // The back button of the leveling buttons ends the mode with LevelingUpModeDeselectedMessage.
     void setMode(SelectionMode next) { mode = next; }
     bool isSelectingTarget() const { return mode == SelectionMode::SelectingTarget; }
+    // An order is being aimed: a target chosen for an action, or a path previewed with the
+    // right button held. The cancel key ends either without an order.
+    bool isAiming() const { return mode == SelectionMode::SelectingTarget || mode == SelectionMode::PreviewingPath; }
+    // While a path is previewed, the key of the reason the release would give no order on the
+    // hovered tile (an enemy the unit has no attack for, a tile it cannot reach); empty when the
+    // order would be given, and outside the preview.
+    std::string getOrderRefusal() const;
+    // The map's tooltip holds back over the tile an order was just given on, so that it covers
+    // neither the target nor what the order does there, until the pointer moves to another tile,
+    // the selection changes or the next aim begins.
+    bool isHintHeld() const { return hintHeldTile != nullptr && hintHeldTile == hoveredTile; }
     const std::deque<brennix::world::City*>& getCityHistory() const { return cityHistory; }
     const std::deque<brennix::world::Unit*>& getUnitHistory() const { return unitHistory; }
     const std::set<const brennix::world::Unit*>& getVisitedUnits() const { return visitedUnits; }
@@ -214,6 +225,10 @@ private:
     // While the tip panel shows, the tip-highlight marks belong to its tip.
     bool isTipPanelShown() const;
     void refreshSelectingTarget();
+    // The cancel key while an order is aimed: the aim ends and no order follows.
+    void cancelAim();
+    // The map's tooltip says what the mode and the hovered tile are now.
+    void refreshTileHint();
     bool isShiftHeld() const;
     bool isControlHeld() const;
     // The selected unit has done its part and cycling may move on: an order it began has ended,
@@ -227,6 +242,8 @@ private:
     WorldScreen& worldScreen;
     SelectionOverlay* overlay = nullptr;
     brennix::world::Tile* hoveredTile = nullptr;
+    const brennix::world::Tile* hintHeldTile = nullptr;
+    ferun::input::Control* cancelControl = nullptr;
     ferun::input::Control* markTileControl = nullptr;
     ferun::input::Control* selectNextControl = nullptr;
     ferun::input::Control* selectPreviousControl = nullptr;

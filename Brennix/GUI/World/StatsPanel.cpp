@@ -15,12 +15,16 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Color.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace brennix::gui::world {
 
@@ -29,6 +33,8 @@ namespace bw = brennix::world;
 StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gui.getWorldScreen()->getWorldHUD())
 {
     registerComponent("chart", chart);
+    registerComponent("chartFrame", chartFrame);
+    registerComponent("chartNoteLabel", chartNoteLabel);
     registerComponent("detailsButton", detailsButton);
     registerComponent("detailsContainer", detailsContainer);
     registerComponent("detailsHeadingContainer", detailsHeadingContainer);
@@ -49,6 +55,7 @@ StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
 StatsPanel::~StatsPanel()
 {
     worldHUD.getWorld().getListeners().remove(*this);
+    playerValueLabels.clear();
     playerLabels.clear();
     playerRows.clear();
 }
@@ -100,11 +107,44 @@ void StatsPanel::onMessage(const bw::WorldCreatedMessage&)
     selectCategory(*totalButton);
 }
 
+bool StatsPanel::processInput()
+{
+    if (isVisible()) {
+        for (const char* control : {"Controls/OpenCompendiumScreen", "Controls/OpenQuestsScreen", "Controls/OpenResearchScreen"}) {
+            if (isControlPressed(*this, control)) {
+                setVisible(false, true, true);
+                return false;
+            }
+        }
+    }
+    return ferun::gui::Panel::processInput();
+}
+
+void StatsPanel::setSideRegionsAside(bool aside)
+{
+    if (!aside) {
+        for (ferun::gui::Component* region : regionsAside) {
+            region->setVisible(true, false, false);
+        }
+        regionsAside.clear();
+        return;
+    }
+    for (ferun::gui::Component* region : worldHUD.getChildren()) {
+        const std::string& name = region->getName();
+        if ((name == "leftPanelsLayer" || name == "rightColumnLayer" || name == "topLeftColumnLayer") &&
+            region->isVisible()) {
+            region->setVisible(false, false, false);
+            regionsAside.push_back(region);
+        }
+    }
+}
+
 void StatsPanel::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
     if (&message.component != this) {
         return;
     }
+    setSideRegionsAside(true);
     bw::World& world = worldHUD.getWorld();
     if (!world.getPlayerManager().hasWinner()) {
         worldHUD.disableAchievements();
@@ -121,6 +161,7 @@ void StatsPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
 {
     if (&message.component == this) {
         chart->setProgressive(false);
+        setSideRegionsAside(false);
     }
 }
 
@@ -136,6 +177,7 @@ void StatsPanel::showChart(ferun::gui::Button& button)
     chart->clear(&button != highlightedButton);
     selectCategory(button);
     const bool withSpectators = &button == economyButton;
+    bool anyTurn = false;
     worldHUD.getWorld().getPlayerManager().forEach([&](bw::Player& player) {
         if (player.isNeutral() || (!withSpectators && player.isSpectator())) {
             return;
@@ -150,11 +192,82 @@ void StatsPanel::showChart(ferun::gui::Button& button)
         if (series.size() == 1) {
             series.push_back(series.front());
         }
+        anyTurn = anyTurn || !series.empty();
         chart->addSeries(series, player.getColor());
     });
     detailsContainer->setVisible(false, true, true);
+    chartFrame->setVisible(true, true, true);
     chart->setVisible(true, true, true);
+    // The figures come at the end of each turn: before the first has ended the chart says so.
+    chartNoteLabel->setVisible(!anyTurn, true, false);
     refreshPlayerLabels();
+    refreshPlayerValues(&button);
+}
+
+void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
+{
+    playerValueLabels.clear();
+    if (category == nullptr) {
+        return;
+    }
+    // The chart's own box in the frame; before the first layout, the one its blueprint asks for.
+    ferun::core::Vector size = chart->getSize();
+    if (size.x <= 0 || size.y <= 0) {
+        size = chart->getPreferredSize() - chart->getNearMargin() - chart->getFarMargin();
+    }
+    const ferun::core::Vector& corner = chart->getNearMargin();
+    constexpr float lineHeight = 22.0f;
+    std::vector<ferun::gui::Label*> stacked;
+    for (bw::Player* player : getListedPlayers()) {
+        const bw::Statistics& statistics = player->getStatistics();
+        const std::vector<double> figures = category == economyButton    ? statistics.getEconomy()
+                                            : category == militaryButton ? statistics.getMilitary()
+                                            : category == researchButton ? statistics.getResearch()
+                                                                         : statistics.getTotals();
+        const std::vector<double> shares = category == economyButton    ? statistics.getEconomyChart()
+                                           : category == militaryButton ? statistics.getMilitaryChart()
+                                           : category == researchButton ? statistics.getResearchChart()
+                                                                        : statistics.getTotalChart();
+        if (figures.empty() || shares.empty() || !std::isfinite(figures.back())) {
+            continue;
+        }
+        auto label = std::make_unique<ferun::gui::Label>(gui);
+        label->setInteractive(false);
+        label->setWordWrap(false);
+        // Wrapping its content in both directions: a fixed size would hold the margin that places it.
+        label->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
+        label->setCaption(ferun::core::UTF32String(std::to_string(std::lround(figures.back()))));
+        const ferun::core::Vector& color = player->getColor();
+        label->setColor(ferun::core::Color(color.x, color.y, color.z, color.w));
+        label->rearrange();
+        // At the line's right end, just above it.
+        const double share = std::clamp(std::isfinite(shares.back()) ? shares.back() : 0.0, 0.0, 1.0);
+        const float x = corner.x + size.x - label->getSize().x - 6;
+        const float y = corner.y + static_cast<float>((1.0 - share) * size.y) - lineHeight;
+        label->setMargin(ferun::core::Vector(x, y, 0, 1), ferun::core::Vector(0, 0, 0, 1));
+        chartFrame->addChild(*label);
+        stacked.push_back(label.get());
+        playerValueLabels.push_back(std::move(label));
+    }
+    // Close figures stand one above the other, all within the frame.
+    std::stable_sort(stacked.begin(), stacked.end(),
+                     [](const ferun::gui::Label* a, const ferun::gui::Label* b) {
+                         return a->getNearMargin().y < b->getNearMargin().y;
+                     });
+    float next = 0.0f;
+    for (ferun::gui::Label* label : stacked) {
+        ferun::core::Vector at = label->getNearMargin();
+        at.y = std::max(at.y, next);
+        label->setMargin(at, ferun::core::Vector(0, 0, 0, 1));
+        next = at.y + lineHeight;
+    }
+    float last = chartFrame->getPreferredSize().y - lineHeight;
+    for (auto label = stacked.rbegin(); label != stacked.rend(); ++label) {
+        ferun::core::Vector at = (*label)->getNearMargin();
+        at.y = std::max(0.0f, std::min(at.y, last));
+        (*label)->setMargin(at, ferun::core::Vector(0, 0, 0, 1));
+        last = at.y - lineHeight;
+    }
 }
 
 void StatsPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
@@ -165,8 +278,10 @@ void StatsPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
             row->refresh();
         }
         chart->setVisible(false, true, true);
+        chartFrame->setVisible(false, true, true);
         detailsContainer->setVisible(true, true, true);
         refreshPlayerLabels();
+        refreshPlayerValues(nullptr);
     } else if (&message.component == economyButton || &message.component == militaryButton ||
                &message.component == researchButton || &message.component == totalButton) {
         showChart(static_cast<ferun::gui::Button&>(message.component));

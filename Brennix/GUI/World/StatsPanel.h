@@ -36,6 +36,9 @@ public:
     ~StatsPanel() override;
 
     void onBlueprintBuilt() override;
+    // The keys of the views whose buttons leave with the side panels close the statistics first,
+    // so that the buttons, back, open their views.
+    bool processInput() override;
     using ferun::gui::Panel::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
@@ -48,9 +51,14 @@ public:
     void selectCategory(ferun::gui::Button& button);
     void refreshPlayerRows();
     void refreshPlayerLabels();
+    // At the right end of each listed player's line, its last figure in the chart's category
+    // (unscaled), in the player's colour; none for the details, which show their own.
+    void refreshPlayerValues(const ferun::gui::Button* category);
     std::string getPlayerLabelText(const brennix::world::Player& player) const;
 
     Chart* getChart() const { return chart; }
+    ferun::gui::Label* getChartNoteLabel() const { return chartNoteLabel; }
+    const std::vector<std::unique_ptr<ferun::gui::Label>>& getPlayerValueLabels() const { return playerValueLabels; }
     ferun::gui::Button* getDetailsButton() const { return detailsButton; }
     ferun::gui::Container* getDetailsContainer() const { return detailsContainer; }
     ferun::gui::Button* getEconomyButton() const { return economyButton; }
@@ -69,8 +77,14 @@ private:
     std::vector<brennix::world::Player*> getListedPlayers() const;
     void showChart(ferun::gui::Button& button);
     ferun::gui::Container& getDetailsContent() const;
+    // While the panel is open, the HUD's side regions it would stand over leave, and come back
+    // when it closes.
+    void setSideRegionsAside(bool aside);
 
     Chart* chart = nullptr;
+    // The chart's ground and lines, with the note over it.
+    ferun::gui::Container* chartFrame = nullptr;
+    ferun::gui::Label* chartNoteLabel = nullptr;
     ferun::gui::Button* detailsButton = nullptr;
     ferun::gui::Container* detailsContainer = nullptr;
     ferun::gui::Container* detailsHeadingContainer = nullptr;
@@ -82,6 +96,8 @@ private:
     ferun::gui::Button* militaryButton = nullptr;
     std::vector<std::unique_ptr<ferun::gui::Label>> playerLabels;
     ferun::gui::Container* playerLabelsContainer = nullptr;
+    std::vector<std::unique_ptr<ferun::gui::Label>> playerValueLabels;
+    std::vector<ferun::gui::Component*> regionsAside;
     // Children of the details' content.
     std::vector<std::unique_ptr<PlayerStatsContainer>> playerRows;
     ferun::gui::Button* researchButton = nullptr;

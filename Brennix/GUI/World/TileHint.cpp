@@ -3,8 +3,10 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/Map/Tile.h"
@@ -54,16 +56,25 @@ bool TileHint::isForecastShown() const
     return forecast != nullptr && forecast->isVisible();
 }
 
+bool TileHint::isReadingShown() const
+{
+    const ferun::gui::Component* report = worldHUD.getReportPanel();
+    const ferun::gui::Component* statistics = worldHUD.getStatsPanel();
+    return (report != nullptr && report->isVisible()) || (statistics != nullptr && statistics->isVisible());
+}
+
 void TileHint::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
-    if (&message.component == worldHUD.getBattlePanel()) {
+    if (&message.component == worldHUD.getBattlePanel() || &message.component == worldHUD.getReportPanel() ||
+        &message.component == worldHUD.getStatsPanel()) {
         refreshHint();
     }
 }
 
 void TileHint::onMessage(const ferun::gui::ComponentHiddenMessage& message)
 {
-    if (&message.component == worldHUD.getBattlePanel()) {
+    if (&message.component == worldHUD.getBattlePanel() || &message.component == worldHUD.getReportPanel() ||
+        &message.component == worldHUD.getStatsPanel()) {
         refreshHint();
     }
 }
@@ -77,14 +88,18 @@ void TileHint::refreshHint()
         return;
     }
     std::string text = hoveredTile->getHint();
-    // While a target is chosen, a tile the action refuses says why before what it holds.
+    // While an order is aimed, a tile it would be refused on says why before what it holds.
+    std::string reason;
     if (const brennix::world::action::Action* action = controller.getSelectedAction();
         action != nullptr && controller.isSelectingTarget()) {
-        if (const std::string reason = action->getInvalidTargetReason(hoveredTile); !reason.empty()) {
-            text = "<style color='GUI/Red'/>" + reason + "<style color='Default'/>" + (text.empty() ? "" : "<br/>" + text);
-        }
+        reason = action->getInvalidTargetReason(hoveredTile);
+    } else if (const std::string refusal = controller.getOrderRefusal(); !refusal.empty()) {
+        reason = getText(*this, refusal);
     }
-    if (text.empty() || isForecastShown()) {
+    if (!reason.empty()) {
+        text = "<style color='GUI/Red'/>" + reason + "<style color='Default'/>" + (text.empty() ? "" : "<br/>" + text);
+    }
+    if (text.empty() || isForecastShown() || isReadingShown() || controller.isHintHeld()) {
         controller.setHintComponent(nullptr);
         return;
     }

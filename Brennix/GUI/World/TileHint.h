@@ -15,7 +15,9 @@ class WorldHUD;
 // The tooltip of the map: describes the tile under the cursor, and the selection controller
 // shows it beside the cursor while the cursor rests on the map. Off the map the controller
 // says the place is out of reach instead. While the battle forecast shows for the tile it
-// stays away, so that it covers neither the forecast nor the unit it is about.
+// stays away, so that it covers neither the forecast nor the unit it is about; so it does over
+// the tile an order was just given on while the pointer rests there, and while a report or the
+// statistics are open over the map, whose titles it would cover.
 class TileHint : public ferun::gui::Label,
                  public SelectionControllerListener,
                  public brennix::world::TileListener {
@@ -24,7 +26,8 @@ public:
     ~TileHint() override;
 
     using ferun::gui::Label::onMessage;
-    // From the world HUD's battle forecast, which it listens to once the HUD is built.
+    // From the world HUD's battle forecast, report panel and statistics panel, which it listens
+    // to once the HUD is built.
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
     using SelectionControllerListener::onMessage;
@@ -36,12 +39,14 @@ public:
     void onMessage(const brennix::world::TileUpdatedMessage& message) override;
 
     // The controller's hint for its hovered tile: this label with the tile's text (led, while a
-    // target is chosen, by why the action refuses the tile), none for a tile without text or while
-    // the forecast shows, a red "inaccessible" text off the map.
+    // target is chosen or a path previewed, by why the order would be refused there), none for a
+    // tile without text or while it stays away, a red "inaccessible" text off the map.
     void refreshHint();
 
 private:
     bool isForecastShown() const;
+    // A report or the statistics are open over the map.
+    bool isReadingShown() const;
 
     WorldHUD& worldHUD;
 };

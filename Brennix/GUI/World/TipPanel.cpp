@@ -4,16 +4,23 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/Tip/Catalogue.h"
 #include "Brennix/GUI/Tip/ItemShopScreen.h"
 #include "Brennix/GUI/Tip/ResearchScreen.h"
 #include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/Tip/Tip.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Aligner.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -25,12 +32,80 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/Scene/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <typeinfo>
 
 namespace bw = brennix::world;
 
 namespace brennix::gui::world {
+
+namespace {
+
+ferun::core::Box tipIntersection(const ferun::core::Box& a, const ferun::core::Box& b)
+{
+    ferun::core::Vector low = a.getMin();
+    ferun::core::Vector high = a.getMax();
+    low.x = std::max(low.x, b.getMin().x);
+    low.y = std::max(low.y, b.getMin().y);
+    high.x = std::min(high.x, b.getMax().x);
+    high.y = std::min(high.y, b.getMax().y);
+    return {low, high};
+}
+
+double tipOverlap(const ferun::core::Box& a, const ferun::core::Box& b)
+{
+    const ferun::core::Box common = tipIntersection(a, b);
+    const double width = common.getWidth();
+    const double height = common.getHeight();
+    return width > 0 && height > 0 ? width * height : 0.0;
+}
+
+// The shown parts under the component that draw something, each as its box within the clip:
+// plain containers and the scrolled content of scrollable ones only hold such parts, and a bare
+// component is a spacer that draws nothing.
+void collectTipObstacles(const ferun::gui::Component& component, const ferun::gui::Component* skipped,
+                         const ferun::core::Box& clip, std::vector<ferun::core::Box>& boxes)
+{
+    if (!component.isVisible() || &component == skipped || typeid(component) == typeid(ferun::gui::Component)) {
+        return;
+    }
+    const ferun::core::Box box = tipIntersection(component.getBox(), clip);
+    if (box.getWidth() <= 0 || box.getHeight() <= 0) {
+        return;
+    }
+    if (const auto* scrollable = dynamic_cast<const ferun::gui::ScrollableContainer*>(&component)) {
+        const ferun::gui::Component* area = scrollable->getVisibleContentContainer();
+        const ferun::core::Box shown = area != nullptr ? tipIntersection(area->getBox(), box) : box;
+        if (const ferun::gui::Container* content = scrollable->getScrollableContent()) {
+            for (const ferun::gui::Component* child : content->getChildren()) {
+                collectTipObstacles(*child, skipped, shown, boxes);
+            }
+        }
+        for (const ferun::gui::Component* bar :
+             {static_cast<const ferun::gui::Component*>(scrollable->getVerticalScrollBar()),
+              static_cast<const ferun::gui::Component*>(scrollable->getHorizontalScrollBar())}) {
+            if (bar != nullptr && bar->isVisible()) {
+                boxes.push_back(tipIntersection(bar->getBox(), clip));
+            }
+        }
+        return;
+    }
+    if (typeid(component) == typeid(ferun::gui::Container)) {
+        for (const ferun::gui::Component* child : static_cast<const ferun::gui::Container&>(component).getChildren()) {
+            collectTipObstacles(*child, skipped, clip, boxes);
+        }
+        return;
+    }
+    boxes.push_back(box);
+}
+
+} // namespace
 
 TipPanel::TipPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), gameGUI(gui)
 {
@@ -75,6 +150,14 @@ void TipPanel::update(double elapsedTime)
     if (!refreshTimer.isTriggered()) {
         return;
     }
+    // The map moves under the panel and panels come and go beside it: a panel the player has
+    // not put somewhere moves on once it covers something it avoids.
+    if (isVisible() && isShown()) {
+        dragged = isDragged();
+        if (!dragged && getCover(getPreferredPosition()) > 0.0) {
+            place();
+        }
+    }
     // A tip whose moment has passed (the unit it spoke of no longer selected, the panel or view it
     // explained closed) leaves; the next one comes at the following evaluation.
     if (activeTip != nullptr && isVisible() && gameGUI.getWorld().isGameLoaded() &&
@@ -89,6 +172,23 @@ void TipPanel::update(double elapsedTime)
         activeTip->updateTileHighlights();
     }
     refreshTimer.reset();
+}
+
+bool TipPanel::processInput()
+{
+    // The cancel key closes what the player opened last: an order being aimed, the statistics or
+    // a report over the map, a view the tip does not explain, before the tip that was there first.
+    if (WorldScreen* screen = gameGUI.getWorldScreen(); screen != nullptr && isControlPressed(*this, "Controls/Cancel")) {
+        const WorldHUD* hud = screen->getWorldHUD();
+        const bool overMap = hud != nullptr && hud->isVisible();
+        const auto shown = [](const ferun::gui::Component* panel) { return panel != nullptr && panel->isVisible(); };
+        if (screen->getSelectionController().isAiming() ||
+            (overMap && (shown(hud->getStatsPanel()) || shown(hud->getReportPanel()))) ||
+            (!overMap && (activeTip == nullptr || !isInPlace(*activeTip)))) {
+            return false;
+        }
+    }
+    return ferun::gui::Panel::processInput();
 }
 
 void TipPanel::showNextTip()
@@ -141,6 +241,116 @@ bool TipPanel::isInPlace(const tip::Tip& tip) const
            (dynamic_cast<const tip::ItemShopScreen*>(&tip) != nullptr && shown(screen->getItemShopHUD()));
 }
 
+std::vector<TipPanel::Obstacle> TipPanel::findObstacles() const
+{
+    std::vector<Obstacle> obstacles;
+    const WorldScreen* screen = gameGUI.getWorldScreen();
+    if (screen == nullptr) {
+        return obstacles;
+    }
+    const ferun::core::Box whole(ferun::core::Vector(0, 0, 0, 1), gameGUI.getSize());
+    std::vector<ferun::core::Box> parts;
+    WorldHUD* hud = screen->getWorldHUD();
+    const bool overMap = hud != nullptr && hud->isVisible();
+    if (overMap) {
+        // The map's own marks (banners, bars) lie under the HUD's panels.
+        for (const ferun::gui::Component* layer : hud->getChildren()) {
+            collectTipObstacles(*layer, hud->getOverlay(), whole, parts);
+        }
+    } else {
+        for (const ferun::gui::Component* view : {static_cast<const ferun::gui::Component*>(screen->getResearchHUD()),
+                                                  static_cast<const ferun::gui::Component*>(screen->getItemShopHUD())}) {
+            if (view != nullptr && view->isVisible()) {
+                for (const ferun::gui::Component* part : static_cast<const ferun::gui::Container&>(*view).getChildren()) {
+                    collectTipObstacles(*part, nullptr, whole, parts);
+                }
+            }
+        }
+    }
+    for (const ferun::core::Box& part : parts) {
+        obstacles.push_back({part, 1.0});
+    }
+    if (!overMap) {
+        return obstacles;
+    }
+    // The middle of the map, where the camera brings what the player looks at.
+    const ferun::core::Vector& size = gameGUI.getSize();
+    obstacles.push_back({ferun::core::Box(ferun::core::Vector(size.x * 0.3f, size.y * 0.3f, 0, 1),
+                                          ferun::core::Vector(size.x * 0.7f, size.y * 0.7f, 0, 1)),
+                         1.0});
+    // The selected unit with its banner above it, wherever the camera left it.
+    const bw::Unit* unit = screen->getSelectionController().getSelectedUnit();
+    const bw::Tile* tile = unit != nullptr ? unit->findTile() : nullptr;
+    if (scene::Scene* scene = screen->getScene(); tile != nullptr && scene != nullptr) {
+        const ferun::core::Vector at = scene->getSceneCamera().project(scene->getGround().getPosition(tile->getPosition()));
+        const double scale = gameGUI.getScale() > 0 ? gameGUI.getScale() : 1.0;
+        const auto x = static_cast<float>(at.x / scale);
+        const auto y = static_cast<float>(at.y / scale);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            obstacles.push_back(
+                {ferun::core::Box(ferun::core::Vector(x - 80, y - 100, 0, 1), ferun::core::Vector(x + 80, y + 60, 0, 1)),
+                 4.0});
+        }
+    }
+    return obstacles;
+}
+
+double TipPanel::getCover(const ferun::core::Vector& at) const
+{
+    const ferun::core::Box box(at, ferun::core::Vector(at.x + getSize().x, at.y + getSize().y, 0, 1));
+    double cover = 0.0;
+    for (const Obstacle& obstacle : findObstacles()) {
+        cover += obstacle.weight * tipOverlap(box, obstacle.box);
+    }
+    return cover;
+}
+
+void TipPanel::place()
+{
+    const ferun::gui::Container* parent = getParent();
+    const WorldScreen* screen = gameGUI.getWorldScreen();
+    if (parent == nullptr || screen == nullptr) {
+        return;
+    }
+    const std::vector<Obstacle> obstacles = findObstacles();
+    const ferun::core::Vector& area = parent->getSize();
+    const ferun::core::Vector& size = getSize();
+    const float lastX = std::max(0.0f, area.x - size.x);
+    const float lastY = std::max(0.0f, area.y - size.y);
+    const bool overMap = screen->getWorldHUD() != nullptr && screen->getWorldHUD()->isVisible();
+    const ferun::core::Vector anchor(overMap ? 0.0f : lastX, std::round(lastY * 0.5f), 0, 1);
+    // Places a grid's step apart, the screen's edges among them.
+    constexpr float step = 16.0f;
+    ferun::core::Vector best = anchor;
+    double bestCover = std::numeric_limits<double>::infinity();
+    double bestDistance = 0.0;
+    for (float y = 0.0f;; y = std::min(y + step, lastY)) {
+        for (float x = 0.0f;; x = std::min(x + step, lastX)) {
+            const ferun::core::Box box(ferun::core::Vector(x, y, 0, 1), ferun::core::Vector(x + size.x, y + size.y, 0, 1));
+            double cover = 0.0;
+            for (const Obstacle& obstacle : obstacles) {
+                cover += obstacle.weight * tipOverlap(box, obstacle.box);
+            }
+            const double distance = std::hypot(x - anchor.x, y - anchor.y);
+            if (cover < bestCover || (cover == bestCover && distance < bestDistance)) {
+                best = ferun::core::Vector(x, y, 0, 1);
+                bestCover = cover;
+                bestDistance = distance;
+            }
+            if (x >= lastX) {
+                break;
+            }
+        }
+        if (y >= lastY) {
+            break;
+        }
+    }
+    setPreferredPosition(best);
+    updatePosition();
+    placedAt = best;
+    placed = true;
+}
+
 void TipPanel::keepInFront()
 {
     const ferun::gui::Container* parent = getParent();
@@ -167,14 +377,13 @@ void TipPanel::showTip(tip::Tip& tip)
     const std::string heading = gameGUI.getApplication().getCore()->getLanguage().get("GUI/Tip", true);
     getTitleLabel()->setCaption(ferun::core::UTF32String(heading + ": " + tip.getTitle()));
     label->setCaption(ferun::core::UTF32String(tip.getDescription()));
-    // The root places nothing by itself: the panel measures the tip and, the first time, stands
-    // at the left of the window, away from the news and the end-turn button; once the player
-    // has dragged it elsewhere it stays there.
+    // The root places nothing by itself: the panel measures the tip and stands where it covers
+    // least; once the player has dragged it elsewhere it stays there.
     setRearrangeRequired(true);
     rearrange();
-    if (!placed) {
-        alignInParent(ferun::core::Alignment::MiddleLeft);
-        placed = true;
+    dragged = isDragged();
+    if (!dragged) {
+        place();
     }
     keepInFront();
     setVisible(true, true, true);

@@ -5,6 +5,7 @@
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
+#include "Ferun/Core/Box.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/GUI/Panel.h"
 
@@ -44,6 +45,9 @@ public:
 
     void onBlueprintBuilt() override;
     void update(double elapsedTime) override;
+    // The cancel key closes the tip as OK does, unless the player has opened something since
+    // (an aimed order, the statistics, a report, a view the tip does not explain): that goes first.
+    bool processInput() override;
 
     using ferun::gui::Panel::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
@@ -75,10 +79,28 @@ public:
     ferun::gui::Button* getDisableTipsButton() const { return disableTipsButton; }
     ferun::gui::Button* getOKButton() const { return okButton; }
 
+    // Where the panel stands when nothing it avoids is in the way: among the places on the
+    // screen, the one that covers the least of the shown panels and, over the map, of the map's
+    // middle and of the selected unit (that most of all); of equal ones, the nearest to the left
+    // middle over the map, the right middle over a view.
+    void place();
+    // How much of what the panel avoids it would cover at the place (its top left), weighted.
+    double getCover(const ferun::core::Vector& at) const;
+    // Once the player has dragged the panel it stays where it was put.
+    bool isDragged() const { return dragged || (placed && !(getPreferredPosition() == placedAt)); }
+
 private:
+    struct Obstacle {
+        ferun::core::Box box;
+        double weight;
+    };
+
     // The panel stays in front of every screen, so that what it draws over takes no click of
     // its own: a full-screen view opened after it brings the world screen to the front.
     void keepInFront();
+    // What the panel should not cover now: the shown parts of the view it explains or of the
+    // world HUD, and over the map the map's middle and the selected unit.
+    std::vector<Obstacle> findObstacles() const;
 
     GUI& gameGUI;
     std::vector<std::unique_ptr<tip::Tip>> tips;
@@ -88,7 +110,10 @@ private:
     ferun::gui::Label* label = nullptr;
     ferun::gui::Button* disableTipsButton = nullptr;
     ferun::gui::Button* okButton = nullptr;
+    // The place the panel was last put at; another one means the player dragged it.
+    ferun::core::Vector placedAt;
     bool placed = false;
+    bool dragged = false;
 };
 
 } // namespace brennix::gui::world

@@ -271,7 +271,8 @@ void TopBar::refreshPlayerLabel()
         return;
     }
     const brennix::world::Faction& faction = shownPlayer->getFaction();
-    std::string caption = "<hint>" + faction.brennix::world::Hintable::getName() + "</hint><icon height='20' texture='Icons/Factions/" +
+    // The faction's shown name explains its mark: its hint part of the name is empty.
+    std::string caption = "<hint>" + faction.getLocalizedName() + "</hint><icon height='20' texture='Icons/Factions/" +
                           faction.ferun::core::XMLResource::getName() + "'/><hint/> " + ferun::core::XMLParser::escape(shownPlayer->getName());
     if (!world.getWorldParameters().achievementsEnabled) {
         caption += " <hint>" + text("GUI/AchievementsDisabled") +

@@ -110,7 +110,7 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("mixerPanel", mixerPanel);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
     tileHint = std::make_unique<TileHint>(*this);
-    battlePanel->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*tileHint));
+    listenTileHintToPanels();
     getVideo().getDisplay().getListeners().add(*this);
     // The host's announcements reach a joined machine through its client and the host itself
     // through its server's own list.
@@ -139,6 +139,15 @@ WorldHUD::~WorldHUD()
     getVideo().getDisplay().getListeners().remove(*this);
 }
 
+void WorldHUD::listenTileHintToPanels()
+{
+    for (ferun::gui::Component* panel : {static_cast<ferun::gui::Component*>(battlePanel),
+                                         static_cast<ferun::gui::Component*>(reportPanel),
+                                         static_cast<ferun::gui::Component*>(statsPanel)}) {
+        panel->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*tileHint));
+    }
+}
+
 void WorldHUD::onBlueprintBuilt()
 {
     ferun::gui::Container::onBlueprintBuilt();
@@ -151,9 +160,10 @@ void WorldHUD::onBlueprintBuilt()
                                           static_cast<ferun::gui::Component*>(statsButton)}) {
         opener->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     }
-    // The map's tooltip steps aside while the forecast shows (made after the first build).
+    // The map's tooltip steps aside while the forecast, a report or the statistics show (made
+    // after the first build).
     if (tileHint != nullptr) {
-        battlePanel->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*tileHint));
+        listenTileHintToPanels();
     }
     overlay->sendToBack();
 }

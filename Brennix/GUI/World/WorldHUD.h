@@ -148,6 +148,8 @@ public:
     SelectionPortrait* getSelectionPortrait() const { return selectionPortrait; }
     TopBar* getTopBar() const { return topBar; }
     TileHint& getTileHint() const { return *tileHint; }
+    // None while the HUD is being built.
+    TileHint* findTileHint() const { return tileHint.get(); }
     ferun::gui::Button* getResearchButton() const { return researchButton; }
     ferun::gui::Button* getQuestsButton() const { return questsButton; }
     ferun::gui::Button* getCompendiumButton() const { return compendiumButton; }
@@ -165,6 +167,8 @@ public:
     MixerPanel* getMixerPanel() const { return mixerPanel; }
 
 private:
+    // The map's tooltip follows the panels it steps aside for.
+    void listenTileHintToPanels();
     // Whether the banner belongs up: others than the controlled player act now.
     bool isProcessingWanted() const;
     void showProcessing();

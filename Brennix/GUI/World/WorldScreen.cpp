@@ -58,6 +58,7 @@
 #include "Ferun/Video/Video.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <utility>
 
@@ -256,6 +257,15 @@ void WorldScreen::toggleStatsPanel()
         return;
     }
     StatsPanel& panel = *worldHUD->getStatsPanel();
+    // Over a full-screen view the statistics come in its place: the view closes as its own way
+    // out closes it, and the HUD that holds the statistics comes back.
+    if (!panel.isVisible()) {
+        for (FullScreenView* view : std::initializer_list<FullScreenView*>{researchHUD, questHUD, compendiumHUD, itemShopHUD}) {
+            if (view != nullptr && view->isVisible()) {
+                view->close();
+            }
+        }
+    }
     panel.setVisible(!panel.isVisible(), true, true);
 }
 

@@ -17,6 +17,7 @@
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/StatsPanel.h"
@@ -26,8 +27,16 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Notification/CityGrownNotification.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Statistics.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
@@ -77,6 +86,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -795,10 +805,67 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
             }
         }
         hud().setVisible(true, true, false);
+        hud().getReportPanel()->dismissAllReports();
         dispatch(ferun::input::Event::CursorMoved, ferun::core::Vector(640, 360, 0, 1));
         selection.selectUnit(hero);
     };
     const auto openInGameMenu = [&] { click(*hud().getTopBar()->getMenuButton()); };
+    // The states found broken on screen: each a function of its own, to keep the table apart.
+    const auto tipNumbered = [&](int id) -> brennix::gui::tip::Tip& {
+        for (const auto& tip : tips.getTips()) {
+            if (tip->getId() == id) {
+                return *tip;
+            }
+        }
+        throw std::runtime_error("no tip " + std::to_string(id));
+    };
+    namespace bw = brennix::world;
+    bw::NotificationManager& notifications = world().getNotificationManager();
+    const auto openQuestLog = [&] {
+        if (player.getQuests().getActiveQuests().empty()) {
+            ASSERT_NE(player.getQuests().startQuest("AlphaFoundations"), nullptr);
+        }
+        click(*hud().getQuestsButton());
+    };
+    // The city in the screen's middle, the pointer resting over it until its tooltip shows.
+    const auto pointAtCity = [&] {
+        selection.selectCity(city);
+        settle();
+        const double scale = gui().getScale();
+        dispatch(ferun::input::Event::CursorMoved,
+                 ferun::core::Vector(static_cast<float>(gui().getSize().x * scale / 2),
+                                     static_cast<float>(gui().getSize().y * scale / 2), 0, 1));
+        step(1.0);
+    };
+    // News of the turn, shown long enough for their summaries to have gone.
+    const auto newsAfterTheirSummaries = [&] {
+        for (const char* size : {"2 / 4", "3 / 4"}) {
+            bw::CityGrownNotification& grown =
+                notifications.add(std::make_unique<bw::GenericNotification<bw::CityGrownNotification>>(city, size));
+            notifications.getListeners().send(bw::NotificationOccuredMessage<bw::CityGrownNotification>(grown));
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            step(0.5);
+        }
+    };
+    const auto victoryReport = [&] {
+        bw::PlayerWonEliminationNotification& won =
+            notifications.add(std::make_unique<bw::GenericNotification<bw::PlayerWonEliminationNotification>>(player));
+        notifications.getListeners().send(bw::NotificationOccuredMessage<bw::PlayerWonEliminationNotification>(won));
+    };
+    // The end of the first turn as the world records it for every player, once.
+    bool turnRecorded = false;
+    const auto statisticsAtTurnTwo = [&] {
+        if (!turnRecorded) {
+            world().getPlayerManager().forEach([](bw::Player& each) {
+                each.getStatistics().onMessage(bw::WorldProcessingCompleteMessage(each));
+            });
+            turnRecorded = true;
+        }
+        stats.setVisible(true, true, false);
+        settle();
+        click(*stats.getTotalButton());
+    };
     const std::vector<ScreenCase> worldCases = {
         {"world, a unit selected", [] {}},
         {"world, a city selected", [&] { selection.selectCity(city); }},
@@ -851,6 +918,18 @@ TEST_F(ScreenLayout, EveryScreenAtEveryResolutionKeepsItsTextInsideItsPartsApart
              inGameMenu.getNavigationList()->selectItem("loadGame", true);
          }},
         {"a tip", [&] { tips.showTip(*tips.getTips().front()); }},
+        {"quests, a quest open", openQuestLog},
+        {"the tile tooltip over the city", pointAtCity},
+        {"the news after their summaries hide", newsAfterTheirSummaries},
+        {"research with its tip",
+         [&] {
+             click(*hud().getResearchButton());
+             settle();
+             tips.showTip(tipNumbered(17));
+         }},
+        {"a tip over the map with a unit selected", [&] { tips.showTip(tipNumbered(5)); }},
+        {"the victory report", victoryReport},
+        {"statistics: chart at turn 2", statisticsAtTurnTwo},
         {"a hint at the screen's corner",
          [&] {
              settle();

@@ -515,6 +515,16 @@ TEST(Component, TheHintFollowsTheCursorAndIsIgnoredWhileDisabled)
     hints.setHintComponent(&hint);
     // Without a limit of its own the hint wraps within the container's content.
     EXPECT_EQ(hint.getMaxSize(), Vector(120, 0, 0, 1));
+    // A wider limit of its own gives way to the content's: laid out wider, the hint would stand
+    // below its surface.
+    Container wide(gui);
+    Component wideContent(gui);
+    wideContent.setPreferredSize(Vector(40, 12, 0, 1));
+    wide.addChild(wideContent);
+    wide.setMaxSize(Vector(360, 0, 0, 1));
+    hints.setHintComponent(&wide);
+    EXPECT_EQ(wide.getMaxSize(), Vector(120, 0, 0, 1));
+    hints.setHintComponent(&hint);
     gui.update(0.3);
     // The same hint again does not start the delay over.
     hints.setHintComponent(&hint);

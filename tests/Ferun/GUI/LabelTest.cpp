@@ -475,6 +475,10 @@ TEST(Label, HoveringAnItemWithAHintShowsThatHint)
     // label they share stays the one shown.
     const Label* tip = hinted.hintLabel.get();
     ferun::gui::HintContainer& hints = *harness.gui->getHintContainer();
+    // One move from elsewhere straight onto the item shows its hint.
+    harness.moveTo(300, 300);
+    harness.moveTo(10 + 3 * a, middle);
+    EXPECT_EQ(hints.getHintComponent(), tip);
     harness.moveTo(10 + a, middle);
     harness.moveTo(10 + 3 * a, middle);
     EXPECT_EQ(hints.getHintComponent(), tip);

@@ -30,6 +30,7 @@
 #include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollBar.h"
@@ -135,6 +136,21 @@ TEST_F(HUDPanels, ANotificationsSummaryShowsForThreeSecondsOfSeenTimeAndWhileThe
     item.setHovered(true);
     EXPECT_TRUE(label.isVisible());
     item.setHovered(false);
+    EXPECT_FALSE(label.isVisible());
+    // Its time up, the entry shows its icon alone rather than an empty bar; the pointer resting
+    // on it is the entry's, not the map's, and brings the summary back whole on its ground.
+    EXPECT_FALSE(item.getSurface()->isVisible());
+    EXPECT_TRUE(item.getImage()->isVisible());
+    gui().rearrange();
+    mouse(ferun::input::Event::CursorMoved, centreOf(item));
+    EXPECT_EQ(gui().getFocusedComponent(), &item);
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_TRUE(item.getSurface()->isVisible());
+    EXPECT_EQ(gui().getHintContainer()->getHintComponent(), nullptr) << "no hint repeats the whole summary over it";
+    gui().rearrange();
+    EXPECT_LE(label.getTextWidth(), label.getSize().x);
+    EXPECT_FALSE(label.isCut()) << "the summary ends without \"...\"";
+    mouse(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
     EXPECT_FALSE(label.isVisible());
     // The HUD shown again does not count again for an entry whose time is up.
     hud().setVisible(false, true, false);

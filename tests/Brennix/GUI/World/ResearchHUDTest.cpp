@@ -23,6 +23,7 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
@@ -249,6 +250,12 @@ TEST_F(HUDPanels, DraggingTheTreeScrollsItAndChoosesNothing)
     // Pressed and released in place, it is chosen.
     pressAndRelease(centreOf(*target), 0.0f);
     EXPECT_EQ(target->getState(), State::queued);
+    // Its hint goes with the pointer that leaves it for the screen's empty part.
+    EXPECT_EQ(gui().getFocusedComponent(), target);
+    const auto scale = static_cast<float>(gui().getScale());
+    mouse(ferun::input::Event::CursorMoved, ferun::core::Vector((box.getMax().x + 40) * scale, centreOf(*target).y, 0, 1));
+    EXPECT_NE(gui().getFocusedComponent(), target);
+    EXPECT_EQ(gui().getHintContainer()->getHintComponent(), nullptr);
 
     const std::string chosen = target->getName();
     researchScreen().rebuild();

@@ -122,6 +122,7 @@
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/ScrollableContainer.h"
@@ -1865,6 +1866,77 @@ TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClic
     unit.cancelAllOrders();
 }
 
+// The cancel key ends an aimed order, a previewed path or a target being chosen, and the release
+// that follows gives none; the map's tooltip stays off the tile an order was just given on; a
+// unit that has no attack of its own (a bastion only defends) draws no path to an enemy while
+// aimed at one, its tooltip says why, and the release gives no order.
+TEST_F(SelectionControllerTest, TheCancelKeyEndsAnAimAndAnEnemyTheUnitCannotAttackIsRefusedWhileAimedAt)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& attacker = *made.attacker;
+    bw::Tile& target = made.enemy->getTile();
+    brennix::gui::world::WorldHUD& hud = *screen().getWorldHUD();
+    click(attacker.getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), &attacker);
+    attacker.cancelAllOrders();
+
+    ferun::core::Vector at = hover(target);
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    ASSERT_EQ(controller().getMode(), Mode::PreviewingPath);
+    ASSERT_FALSE(marks.line.empty());
+    key("Escape");
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_FALSE(hud.getBattlePanel()->isVisible());
+    mouse(ferun::input::Event::ButtonReleased, at, 1);
+    EXPECT_TRUE(ordersOf(attacker).empty()) << "the release after the cancel key gives no order";
+
+    controller().selectAction(*attacker.getActions().getMove());
+    ASSERT_EQ(controller().getMode(), Mode::SelectingTarget);
+    heard.names.clear();
+    key("Escape");
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Canceled"}));
+
+    // An order given: the tooltip stays away from its tile until the pointer moves on.
+    rightClick(*made.free);
+    ASSERT_EQ(ordersOf(attacker).size(), 1u);
+    EXPECT_TRUE(controller().isHintHeld());
+    EXPECT_NE(gui().getHintContainer()->getHintComponent(), &hud.getTileHint());
+    hover(attacker.getTile());
+    EXPECT_FALSE(controller().isHintHeld());
+    attacker.cancelAllOrders();
+
+    bw::Tile* beside = nullptr;
+    for (bw::Tile* tile : target.getTilesInRange(1, 0)) {
+        if (beside == nullptr && isFree(*tile) && player().isVisible(*tile)) {
+            beside = tile;
+        }
+    }
+    ASSERT_NE(beside, nullptr);
+    bw::Unit& bastion = spawn("Alpha/Bastion", player(), *beside);
+    ASSERT_EQ(bastion.getActions().getAttack(), nullptr);
+    ASSERT_NE(target.getAttackableUnit(player(), false), nullptr);
+    click(*beside);
+    ASSERT_EQ(controller().getSelectedUnit(), &bastion);
+    at = hover(target);
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    ASSERT_EQ(controller().getMode(), Mode::PreviewingPath);
+    EXPECT_EQ(controller().getOrderRefusal(), "Messages/CannotAttack");
+    EXPECT_TRUE(marks.line.empty());
+    EXPECT_FALSE(application().getScene()->getOverlay().getMovementLine().getAttackArrow().isVisible());
+    EXPECT_FALSE(hud.getBattlePanel()->isVisible());
+    const std::string reason = brennix::gui::getText(controller(), "Messages/CannotAttack");
+    EXPECT_NE(hud.getTileHint().getCaption().toUTF8().find(reason), std::string::npos)
+        << hud.getTileHint().getCaption().toUTF8();
+    mouse(ferun::input::Event::ButtonReleased, at, 1);
+    EXPECT_TRUE(ordersOf(bastion).empty());
+    EXPECT_EQ(shownMessage(), reason);
+    controller().deselect();
+    world().getUnitManager().remove(bastion);
+    gui().update(1.0 / 30.0);
+}
+
 // The line of the queued orders shows while the move waits; once the unit walks its last order
 // there is nothing left to plan and the line goes, rather than trail behind the unit.
 TEST_F(SelectionControllerTest, TheMovementLineGoesWhileTheUnitWalksItsLastOrder)
@@ -2753,6 +2825,12 @@ TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnT
     }
     (resources.*used->set)(kept, false);
     bar.refreshResources();
+
+    // The player's faction mark names the faction.
+    bar.refreshPlayerLabel();
+    EXPECT_EQ(shown(bar.getPlayerLabel()).rfind("<hint>" + player().getFaction().getLocalizedName() + "</hint><icon", 0), 0u)
+        << shown(bar.getPlayerLabel());
+    EXPECT_FALSE(player().getFaction().getLocalizedName().empty());
 
     // The Zubs' mood after the stocks: its whole level beside the Skrava's icon, the exact level,
     // the top of the scale and twice the whole level in its hint.

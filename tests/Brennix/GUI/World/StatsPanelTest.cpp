@@ -1,7 +1,11 @@
 #include "Brennix/GUI/World/Chart.h"
+#include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/FullScreenView.h"
 #include "Brennix/GUI/World/PlayerStatsContainer.h"
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/StatsPanel.h"
+#include "Brennix/GUI/World/TechnologyListItem.h"
+#include "Brennix/World/City/Research.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
@@ -17,6 +21,10 @@
 #include "Ferun/Core/Version.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
 #include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
@@ -430,4 +438,181 @@ TEST_F(HUDPanels, APlayersTotalsBreakDownByShownNameEachRoundedAsItsTotalIs)
     strings.set(key, ravager);
     EXPECT_EQ(world().getUnitTypeManager().get("Beta/Ravager").getLocalizedName(), "Ravager");
     loadStatistics(*neutral, {});
+}
+
+namespace {
+
+// A player's series as a save holds them, its tables empty.
+void setSeries(bw::Player& player, const std::vector<double>& economy, const std::vector<double>& military,
+               const std::vector<double>& research)
+{
+    ferun::core::Packet packet;
+    packet.encode(economy);
+    packet.encode(military);
+    packet.encode(research);
+    for (int table = 0; table < 7; ++table) {
+        packet.encode(static_cast<std::uint32_t>(0));
+    }
+    packet.encode(false);
+    bw::World& world = HUDPanels::world();
+    const int pass = world.getSerializerPass();
+    const ferun::core::Version version = world.getSerializerVersion();
+    world.setSerializerState(1, ferun::core::Version("1.11.0"));
+    player.getStatistics().deserialize(packet);
+    world.setSerializerState(pass, version);
+    ASSERT_TRUE(packet.isValid());
+}
+
+// A key pressed and let go as a frame's input step dispatches the window's events.
+void pressNamedKey(const char* name, std::int32_t mods = 0)
+{
+    ferun::input::Input& input = *HUDPanels::application().getInput();
+    for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = input.getKeyboard().getKey(name);
+        event.mods = mods;
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            HUDPanels::gui().processInput();
+        }
+    }
+}
+
+std::vector<std::string> captionsOf(const std::vector<std::unique_ptr<ferun::gui::Label>>& labels)
+{
+    std::vector<std::string> captions;
+    for (const auto& label : labels) {
+        captions.push_back(label->getCaption().toUTF8());
+    }
+    return captions;
+}
+
+} // namespace
+
+// Before the first turn has ended the chart has no point and says when they come; after it each
+// player's last figure stands at the end of its line, a player with nothing has its line inside
+// the chart's frame, and the panels the window would stand over leave while it is open and come
+// back when the cancel key has closed it.
+TEST_F(HUDPanels, TheChartSaysWhenItsPointsComeShowsEachFigureAndTheSidePanelsLeaveWhileItIsOpen)
+{
+    std::vector<bw::Player*> listed;
+    world().getPlayerManager().forEach([&listed](bw::Player& each) {
+        if (!each.isNeutral() && !each.isSpectator()) {
+            listed.push_back(&each);
+        }
+    });
+    ASSERT_GE(listed.size(), 2u);
+    struct Kept {
+        std::vector<double> economy, military, research;
+    };
+    std::vector<Kept> kept;
+    for (bw::Player* each : listed) {
+        const bw::Statistics& statistics = each->getStatistics();
+        kept.push_back({statistics.getEconomy(), statistics.getMilitary(), statistics.getResearch()});
+        setSeries(*each, {}, {}, {});
+    }
+    const auto regionsShown = [] {
+        std::vector<bool> shown;
+        for (const ferun::gui::Component* layer : hud().getChildren()) {
+            const std::string& name = layer->getName();
+            if (name == "leftPanelsLayer" || name == "rightColumnLayer" || name == "topLeftColumnLayer") {
+                shown.push_back(layer->isVisible());
+            }
+        }
+        return shown;
+    };
+    ASSERT_EQ(regionsShown(), std::vector<bool>(3, true));
+
+    statsPanel().setVisible(true, true, false);
+    click(*statsPanel().getTotalButton());
+    EXPECT_TRUE(statsPanel().getChartNoteLabel()->isVisible());
+    EXPECT_TRUE(statsPanel().getPlayerValueLabels().empty());
+    EXPECT_EQ(regionsShown(), std::vector<bool>(3, false));
+
+    // The end of the first turn: the first player made something of it, the others nothing.
+    setSeries(*listed[0], {10.4}, {20.0}, {400.0});
+    for (std::size_t index = 1; index < listed.size(); ++index) {
+        setSeries(*listed[index], {0.0}, {0.0}, {0.0});
+    }
+    click(*statsPanel().getEconomyButton());
+    EXPECT_FALSE(statsPanel().getChartNoteLabel()->isVisible());
+    std::vector<std::string> economy(listed.size(), "0");
+    economy[0] = "10";
+    EXPECT_EQ(captionsOf(statsPanel().getPlayerValueLabels()), economy);
+    click(*statsPanel().getTotalButton());
+    // (4 x 20 + 10.4 + 0.05 x 400) / 3
+    EXPECT_EQ(statsPanel().getPlayerValueLabels().front()->getCaption().toUTF8(), "37");
+    // A line at nothing lies on the chart's bottom edge: the chart's ground reaches past it by
+    // more than the line's half width; each figure stands on the ground, at its line's right end.
+    gui().rearrange();
+    const ferun::gui::Component& frame = *statsPanel().getChart()->getParent();
+    for (const auto& figure : statsPanel().getPlayerValueLabels()) {
+        const ferun::core::Box box = figure->getBox();
+        EXPECT_GE(box.getMin().y, frame.getBox().getMin().y);
+        EXPECT_LE(box.getMax().y, frame.getBox().getMax().y);
+        EXPECT_GT(box.getMin().x, statsPanel().getChart()->getBox().getMin().x + statsPanel().getChart()->getSize().x / 2);
+    }
+    EXPECT_GE(frame.getBox().getMax().y - statsPanel().getChart()->getBox().getMax().y, 2.0f);
+    EXPECT_GE(statsPanel().getChart()->getBox().getMin().y - frame.getBox().getMin().y, 2.0f);
+
+    ASSERT_TRUE(frameUntil([] { return statsPanel().isShown(); }));
+    pressNamedKey("Escape");
+    EXPECT_FALSE(statsPanel().isVisible());
+    EXPECT_EQ(regionsShown(), std::vector<bool>(3, true));
+    // A view's key, whose button left with the side panels, closes the statistics and opens it.
+    statsPanel().setVisible(true, true, false);
+    ASSERT_TRUE(frameUntil([] { return statsPanel().isShown(); }));
+    pressNamedKey("F1");
+    EXPECT_FALSE(statsPanel().isVisible());
+    EXPECT_TRUE(screen().getCompendiumHUD()->isVisible());
+    screen().getCompendiumHUD()->close();
+    ASSERT_TRUE(frameUntil([] { return !screen().getCompendiumHUD()->isVisible(); }));
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        setSeries(*listed[index], kept[index].economy, kept[index].military, kept[index].research);
+    }
+    closeStatsPanel();
+}
+
+// The cancel key closes each full-screen view as its own way out does, the research screen without
+// the choice made in it; the statistics key over a view shows the statistics in the view's place.
+TEST_F(HUDPanels, TheCancelKeyClosesEachViewAndTheStatisticsKeyOverOneShowsTheStatisticsInstead)
+{
+    brennix::gui::world::ResearchHUD& research = *screen().getResearchHUD();
+    const std::vector<bw::Technology*> queue = player().getResearch().getQueue();
+    const struct {
+        const char* name;
+        ferun::gui::Component* opener;
+        brennix::gui::world::FullScreenView* view;
+    } cases[] = {
+        {"the compendium", hud().getCompendiumButton(), screen().getCompendiumHUD()},
+        {"the quest log", hud().getQuestsButton(), screen().getQuestHUD()},
+        {"the research screen", hud().getResearchButton(), &research},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        click(*entry.opener);
+        ASSERT_TRUE(entry.view->isVisible());
+        ASSERT_TRUE(frameUntil([&] { return entry.view->getContentContainer()->isShown(); }));
+        if (entry.view == &research) {
+            for (const auto& item : research.getTechnologyListItems()) {
+                if (item->getState() == brennix::gui::world::TechnologyListItem::State::available) {
+                    click(*item);
+                    break;
+                }
+            }
+        }
+        pressNamedKey("Escape");
+        EXPECT_TRUE(hud().isVisible());
+        EXPECT_TRUE(frameUntil([&] { return !entry.view->isVisible(); }));
+    }
+    EXPECT_EQ(player().getResearch().getQueue(), queue) << "the choice went with the screen";
+
+    click(*hud().getCompendiumButton());
+    ASSERT_TRUE(frameUntil([] { return screen().getCompendiumHUD()->getContentContainer()->isShown(); }));
+    pressNamedKey("T", ferun::input::Keyboard::control);
+    EXPECT_TRUE(hud().isVisible());
+    EXPECT_TRUE(statsPanel().isVisible());
+    EXPECT_TRUE(frameUntil([] { return !screen().getCompendiumHUD()->isVisible(); }));
+    closeStatsPanel();
 }

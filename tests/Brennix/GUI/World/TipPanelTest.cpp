@@ -4,11 +4,22 @@
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/MinimapPanel.h"
+#include "Brennix/GUI/World/NotificationList.h"
+#include "Brennix/GUI/World/PlayerActionsPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/StatsPanel.h"
+#include "Brennix/GUI/World/TechnologyListItem.h"
+#include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/TipHighlights.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Type/Faction/Upgrade.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/Unit/UnitTypeManager.h"
@@ -20,7 +31,15 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Effect/Effect.h"
+#include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Event.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
 #include "Support/LogWarnings.h"
 
 #include "Brennix/GUI/Support/HUDPanels.h"
@@ -113,6 +132,13 @@ void evaluate()
     for (int frame = 0; frame < 18; ++frame) {
         HUDPanels::frame();
     }
+}
+
+// Two boxes share an area, not only an edge.
+bool tipCovers(const ferun::core::Box& a, const ferun::core::Box& b)
+{
+    return std::min(a.getMax().x, b.getMax().x) > std::max(a.getMin().x, b.getMin().x) &&
+           std::min(a.getMax().y, b.getMax().y) > std::max(a.getMin().y, b.getMin().y);
 }
 
 } // namespace
@@ -459,6 +485,12 @@ TEST_F(HUDPanels, ATipOverAFullScreenViewStaysInFrontAndItsButtonsCloseIt)
         ASSERT_TRUE(tipPanel().isVisible());
         EXPECT_EQ(tipPanel().getActiveTip()->getId(), 17);
         EXPECT_TRUE(inFront());
+        // It stands beside the tree: every technology takes its own clicks.
+        gui().rearrange();
+        for (const auto& item : research.getTechnologyListItems()) {
+            EXPECT_FALSE(tipCovers(tipPanel().getBox(), item->getBox()))
+                << item->getTechnology().getUpgrade().getName();
+        }
         // Opening the view again after the tip came brings the world screen forward once more.
         screen().bringToFront();
         frame();
@@ -489,4 +521,118 @@ TEST_F(HUDPanels, ATipOverAFullScreenViewStaysInFrontAndItsButtonsCloseIt)
     EXPECT_FALSE(tipPanel().isVisible());
     menu.getNavigationList()->selectItem("continue", true);
     EXPECT_TRUE(hud().isVisible());
+}
+
+namespace {
+
+// The window at the size, laid out for it.
+void resizeTipWindow(float width, float height)
+{
+    ferun::video::Display& display = HUDPanels::application().getVideo()->getDisplay();
+    display.setDisplayMode(display.getMode(), ferun::video::Display::Resolution(width, height));
+    HUDPanels::gui().applyGUIScale();
+    for (int step = 0; step < 3; ++step) {
+        HUDPanels::frame();
+        HUDPanels::gui().rearrange();
+    }
+}
+
+// A key pressed and let go as a frame's input step dispatches the window's events.
+void pressTipKey(const char* name)
+{
+    ferun::input::Input& input = *HUDPanels::application().getInput();
+    for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = input.getKeyboard().getKey(name);
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            HUDPanels::gui().processInput();
+        }
+    }
+}
+
+bool isTipPart(const ferun::gui::Component* component)
+{
+    for (const ferun::gui::Component* at = component; at != nullptr; at = at->getParent()) {
+        if (at == &tipPanel()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Over the map a tip stands clear of the screen's middle, the selected unit and the HUD's shown
+// panels (on a screen that leaves room for it), takes no pointer beside it, and once the player
+// has dragged it, the next tip comes where it was put.
+TEST_F(HUDPanels, ATipStandsClearOfTheMiddleTheSelectedUnitAndThePanelsAndWhereThePlayerPutsIt)
+{
+    resizeTipWindow(1280, 720);
+    TipsOn tips({0, 5});
+    controller().selectUnit(*hero);
+    controller().scrollToSelection();
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    const int first = tipPanel().getActiveTip()->getId();
+    ASSERT_TRUE(frameUntil([] { return tipPanel().isShown(); }));
+    gui().rearrange();
+    const ferun::core::Box box = tipPanel().getBox();
+    const ferun::core::Vector size = gui().getSize();
+    EXPECT_FALSE(box.contains(ferun::core::Vector(size.x / 2, size.y / 2, 0, 1)));
+    brennix::scene::Scene& scene = *application().getScene();
+    const ferun::core::Vector at = scene.getSceneCamera().project(scene.getGround().getPosition(hero->getTile().getPosition()));
+    const auto scale = static_cast<float>(gui().getScale());
+    EXPECT_FALSE(box.contains(ferun::core::Vector(at.x / scale, at.y / scale, 0, 1))) << "the selected unit";
+    const std::vector<const ferun::gui::Component*> panels = {
+        hud().getTopBar(),         hud().getSelectionPanel(), hud().getPlayerActionsPanel(), hud().getNotificationList(),
+        hud().getEndTurnButton(), hud().getMinimapPanel(),   hud().getResearchButton()};
+    for (const ferun::gui::Component* panel : panels) {
+        if (panel != nullptr && panel->isShown()) {
+            EXPECT_FALSE(tipCovers(box, panel->getBox())) << panel->getName();
+        }
+    }
+    // Beside it the pointer is not the tip's.
+    const float x = box.getMax().x + 12 < size.x ? box.getMax().x + 12 : box.getMin().x - 12;
+    mouse(ferun::input::Event::CursorMoved,
+          ferun::core::Vector(x * scale, (box.getMin().y + box.getMax().y) / 2 * scale, 0, 1));
+    EXPECT_FALSE(isTipPart(gui().getFocusedComponent()));
+
+    // Dragged by its title, it stays; the next tip comes there.
+    const ferun::core::Vector title = centreOf(*tipPanel().getTitleLabel());
+    const ferun::core::Vector dropped(title.x + 150, title.y + 90, 0, 1);
+    mouse(ferun::input::Event::CursorMoved, title);
+    mouse(ferun::input::Event::ButtonPressed, title, 0);
+    mouse(ferun::input::Event::CursorMoved, dropped);
+    mouse(ferun::input::Event::ButtonReleased, dropped, 0);
+    const ferun::core::Vector put = tipPanel().getPreferredPosition();
+    EXPECT_FALSE(put == box.getMin());
+    evaluate();
+    EXPECT_TRUE(tipPanel().getPreferredPosition() == put) << "it stays where it was put";
+    click(*tipPanel().getOKButton());
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    EXPECT_NE(tipPanel().getActiveTip()->getId(), first);
+    EXPECT_TRUE(tipPanel().getPreferredPosition() == put);
+    mouse(ferun::input::Event::CursorMoved, ferun::core::Vector(2, 2, 0, 1));
+    resizeTipWindow(800, 600);
+}
+
+// The cancel key closes what was opened last: the statistics opened over a tip go first, then the
+// tip.
+TEST_F(HUDPanels, TheCancelKeyClosesTheStatisticsOpenedOverATipBeforeTheTip)
+{
+    TipsOn tips({0});
+    evaluate();
+    ASSERT_TRUE(frameUntil([] { return tipPanel().isShown(); }));
+    brennix::gui::world::StatsPanel& statistics = *hud().getStatsPanel();
+    statistics.setVisible(true, true, true);
+    ASSERT_TRUE(frameUntil([&] { return statistics.isShown(); }));
+    pressTipKey("Escape");
+    EXPECT_FALSE(statistics.isVisible());
+    EXPECT_TRUE(tipPanel().isVisible());
+    pressTipKey("Escape");
+    EXPECT_FALSE(tipPanel().isVisible());
+    world().getWorldParameters().achievementsEnabled = true;
 }
