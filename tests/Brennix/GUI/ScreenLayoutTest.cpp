@@ -117,10 +117,7 @@ struct ExpectedFault {
 // table; a fault not listed here fails the test, and the run names the entries no longer found.
 // {resolution (empty: any), screen, kind, part of the component's path}. A fault brought back that
 // is not listed fails the test.
-const std::vector<ExpectedFault> expectedFaults = {
-    // The quest log has no panel: its title and texts stand on the bare map.
-    {"", "quests", "bare text", "questHUD/"},
-};
+const std::vector<ExpectedFault> expectedFaults = {};
 
 bool matches(const ExpectedFault& expected, const std::string& resolution, const std::string& screen,
              const LayoutFault& fault)
