@@ -75,10 +75,31 @@ void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::ComponentClickedMess
 {
     if (&message.component == cancelButton) {
         setVisible(false, true, true);
-    } else if (&message.component == saveButton && saveButton->isEnabled()) {
-        setVisible(false, true, true);
-        saveGameHUD.saveUnderName(nameTextBox->getText());
+    } else if (&message.component == saveButton) {
+        save();
     }
+}
+
+void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::TextBoxEditConfirmedMessage& message)
+{
+    if (&message.textBox != nameTextBox) {
+        return;
+    }
+    if (saveButton->isEnabled()) {
+        save();
+    } else {
+        // The reason stands below the box; the player goes on typing.
+        nameTextBox->startEdit();
+    }
+}
+
+void SaveGameHUD::NewSavePanel::save()
+{
+    if (!saveButton->isEnabled()) {
+        return;
+    }
+    setVisible(false, true, true);
+    saveGameHUD.saveUnderName(nameTextBox->getText());
 }
 
 void SaveGameHUD::NewSavePanel::onMessage(const ferun::gui::TextBoxEditedMessage& message)

@@ -24,7 +24,8 @@ namespace brennix::gui {
 class SaveGameHUD : public SaveLoadHUD, public brennix::world::WorldListener {
 public:
     // The name of a new save, typed over the screen; nothing behind it takes input meanwhile.
-    // Confirming the box does not save: only the save button does.
+    // Enter in the box saves as the save button does; a name the folder refuses keeps the box
+    // open for editing.
     class NewSavePanel : public ferun::gui::Panel, public ferun::gui::TextBoxListener {
     public:
         explicit NewSavePanel(SaveGameHUD& saveGameHUD);
@@ -36,10 +37,13 @@ public:
         void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
         using ferun::gui::TextBoxListener::onMessage;
         void onMessage(const ferun::gui::TextBoxEditedMessage& message) override;
+        void onMessage(const ferun::gui::TextBoxEditConfirmedMessage& message) override;
 
         // Enables the save button for a name the shown folder takes; its hint and the line below
         // the box say why another is refused.
         void validate();
+        // Saves under the typed name when the folder takes it.
+        void save();
 
         ferun::gui::Button* getCancelButton() const { return cancelButton; }
         ferun::gui::TextBox* getNameTextBox() const { return nameTextBox; }

@@ -2136,7 +2136,7 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     // The save screen opens on the single-player folder; its new-save button opens the panel for
     // the name, empty, with saving refused until a name is typed; names are judged as they are
     // typed (a name the folder cannot take too, found by a probe that leaves nothing behind),
-    // and nothing is written before the save button. Cancel leaves the screen as it was.
+    // and nothing is written before the save button or Enter. Cancel leaves the screen as it was.
     openMenu();
     menu.getNavigationList()->selectItem("saveGame", true);
     ASSERT_TRUE(saveScreen.isVisible());
@@ -2162,6 +2162,9 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     click(saveScreen, *saveScreen.getNewButton());
     ASSERT_TRUE(namePanel.isVisible());
     const std::string invalid = brennix::gui::getText(namePanel, "GUI/InvalidName");
+    const std::int32_t enterKey = application().getInput()->getKeyboard().getKey("Enter");
+    // Keys reach the panel once its fade is over.
+    ASSERT_TRUE(frameUntil([&] { return namePanel.isShown(); }, 10));
     const struct {
         std::string name;
         bool accepted;
@@ -2180,9 +2183,16 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
         EXPECT_NE(caption(namePanel.getReasonLabel()).find(name.shown), std::string::npos) << name.name;
         const auto* hint = dynamic_cast<const ferun::gui::Label*>(namePanel.getSaveButton()->getHintComponent());
         EXPECT_EQ(hint != nullptr ? caption(hint) : std::string(), name.accepted ? std::string() : invalid) << name.name;
+        if (!name.accepted) {
+            // Enter on a refused name keeps the panel open and the box taking keys.
+            pressKey(enterKey, 0);
+            EXPECT_TRUE(namePanel.isVisible()) << name.name;
+            EXPECT_TRUE(namePanel.getNameTextBox()->isEditing()) << name.name;
+        }
     }
     EXPECT_TRUE(fs::is_empty(folder));
-    click(namePanel, *namePanel.getSaveButton());
+    // Enter in the box saves as the save button does.
+    pressKey(enterKey, 0);
     world().waitForSave();
     const fs::path first = folder / "First.BrennixSave";
     ASSERT_TRUE(fs::is_regular_file(first));
