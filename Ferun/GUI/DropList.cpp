@@ -10,6 +10,7 @@
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
 #include "Ferun/Input/Mouse.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float arrowOpen = 0;
 constexpr float arrowClosed = 180;
+constexpr std::int32_t escapeKey = 256;
 
 } // namespace
 
@@ -154,6 +156,11 @@ bool DropList::processInput()
         return true;
     }
     gui.setFocusedComponent(nullptr);
+    // Escape closes the open list and nothing else: the screen behind stays.
+    if (getInput().getKeyboard().isKeyPressed(escapeKey)) {
+        close();
+        return true;
+    }
     ferun::input::Mouse& mouse = getInput().getMouse();
     if (mouse.isButtonPressed(0)) {
         // The press still reaches whatever lies under the cursor.

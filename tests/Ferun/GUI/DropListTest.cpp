@@ -183,7 +183,7 @@ TEST(DropList, ChoosingAnItemClosesTheListAndShowsItsCaption)
     EXPECT_EQ(dropList.getSelectedItem(), nullptr);
 }
 
-TEST(DropList, PressesOutsideTheOpenListCloseItOrAreSwallowed)
+TEST(DropList, PressesOutsideTheOpenListAndEscapeCloseItOrAreSwallowed)
 {
     Fixture fixture;
     DropList& dropList = *fixture.dropList;
@@ -211,6 +211,12 @@ TEST(DropList, PressesOutsideTheOpenListCloseItOrAreSwallowed)
     fixture.press(610, 410);
     EXPECT_FALSE(dropList.isOpen());
     EXPECT_EQ(outsidePresses, 1);
+    // Escape closes the open list.
+    fixture.press(110, 110);
+    ASSERT_TRUE(dropList.isOpen());
+    fixture.key(Event::KeyPressed, 256);
+    fixture.key(Event::KeyReleased, 256);
+    EXPECT_FALSE(dropList.isOpen());
 
     // Disabled, the box neither opens nor lights up.
     dropList.setEnabled(false);
