@@ -57,7 +57,10 @@ void Camera::updateView()
     viewProjection = projection * view;
 }
 
-Vector Camera::getDisplaySize() const { return getVideo().getDisplay().getFramebufferSize(); }
+// The pixels of the picture the scene draws and the GUI and the pointer use: in full screen at
+// a resolution below the desktop's these are fewer than the window's, and the picture is
+// stretched over it.
+Vector Camera::getDisplaySize() const { return getVideo().getDisplay().getViewportSize(); }
 
 Vector Camera::project(const Vector& point) const
 {

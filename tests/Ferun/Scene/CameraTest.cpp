@@ -79,6 +79,19 @@ TEST_F(Cameras, ProjectionsAreReversedAndUnprojectInverts)
     EXPECT_NE(camera.project(Vector(5, 0, 1)).y, before);
 }
 
+// Full screen at a resolution below the desktop's draws the picture at that resolution and
+// stretches it over the window: projections are in the picture's pixels, as the GUI and the
+// pointer are, not the window's.
+TEST_F(Cameras, FullScreenBelowTheDesktopProjectsIntoThePicturesPixels)
+{
+    harness.getDisplay().setDisplayMode(ferun::video::Display::fullScreen, ferun::video::Display::Resolution(160, 100));
+    ASSERT_NE(harness.getDisplay().getFramebufferSize().x, 160.0f);
+    Camera camera(&scene);
+    camera.setFrustum(bounds(-1, 100, -2, 1, 2, 1));
+    expectPoint(camera.project(Vector(10, 0, 0)), Vector(80, 50, camera.project(Vector(10, 0, 0)).z));
+    expectPoint(camera.project(camera.unproject(Vector(150, 90, 0.5f))), Vector(150, 90, 0.5f), 2e-3f);
+}
+
 TEST_F(Cameras, FrustumEnclosesTheViewVolume)
 {
     Camera camera(&scene);
