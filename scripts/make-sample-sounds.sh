@@ -175,6 +175,11 @@ sox -R "$work/Snap.wav" "$work/HornA.wav" "$work/HornB.wav" "$cached/Actions/Cap
 sox -R -n -r 22050 -c 1 -b 16 "$work/Eclipse.wav" synth 0.9 sine 330-110 lowpass 1200 fade 0.05 0.9 0.5 vol 0.5
 sox -R -n -r 22050 -c 1 -b 16 "$work/EclipseHiss.wav" synth 0.9 whitenoise vol 0.15 highpass 3000 fade h 0.6 0.9 0.2
 sox -R -m "$work/Eclipse.wav" "$work/EclipseHiss.wav" "$cached/Actions/EclipseEliteDebuff.wav"
+# An artefact taken: a hum that swells and rises an octave under a glassy shimmer, as its power
+# wakes in the captor's hands.
+sox -R -n -r 22050 -c 1 -b 16 "$work/ArtefactHum.wav" synth 1.0 sine 220-440 tremolo 6 40 fade h 0.3 1.0 0.4 vol 0.45
+sox -R -n -r 22050 -c 1 -b 16 "$work/ArtefactShimmer.wav" synth 1.0 sine 1760 sine 2640 tremolo 11 70 fade 0.4 1.0 0.5 vol 0.2
+sox -R -m "$work/ArtefactHum.wav" "$work/ArtefactShimmer.wav" "$cached/Actions/PowerUpArtefact.wav"
 
 # The quests' reports: a start is a call of three rising notes, a stage reached two steady ones,
 # an end a falling cadence that settles; the wandering monster's quest sounds lower and darker.

@@ -6,6 +6,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Type/Action.h"
 #include "Brennix/World/Action/ActionModel.h"
+#include "Brennix/World/Action/Unit/Capture.h"
 #include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
@@ -428,6 +429,12 @@ TEST(GameUnitModelsTest, TheAbilitiesOfThePlayableFactionsHaveTheirEffectBluepri
         {"Alpha/Settler", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
         {"Beta/Seeder", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
         {"Zubs/Squatter", "foundCity", &isA<action::FoundCity>, {{"Effects/CircularDust", true}}},
+        // Every unit's own capture, shown when it takes an artefact.
+        {"Alpha/Trooper", "capture", &isA<action::Capture>,
+         {{"Effects/CaptureArtefactBolts", false},
+          {"Effects/OrvastrelleScarabsEmitter", false},
+          {"Effects/CaptureArtefactGlow", false},
+          {"Effects/OrvastrelleGlowEmitter", false}}},
     };
 
     GameUnitModels game;
