@@ -11,10 +11,17 @@ at, with four samples a pixel on the shapes' edges.
 Run from the repository's root; the same script always writes the same bytes. The files are
 committed, so the game needs no run of this script."""
 
+import importlib.util
 import math
 import struct
 import zlib
 from pathlib import Path
+
+# The icons' shape tests: a point inside a polygon, near a segment, on a disc.
+_SPEC = importlib.util.spec_from_file_location("icon_data", Path(__file__).resolve().parent / "make-icon-data.py")
+icon_data = importlib.util.module_from_spec(_SPEC)
+_SPEC.loader.exec_module(icon_data)
+inside_polygon, near_segment, disc = icon_data.inside_polygon, icon_data.near_segment, icon_data.disc
 
 ROOT = Path("Data/Video/Textures/Images")
 WIDTH, HEIGHT = 200, 80
@@ -42,25 +49,6 @@ def lighter(colour, t):
 
 def darker(colour, t):
     return mix(colour, (0, 0, 0), t)
-
-
-def inside_polygon(x, y, points):
-    inside = False
-    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
-        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-            inside = not inside
-    return inside
-
-
-def near_segment(x, y, a, b, width):
-    (ax, ay), (bx, by) = a, b
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-    return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= width * width
-
-
-def disc(x, y, cx, cy, r):
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def ridge(x, seed, height, base):
