@@ -126,6 +126,31 @@ bool matches(const ExpectedFault& expected, const std::string& resolution, const
            expected.kind == fault.kind && fault.component.find(expected.component) != std::string::npos;
 }
 
+// What the check finds beyond what it found before a test added parts of its own: the list, one
+// line each for the failure's message, and whether a kind of fault stands at a path.
+struct NewFaults {
+    NewFaults(std::vector<LayoutFault> found, const std::vector<LayoutFault>& before) : list(std::move(found))
+    {
+        for (const LayoutFault& fault : before) {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const LayoutFault& other) { return toString(other) == toString(fault); }),
+                       list.end());
+        }
+        for (const LayoutFault& fault : list) {
+            all += toString(fault) + "\n";
+        }
+    }
+
+    bool has(const std::string& kind, const std::string& path) const
+    {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const LayoutFault& fault) { return fault.kind == kind && fault.component == path; });
+    }
+
+    std::vector<LayoutFault> list;
+    std::string all;
+};
+
 // The game started once on a virtual screen that holds the largest resolution, walked through
 // every screen and panel a player meets, at each resolution.
 class ScreenLayout : public testing::Test {
@@ -401,31 +426,18 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     stale.getVerticalScrollBar()->setTotal(stale.getVerticalScrollBar()->getPage() + 4);
     press(*dropList.getSelectedItemContainer());
     settle();
-    std::vector<LayoutFault> found = check.run();
+    std::vector<LayoutFault> ran = check.run();
     layers.removeFromParent();
     settle();
-    for (const LayoutFault& fault : before) {
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](const LayoutFault& other) { return toString(other) == toString(fault); }),
-                    found.end());
-    }
-    std::string all;
-    for (const LayoutFault& fault : found) {
-        all += toString(fault) + "\n";
-    }
-    const auto has = [&](const std::string& kind, const std::string& path) {
-        return std::any_of(found.begin(), found.end(), [&](const LayoutFault& fault) {
-            return fault.kind == kind && fault.component == path;
-        });
-    };
-    EXPECT_TRUE(has("text", "faults/textLayer/longLabel")) << all;
-    EXPECT_TRUE(has("overlap", "faults/secondLayer/upper")) << all;
-    EXPECT_TRUE(has("off screen", "faults/edgeLayer/beyond")) << all;
-    EXPECT_TRUE(has("scroll", "faults/scrollLayer/scrolled")) << all;
-    EXPECT_TRUE(has("scroll", "faults/staleLayer/stale")) << all;
-    EXPECT_TRUE(has("gap", "faults/gapLayer/column")) << all;
-    EXPECT_TRUE(has("background", "faults/listLayer/bareList/list")) << all;
-    EXPECT_EQ(found.size(), 7u) << all;
+    const NewFaults found(std::move(ran), before);
+    EXPECT_TRUE(found.has("text", "faults/textLayer/longLabel")) << found.all;
+    EXPECT_TRUE(found.has("overlap", "faults/secondLayer/upper")) << found.all;
+    EXPECT_TRUE(found.has("off screen", "faults/edgeLayer/beyond")) << found.all;
+    EXPECT_TRUE(found.has("scroll", "faults/scrollLayer/scrolled")) << found.all;
+    EXPECT_TRUE(found.has("scroll", "faults/staleLayer/stale")) << found.all;
+    EXPECT_TRUE(found.has("gap", "faults/gapLayer/column")) << found.all;
+    EXPECT_TRUE(found.has("background", "faults/listLayer/bareList/list")) << found.all;
+    EXPECT_EQ(found.list.size(), 7u) << found.all;
 }
 
 // With the menu's clip hidden nothing is drawn under the parts, as over the map: a box with nothing
@@ -480,28 +492,15 @@ TEST_F(ScreenLayout, TheCheckSeesAnEmptyBoxAndTextStandingOnNothing)
 
     gui().addChild(layer);
     settle();
-    std::vector<LayoutFault> found = check.run();
+    std::vector<LayoutFault> ran = check.run();
     layer.removeFromParent();
     clip.setVisible(true, true, false);
     settle();
-    for (const LayoutFault& fault : before) {
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](const LayoutFault& other) { return toString(other) == toString(fault); }),
-                    found.end());
-    }
-    std::string all;
-    for (const LayoutFault& fault : found) {
-        all += toString(fault) + "\n";
-    }
-    const auto has = [&](const std::string& kind, const std::string& path) {
-        return std::any_of(found.begin(), found.end(), [&](const LayoutFault& fault) {
-            return fault.kind == kind && fault.component == path;
-        });
-    };
-    EXPECT_TRUE(has("bare text", "grounds/bare")) << all;
-    EXPECT_TRUE(has("empty box", "grounds/empty")) << all;
-    EXPECT_TRUE(has("empty box", "grounds/strip")) << all;
-    EXPECT_EQ(found.size(), 3u) << all;
+    const NewFaults found(std::move(ran), before);
+    EXPECT_TRUE(found.has("bare text", "grounds/bare")) << found.all;
+    EXPECT_TRUE(found.has("empty box", "grounds/empty")) << found.all;
+    EXPECT_TRUE(found.has("empty box", "grounds/strip")) << found.all;
+    EXPECT_EQ(found.list.size(), 3u) << found.all;
 }
 
 // A hotseat game needs turns one after another: the player's mouse, through the X server and the
