@@ -34,4 +34,15 @@ bool Box::intersects(const Box& other) const
     return max.y >= other.min.y && other.max.y >= min.y && max.x >= other.min.x && other.max.x >= min.x;
 }
 
+Box Box::getIntersection(const Box& other) const
+{
+    Vector low = min;
+    Vector high = max;
+    low.x = std::max(low.x, other.min.x);
+    low.y = std::max(low.y, other.min.y);
+    high.x = std::min(high.x, other.max.x);
+    high.y = std::min(high.y, other.max.y);
+    return {low, high};
+}
+
 } // namespace ferun::core

@@ -31,6 +31,9 @@ public:
     bool contains(const Vector& point) const;
     // Overlap or touch in x and y; z is not tested.
     bool intersects(const Box& other) const;
+    // The part of this box inside other, in x and y (z and w stay this box's); empty (a width or
+    // height of 0 or less) where they do not overlap.
+    Box getIntersection(const Box& other) const;
     float getWidth() const { return max.x - min.x; }
     float getHeight() const { return max.y - min.y; }
 

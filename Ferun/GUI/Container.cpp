@@ -259,16 +259,8 @@ ferun::core::Box Container::getClipBox() const
 {
     const ferun::core::Box& current = gui.getClipBox();
     switch (clipMode) {
-    case ClipMode::Clipped: {
-        const ferun::core::Box own = getBox();
-        ferun::core::Vector low = current.getMin();
-        ferun::core::Vector high = current.getMax();
-        low.x = std::max(low.x, own.getMin().x);
-        low.y = std::max(low.y, own.getMin().y);
-        high.x = std::min(high.x, own.getMax().x);
-        high.y = std::min(high.y, own.getMax().y);
-        return {low, high};
-    }
+    case ClipMode::Clipped:
+        return current.getIntersection(getBox());
     case ClipMode::Unclipped:
         return {ferun::core::Vector(0, 0, 0, 1), gui.getSize()};
     case ClipMode::Default:

@@ -47,20 +47,9 @@ namespace brennix::gui::world {
 
 namespace {
 
-ferun::core::Box tipIntersection(const ferun::core::Box& a, const ferun::core::Box& b)
-{
-    ferun::core::Vector low = a.getMin();
-    ferun::core::Vector high = a.getMax();
-    low.x = std::max(low.x, b.getMin().x);
-    low.y = std::max(low.y, b.getMin().y);
-    high.x = std::min(high.x, b.getMax().x);
-    high.y = std::min(high.y, b.getMax().y);
-    return {low, high};
-}
-
 double tipOverlap(const ferun::core::Box& a, const ferun::core::Box& b)
 {
-    const ferun::core::Box common = tipIntersection(a, b);
+    const ferun::core::Box common = a.getIntersection(b);
     const double width = common.getWidth();
     const double height = common.getHeight();
     return width > 0 && height > 0 ? width * height : 0.0;
@@ -75,13 +64,13 @@ void collectTipObstacles(const ferun::gui::Component& component, const ferun::gu
     if (!component.isVisible() || &component == skipped || typeid(component) == typeid(ferun::gui::Component)) {
         return;
     }
-    const ferun::core::Box box = tipIntersection(component.getBox(), clip);
+    const ferun::core::Box box = component.getBox().getIntersection(clip);
     if (box.getWidth() <= 0 || box.getHeight() <= 0) {
         return;
     }
     if (const auto* scrollable = dynamic_cast<const ferun::gui::ScrollableContainer*>(&component)) {
         const ferun::gui::Component* area = scrollable->getVisibleContentContainer();
-        const ferun::core::Box shown = area != nullptr ? tipIntersection(area->getBox(), box) : box;
+        const ferun::core::Box shown = area != nullptr ? area->getBox().getIntersection(box) : box;
         if (const ferun::gui::Container* content = scrollable->getScrollableContent()) {
             for (const ferun::gui::Component* child : content->getChildren()) {
                 collectTipObstacles(*child, skipped, shown, boxes);
@@ -91,7 +80,7 @@ void collectTipObstacles(const ferun::gui::Component& component, const ferun::gu
              {static_cast<const ferun::gui::Component*>(scrollable->getVerticalScrollBar()),
               static_cast<const ferun::gui::Component*>(scrollable->getHorizontalScrollBar())}) {
             if (bar != nullptr && bar->isVisible()) {
-                boxes.push_back(tipIntersection(bar->getBox(), clip));
+                boxes.push_back(bar->getBox().getIntersection(clip));
             }
         }
         return;

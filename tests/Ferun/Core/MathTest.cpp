@@ -201,6 +201,10 @@ TEST(Box, ParsesAndTestsPoints)
     EXPECT_TRUE(box.intersects(Box(Vector(2, 1, 0), Vector(3, 2, 0))));     // inside
     EXPECT_FALSE(box.intersects(Box(Vector(10.5f, 0, 0), Vector(20, 5, 0))));
     EXPECT_FALSE(box.intersects(Box(Vector(0, -3, 0), Vector(10, -0.5f, 0))));
+    // The common part in x and y, z and w this box's; apart, a width of 0 or less.
+    const Box keyed(Vector(0, 0, 1, 7), Vector(10, 5, 2, 8));
+    EXPECT_EQ(keyed.getIntersection(Box(Vector(4, -2, 50), Vector(20, 3, 60))), Box(Vector(4, 0, 1, 7), Vector(10, 3, 2, 8)));
+    EXPECT_LE(keyed.getIntersection(Box(Vector(12, 0, 0), Vector(20, 5, 0))).getWidth(), 0.0f);
 
     const Box sum = Box(Vector(1, 2, 3, 7), Vector(4, 5, 6, 8)) + Box(Vector(1, 1, 1, 0), Vector(2, 2, 2, 0));
     EXPECT_EQ(sum, Box(Vector(2, 3, 4, 7), Vector(6, 7, 8, 8)));
