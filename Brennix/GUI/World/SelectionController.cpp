@@ -677,10 +677,7 @@ void SelectionController::tellOrderGoesOn()
 {
     // The order waits in the queue for a later turn: what shows is its planned way there, with
     // the turns it takes, not a forecast of a blow that does not come now.
-    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
-                                                   !hud->getBattlePanel()->isPinned()) {
-        hud->getBattlePanel()->reset();
-    }
+    dropForecast();
     showReason("Messages/OrderGoesOnNextTurn");
 }
 
@@ -1019,12 +1016,17 @@ void SelectionController::cancelAim()
     } else {
         mode = SelectionMode::None;
         refreshOverlay();
-        if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
-                                                       !hud->getBattlePanel()->isPinned()) {
-            hud->getBattlePanel()->reset();
-        }
+        dropForecast();
     }
     refreshTileHint();
+}
+
+void SelectionController::dropForecast()
+{
+    if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr &&
+                                                   !hud->getBattlePanel()->isPinned()) {
+        hud->getBattlePanel()->reset();
+    }
 }
 
 void SelectionController::refreshTileHint()
@@ -1062,13 +1064,10 @@ void SelectionController::refreshOverlay()
             overlay->setAttackHighlights(selectedUnit, hoveredTile);
         }
         // The forecast of the attack the aimed move ends with.
-        if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
-            BattlePanel& forecast = *hud->getBattlePanel();
-            if (!refused) {
-                forecast.refreshAimedAttack();
-            } else if (!forecast.isPinned()) {
-                forecast.reset();
-            }
+        if (refused) {
+            dropForecast();
+        } else if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
+            hud->getBattlePanel()->refreshAimedAttack();
         }
     } else if (mode == SelectionMode::SelectingTarget) {
         refreshSelectingTarget();

@@ -227,6 +227,8 @@ private:
     void refreshSelectingTarget();
     // The cancel key while an order is aimed: the aim ends and no order follows.
     void cancelAim();
+    // The battle forecast goes, unless Shift holds it open.
+    void dropForecast();
     // The map's tooltip says what the mode and the hovered tile are now.
     void refreshTileHint();
     bool isShiftHeld() const;

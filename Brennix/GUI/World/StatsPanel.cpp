@@ -183,10 +183,7 @@ void StatsPanel::showChart(ferun::gui::Button& button)
             return;
         }
         const bw::Statistics& statistics = player.getStatistics();
-        std::vector<double> series = &button == economyButton    ? statistics.getEconomyChart()
-                                     : &button == militaryButton ? statistics.getMilitaryChart()
-                                     : &button == researchButton ? statistics.getResearchChart()
-                                                                 : statistics.getTotalChart();
+        std::vector<double> series = getChart(statistics, &button);
         // After the first turn a player has one value: it holds across the chart as a level line
         // (a line of one point has no length, and the chart would show only the legend).
         if (series.size() == 1) {
@@ -202,6 +199,14 @@ void StatsPanel::showChart(ferun::gui::Button& button)
     chartNoteLabel->setVisible(!anyTurn, true, false);
     refreshPlayerLabels();
     refreshPlayerValues(&button);
+}
+
+std::vector<double> StatsPanel::getChart(const bw::Statistics& statistics, const ferun::gui::Button* category) const
+{
+    return category == economyButton    ? statistics.getEconomyChart()
+           : category == militaryButton ? statistics.getMilitaryChart()
+           : category == researchButton ? statistics.getResearchChart()
+                                        : statistics.getTotalChart();
 }
 
 void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
@@ -224,10 +229,7 @@ void StatsPanel::refreshPlayerValues(const ferun::gui::Button* category)
                                             : category == militaryButton ? statistics.getMilitary()
                                             : category == researchButton ? statistics.getResearch()
                                                                          : statistics.getTotals();
-        const std::vector<double> shares = category == economyButton    ? statistics.getEconomyChart()
-                                           : category == militaryButton ? statistics.getMilitaryChart()
-                                           : category == researchButton ? statistics.getResearchChart()
-                                                                        : statistics.getTotalChart();
+        const std::vector<double> shares = getChart(statistics, category);
         if (figures.empty() || shares.empty() || !std::isfinite(figures.back())) {
             continue;
         }

@@ -15,6 +15,7 @@ class Label;
 } // namespace ferun::gui
 namespace brennix::world {
 class Player;
+class Statistics;
 }
 namespace brennix::gui {
 class GUI;
@@ -54,6 +55,8 @@ public:
     // At the right end of each listed player's line, its last figure in the chart's category
     // (unscaled), in the player's colour; none for the details, which show their own.
     void refreshPlayerValues(const ferun::gui::Button* category);
+    // A player's line of the category's chart: each turn's figure as a share of the best.
+    std::vector<double> getChart(const brennix::world::Statistics& statistics, const ferun::gui::Button* category) const;
     std::string getPlayerLabelText(const brennix::world::Player& player) const;
 
     Chart* getChart() const { return chart; }

@@ -55,6 +55,17 @@ double tipOverlap(const ferun::core::Box& a, const ferun::core::Box& b)
     return width > 0 && height > 0 ? width * height : 0.0;
 }
 
+// How much of the obstacles a panel at the box covers, each by its weight.
+template <typename Obstacles>
+double tipCover(const ferun::core::Box& box, const Obstacles& obstacles)
+{
+    double cover = 0.0;
+    for (const auto& obstacle : obstacles) {
+        cover += obstacle.weight * tipOverlap(box, obstacle.box);
+    }
+    return cover;
+}
+
 // The shown parts under the component that draw something, each as its box within the clip:
 // plain containers and the scrolled content of scrollable ones only hold such parts, and a bare
 // component is a spacer that draws nothing.
@@ -286,12 +297,8 @@ std::vector<TipPanel::Obstacle> TipPanel::findObstacles() const
 
 double TipPanel::getCover(const ferun::core::Vector& at) const
 {
-    const ferun::core::Box box(at, ferun::core::Vector(at.x + getSize().x, at.y + getSize().y, 0, 1));
-    double cover = 0.0;
-    for (const Obstacle& obstacle : findObstacles()) {
-        cover += obstacle.weight * tipOverlap(box, obstacle.box);
-    }
-    return cover;
+    return tipCover(ferun::core::Box(at, ferun::core::Vector(at.x + getSize().x, at.y + getSize().y, 0, 1)),
+                    findObstacles());
 }
 
 void TipPanel::place()
@@ -315,11 +322,9 @@ void TipPanel::place()
     double bestDistance = 0.0;
     for (float y = 0.0f;; y = std::min(y + step, lastY)) {
         for (float x = 0.0f;; x = std::min(x + step, lastX)) {
-            const ferun::core::Box box(ferun::core::Vector(x, y, 0, 1), ferun::core::Vector(x + size.x, y + size.y, 0, 1));
-            double cover = 0.0;
-            for (const Obstacle& obstacle : obstacles) {
-                cover += obstacle.weight * tipOverlap(box, obstacle.box);
-            }
+            const double cover = tipCover(
+                ferun::core::Box(ferun::core::Vector(x, y, 0, 1), ferun::core::Vector(x + size.x, y + size.y, 0, 1)),
+                obstacles);
             const double distance = std::hypot(x - anchor.x, y - anchor.y);
             if (cover < bestCover || (cover == bestCover && distance < bestDistance)) {
                 best = ferun::core::Vector(x, y, 0, 1);
