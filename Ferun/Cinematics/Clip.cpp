@@ -163,11 +163,13 @@ Clip::~Clip()
     closeVideoLocked();
 }
 
-void Clip::enqueue(Task task)
+bool Clip::enqueue(Task task)
 {
-    if (!abandoned) {
-        pool.enqueue([this, task] { run(task); });
+    if (abandoned) {
+        return false;
     }
+    pool.enqueue([this, task] { run(task); });
+    return true;
 }
 
 void Clip::abandonTasks() { abandoned = true; }
@@ -183,15 +185,20 @@ void Clip::run(Task task)
         closeVideoLocked();
         failed = true;
         playing = false;
-        openPending = false;
+    }
+    if (task == &Clip::doOpen) {
+        std::lock_guard lock(mutex);
+        --pendingOpens;
     }
 }
 
 void Clip::open()
 {
     std::lock_guard lock(mutex);
-    openPending = true;
-    enqueue(&Clip::doOpen);
+    // The worker counts the open done under this lock, so never before it is counted here.
+    if (enqueue(&Clip::doOpen)) {
+        ++pendingOpens;
+    }
 }
 
 void Clip::close() { enqueue(&Clip::doClose); }
@@ -292,7 +299,7 @@ void Clip::update(double timeStep)
     frameChanged = false;
     // Until the worker has opened the file the clip has neither frames nor a duration: the
     // clock waits for it rather than running out at once.
-    if (openPending) {
+    if (pendingOpens != 0) {
         return;
     }
     clock += timeStep;
@@ -482,7 +489,6 @@ void Clip::doOpen()
     }
     size = ferun::core::Vector(static_cast<float>(videoCodecContext->width),
                                static_cast<float>(videoCodecContext->height), 0, 1);
-    openPending = false;
     for (std::int32_t task = 0; task < framesAhead; ++task) {
         enqueue(&Clip::streamVideo);
     }

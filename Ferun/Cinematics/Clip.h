@@ -128,7 +128,8 @@ private:
 
     // Runs a task of this clip on the worker, turning its failure into a closed, failed clip.
     void run(Task task);
-    void enqueue(Task task);
+    // False once the tasks are abandoned: nothing was queued.
+    bool enqueue(Task task);
     void doOpen();
     void doClose();
     void doOpenSubtitle();
@@ -174,8 +175,10 @@ private:
     AVFormatContext* videoInput = nullptr;
     AVStream* videoStream = nullptr;
     bool failed = false;
-    // Set from open until the worker has opened the file (or failed to).
-    bool openPending = false;
+    // The opens queued and not yet done (opened or failed). A count, not a flag: a clip opened
+    // again before its last open ran (closed and opened for the next showing) waits for the last
+    // one, and the first one's end does not let its clock run on a file about to be closed.
+    std::uint32_t pendingOpens = 0;
     std::uint64_t droppedFrames = 0;
     // The time given to a decoded frame that carries none; the worker's own.
     double nextFrameTime = 0;

@@ -220,6 +220,40 @@ TEST_F(ClipTest, SeeksAndSeeksBeyondTheEndToTheStart)
     EXPECT_EQ(clip.getCurrentFrame()->getTime(), 0);
 }
 
+// A clip shown again is closed and opened anew (an intro skipped and shown once more); when the
+// worker is behind, the first open ends after the second was asked for. The clock waits for the
+// last open: it neither runs out on the file about to be closed nor on the closed one.
+TEST_F(ClipTest, AClipOpenedAgainBeforeItsFirstOpenRanWaitsForTheLastOne)
+{
+    Clip& clip = add(test::makeClip(directory / "Again.mkv", "32x32", "10", 1));
+    std::promise<void> releaseFirst;
+    std::promise<void> releaseLast;
+    std::promise<void> reachedLast;
+    pool->enqueue([held = releaseFirst.get_future().share()] { held.wait(); });
+    clip.open();
+    clip.close();
+    pool->enqueue([&reachedLast, held = releaseLast.get_future().share()] {
+        reachedLast.set_value();
+        held.wait();
+    });
+    clip.open();
+    clip.play();
+    // The first open and the close have run; the last open has not.
+    releaseFirst.set_value();
+    reachedLast.get_future().wait();
+    for (int step = 0; step < 3; ++step) {
+        clip.update(0.5);
+        EXPECT_TRUE(clip.isPlaying()) << step;
+        EXPECT_EQ(clip.getTime(), 0) << step;
+    }
+    releaseLast.set_value();
+    EXPECT_TRUE(waitFor([&] { return clip.getFramesAhead() > 0 && isFilled(clip); }));
+    clip.update(0.01);
+    EXPECT_TRUE(clip.isPlaying());
+    ASSERT_NE(clip.getCurrentFrame(), nullptr);
+    EXPECT_EQ(clip.getCurrentFrame()->getTime(), 0);
+}
+
 // Clip files come from data folders and mods: a bad one fails that clip alone, with the
 // reason in the log, and the worker goes on with the next task.
 TEST_F(ClipTest, ABadFileFailsItsClipAndTheWorkerGoesOn)
