@@ -126,7 +126,10 @@ scene::Scene* WorldScreen::getScene() const { return getGameGUI().getApplication
 
 void WorldScreen::updateScene(double seconds)
 {
-    if (scene::Scene* scene = getScene()) {
+    // A scene being built belongs to its build thread, which makes its tiles from the world's:
+    // it is updated once the build is done, as it is drawn.
+    scene::Scene* scene = getScene();
+    if (scene != nullptr && scene->isBuilt() && !scene->isBuilding()) {
         scene->update(seconds);
     }
 }
