@@ -26,15 +26,10 @@ inside_polygon, near_segment, disc = icon_data.inside_polygon, icon_data.near_se
 ROOT = Path("Data/Video/Textures/Images")
 WIDTH, HEIGHT = 200, 80
 
-# The factions' colours, as their icons have them (make-icon-data.py).
+# The playable and the map's factions, in the colours of their icons.
 FACTION_TINTS = {
-    "Alpha": (70, 120, 210),
-    "Beta": (150, 70, 170),
-    "Brannockhelder": (190, 140, 60),
-    "Morvrins": (110, 150, 90),
-    "Oravi": (60, 170, 170),
-    "Ossurns": (90, 200, 120),
-    "Zubs": (90, 160, 50),
+    name: icon_data.FACTION_TINTS[name]
+    for name in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Oravi", "Ossurns", "Zubs")
 }
 
 
