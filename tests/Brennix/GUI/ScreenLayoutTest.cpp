@@ -151,6 +151,35 @@ struct NewFaults {
     std::string all;
 };
 
+// The parts a test of the check adds over the menu, each named and kept until the test ends.
+class AddedParts {
+public:
+    explicit AddedParts(ferun::gui::GUI& gui) : gui(gui) {}
+
+    template <class Part>
+    Part& make(std::unique_ptr<Part> part, const std::string& name)
+    {
+        part->setName(name);
+        Part& made = *part;
+        parts.push_back(std::move(part));
+        return made;
+    }
+
+    // A transparent layer over the whole screen, as the HUD's regions are.
+    ferun::gui::Container& layer(const std::string& name)
+    {
+        auto& made = make(std::make_unique<ferun::gui::Container>(gui), name);
+        made.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+        made.setPreferredSize(ferun::core::Vector(ferun::gui::Component::fillParent,
+                                                  ferun::gui::Component::fillParent, 0, 1));
+        return made;
+    }
+
+private:
+    ferun::gui::GUI& gui;
+    std::vector<std::unique_ptr<ferun::gui::Component>> parts;
+};
+
 // The game started once on a virtual screen that holds the largest resolution, walked through
 // every screen and panel a player meets, at each resolution.
 class ScreenLayout : public testing::Test {
@@ -345,21 +374,13 @@ TEST_F(ScreenLayout, TheCheckNamesEachKindOfFault)
     const std::vector<LayoutFault> before = check.run();
 
     ferun::video::Texture& white = application().getVideo()->getTextureManager().get("GUI/White", false);
-    std::vector<std::unique_ptr<ferun::gui::Component>> parts;
+    AddedParts parts(gui());
     const auto make = [&parts](auto part, const std::string& name) -> auto& {
-        part->setName(name);
-        auto& made = *part;
-        parts.push_back(std::move(part));
-        return made;
+        return parts.make(std::move(part), name);
     };
-    // A transparent layer over the whole screen, as the HUD's regions are.
-    auto& layers = make(std::make_unique<ferun::gui::Container>(gui()), "faults");
-    layers.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
-    layers.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+    auto& layers = parts.layer("faults");
     const auto layer = [&](const std::string& name) -> ferun::gui::Container& {
-        auto& made = make(std::make_unique<ferun::gui::Container>(gui()), name);
-        made.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
-        made.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+        ferun::gui::Container& made = parts.layer(name);
         layers.addChild(made);
         return made;
     };
@@ -455,16 +476,11 @@ TEST_F(ScreenLayout, TheCheckSeesAnEmptyBoxAndTextStandingOnNothing)
     const std::vector<LayoutFault> before = check.run();
 
     ferun::video::Texture& white = application().getVideo()->getTextureManager().get("GUI/White", false);
-    std::vector<std::unique_ptr<ferun::gui::Component>> parts;
+    AddedParts parts(gui());
     const auto make = [&parts](auto part, const std::string& name) -> auto& {
-        part->setName(name);
-        auto& made = *part;
-        parts.push_back(std::move(part));
-        return made;
+        return parts.make(std::move(part), name);
     };
-    auto& layer = make(std::make_unique<ferun::gui::Container>(gui()), "grounds");
-    layer.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
-    layer.setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::fillParent, 0, 1));
+    auto& layer = parts.layer("grounds");
     const auto label = [&](ferun::gui::Container& into, const std::string& name, const std::string& caption,
                            float x, float y) -> ferun::gui::Label& {
         auto& made = make(std::make_unique<ferun::gui::Label>(gui()), name);
