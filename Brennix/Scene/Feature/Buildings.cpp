@@ -185,11 +185,12 @@ void Buildings::refresh()
 
     const std::uint32_t previousCount = blockCount;
     if (blockCount < target) {
-        if (live) {
+        // A faction's construction sound is optional: one that names none goes up silently.
+        const std::string& sound = getBuildingsFaction(tile).getConstructSound();
+        if (live && !sound.empty()) {
             Tile& sceneTile = gameScene.getTiles().get(tile.getID());
-            sceneTile.playSound(getBuildingsFaction(tile).getConstructSound(),
-                                gameScene.getGround().getPosition(tile.getPosition()), ferun::core::Vector(0, 0, 0, 1),
-                                manager.drawPitch(), true);
+            sceneTile.playSound(sound, gameScene.getGround().getPosition(tile.getPosition()),
+                                ferun::core::Vector(0, 0, 0, 1), manager.drawPitch(), true);
         }
         while (blockCount < target) {
             Block* block = pick([&usable](const Block& candidate) { return candidate.level == 0 && usable(candidate); });

@@ -606,6 +606,52 @@ TEST_F(FeatureSceneTest, CityBlocksFollowConstructedBuildingsAndPopulation)
     scene().clearDeletionQueue();
 }
 
+// Blocks going up in sight play their faction's construction sound; a faction that names none
+// (the data leave it out) goes up silently, without looking up a sound of no name.
+TEST_F(FeatureSceneTest, BlocksGoingUpPlayTheirFactionsConstructionSoundIfItHasOne)
+{
+    if (!audio) {
+        GTEST_SKIP() << "no audio output";
+    }
+    world::Player& controlled = gameWorld().getControlledPlayer();
+    std::set<bool> kinds;
+    for (world::City* city : gameWorld().getCityManager().getEntities()) {
+        if (city == nullptr) {
+            continue;
+        }
+        world::Tile& home = city->getTile();
+        std::vector<world::Building*> standing;
+        for (world::Building* building : home.getBuildings()) {
+            if (building->isConstructed()) {
+                standing.push_back(building);
+            }
+        }
+        if (standing.size() < 2) {
+            continue;
+        }
+        const bool sounds = !city->getFaction().getConstructSound().empty();
+        SCOPED_TRACE(city->getFaction().getName());
+        kinds.insert(sounds);
+        const bool seen = controlled.isVisible(home);
+        controlled.setVisible(home, true);
+        const auto constructed = [&](bool value) {
+            for (world::Building* building : standing) {
+                building->setConstructed(value);
+            }
+            gameWorld().getBuildingManager().getListeners().send(world::BuildingConstructedMessage(*standing.front(), gameWorld()));
+        };
+        constructed(false);
+        const std::size_t quiet = playingSounds();
+        ferun::test::LogCapture log;
+        constructed(true);
+        EXPECT_EQ(playingSounds(), quiet + (sounds ? 1 : 0));
+        EXPECT_EQ(ferun::test::getWarnings(log), std::vector<std::string>());
+        controlled.setVisible(home, seen);
+    }
+    EXPECT_EQ(kinds, (std::set<bool>{false, true}));
+    scene().clearDeletionQueue();
+}
+
 // In play a feature comes with its effect and goes with its removal effect: bedrock raises
 // dust, then fades for a second on the deletion list while a new feature may take its id;
 // a tomb lays its strips of mist and goes at once; plants sink for a second; rocks go at once. While the world is not live (cleared, loading)
