@@ -131,6 +131,26 @@ protected:
     static world::World& gameWorld() { return shared->getWorld(); }
     static feature::FeatureManager& features() { return scene().getFeatureManager(); }
 
+    // The constructed buildings on a tile.
+    static std::vector<world::Building*> constructedOn(const world::Tile& tile)
+    {
+        std::vector<world::Building*> standing;
+        for (world::Building* building : tile.getBuildings()) {
+            if (building->isConstructed()) {
+                standing.push_back(building);
+            }
+        }
+        return standing;
+    }
+    // Takes the buildings down or puts them up, and tells the scene as the world does.
+    static void setConstructed(const std::vector<world::Building*>& buildings, bool value)
+    {
+        for (world::Building* building : buildings) {
+            building->setConstructed(value);
+        }
+        gameWorld().getBuildingManager().getListeners().send(world::BuildingConstructedMessage(*buildings.front(), gameWorld()));
+    }
+
     // The scene features of one class, by world feature.
     template <class Kind>
     static std::vector<Kind*> all()
@@ -564,12 +584,7 @@ TEST_F(FeatureSceneTest, CityBlocksFollowConstructedBuildingsAndPopulation)
 
         // The founding tile's buildings taken down and put up again: its three outer blocks go
         // and come back, each with its dust, then grow with the population; the variants stay.
-        std::vector<world::Building*> standing;
-        for (world::Building* other : home.getBuildings()) {
-            if (other->isConstructed()) {
-                standing.push_back(other);
-            }
-        }
+        const std::vector<world::Building*> standing = constructedOn(home);
         if (standing.size() < 2) {
             continue;
         }
@@ -577,12 +592,7 @@ TEST_F(FeatureSceneTest, CityBlocksFollowConstructedBuildingsAndPopulation)
         for (const auto& block : buildings.getBlocks()) {
             variants.push_back(block->variant);
         }
-        const auto constructed = [&](bool value) {
-            for (world::Building* other : standing) {
-                other->setConstructed(value);
-            }
-            gameWorld().getBuildingManager().getListeners().send(world::BuildingConstructedMessage(*standing.front(), gameWorld()));
-        };
+        const auto constructed = [&](bool value) { setConstructed(standing, value); };
         constructed(false);
         check("its buildings taken down");
         EXPECT_EQ(buildings.getBlockCount(), 0u);
@@ -620,12 +630,7 @@ TEST_F(FeatureSceneTest, BlocksGoingUpPlayTheirFactionsConstructionSoundIfItHasO
             continue;
         }
         world::Tile& home = city->getTile();
-        std::vector<world::Building*> standing;
-        for (world::Building* building : home.getBuildings()) {
-            if (building->isConstructed()) {
-                standing.push_back(building);
-            }
-        }
+        const std::vector<world::Building*> standing = constructedOn(home);
         if (standing.size() < 2) {
             continue;
         }
@@ -634,16 +639,10 @@ TEST_F(FeatureSceneTest, BlocksGoingUpPlayTheirFactionsConstructionSoundIfItHasO
         kinds.insert(sounds);
         const bool seen = controlled.isVisible(home);
         controlled.setVisible(home, true);
-        const auto constructed = [&](bool value) {
-            for (world::Building* building : standing) {
-                building->setConstructed(value);
-            }
-            gameWorld().getBuildingManager().getListeners().send(world::BuildingConstructedMessage(*standing.front(), gameWorld()));
-        };
-        constructed(false);
+        setConstructed(standing, false);
         const std::size_t quiet = playingSounds();
         ferun::test::LogCapture log;
-        constructed(true);
+        setConstructed(standing, true);
         EXPECT_EQ(playingSounds(), quiet + (sounds ? 1 : 0));
         EXPECT_EQ(ferun::test::getWarnings(log), std::vector<std::string>());
         controlled.setVisible(home, seen);
